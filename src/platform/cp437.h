@@ -1,0 +1,24 @@
+// Code page 437: the 256 glyphs of the PC text screen and their Unicode code points.
+//
+// One table serves both directions: the terminal shows each byte as its glyph in UTF-8,
+// and the packer turns a UTF-8 document into the bytes whose glyphs its characters are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace selfdoc::cp437 {
+
+// The Unicode code point of the glyph of `byte`. 0x00 is U+0000 and 0xFF is U+00A0.
+char32_t codePoint(std::uint8_t byte);
+
+// The byte whose glyph is `cp`, or nothing when code page 437 cannot show it.
+// Every code point of the table maps back to its own byte.
+std::optional<std::uint8_t> byteFor(char32_t cp);
+
+// The UTF-8 text a terminal is sent to show `byte`. 0x00 and 0xFF, which the PC
+// shows as empty cells, are a plain space.
+std::string_view utf8Glyph(std::uint8_t byte);
+
+}  // namespace selfdoc::cp437

@@ -1,0 +1,41 @@
+#include "viewer/command_loop.h"
+
+#include "screen/line_renderer.h"
+#include "viewer/command_table.h"
+#include "viewer/frame.h"
+
+namespace selfdoc {
+
+void runViewer(Viewer& viewer) {
+    viewer.view.topLine = 0;
+    Reentry next = Reentry::InitialColourCheck;
+    while (true) {
+        switch (next) {
+            case Reentry::InitialColourCheck:
+                initialColourCheck(viewer);
+                [[fallthrough]];
+            case Reentry::FullRedraw:
+                drawFrame(viewer);
+                drawWindow(viewer);
+                [[fallthrough]];
+            case Reentry::StatusRedraw:
+                drawStatusRow(viewer);
+                [[fallthrough]];
+            case Reentry::KeyWait: {
+                const CommandChoice choice = readCommand(viewer);
+                next = kCommandTable[choice.index].handler(viewer, choice.markerChar);
+                break;
+            }
+            case Reentry::Leave:
+                return;
+        }
+    }
+}
+
+Reentry quitViewer(Viewer& viewer) {
+    viewer.console.scrollDown(0, kStatusRow, 0, kStatusRow, kScreenColumns - 1, 0x07);
+    viewer.console.setCursor(kLastWindowRow, 0);
+    return Reentry::Leave;
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,17 @@
+// The viewer's one run: start-up, then the command loop until Esc.
+//
+// The loop has four entry points that fall through into one another: the initial-colour
+// check, the full redraw (frame and window), the status redraw and the key wait. Each handler
+// names the point at which the loop goes on and never calls back into it.
+#pragma once
+
+#include "viewer/viewer_state.h"
+
+namespace selfdoc {
+
+void runViewer(Viewer& viewer);
+
+// The Esc handler: blanks the status row in 0x07, leaves the cursor at row 23, column 0.
+Reentry quitViewer(Viewer& viewer);
+
+}  // namespace selfdoc

@@ -1,0 +1,52 @@
+// All state of one viewer run, in one aggregate: the stored document and title, the console
+// and file services, the view, the three prompt fields and the search and insert state.
+// The program makes one; every test makes its own, so each starts from the initial values.
+#pragma once
+
+#include <cstdint>
+
+#include "commands/file_services.h"
+#include "document/document_image.h"
+#include "prompt/input_field.h"
+#include "screen/console_services.h"
+
+namespace selfdoc {
+
+inline constexpr int kTitleLength = 80;
+
+struct ViewState {
+    std::int16_t topLine = 0;          // line on window row 1
+    std::int16_t columnOffset = 0;     // raw bytes of each line skipped before drawing; >= 0
+    std::uint16_t renderRow = 0;       // screen row drawLine draws on (1 to 23 when used)
+    std::uint8_t textAttribute = 0x07; // attribute of document text and of the window's fill
+};
+
+// Where the command loop goes on after a handler; each point falls through into the next.
+enum class Reentry {
+    InitialColourCheck,  // then full redraw
+    FullRedraw,
+    StatusRedraw,
+    KeyWait,
+    Leave,  // Esc: the loop ends
+};
+
+struct Viewer {
+    Viewer(const DocumentImage& documentImage, const std::uint8_t* title,
+           ConsoleServices& consoleServices, FileServices& fileServices)
+        : image(documentImage), titleText(title), console(consoleServices), files(fileServices) {}
+
+    const DocumentImage& image;
+    const std::uint8_t* titleText;  // kTitleLength bytes
+    ConsoleServices& console;
+    FileServices& files;
+
+    ViewState view;
+
+    InputField printNameField{64};
+    InputField searchField{63};
+    InputField lineNumberField{4};
+    std::uint16_t searchLength = 0;  // characters of the text of the last search Find started
+    std::uint8_t insertMode = 0;     // 0 overwrite, 1 insert; shared by all fields
+};
+
+}  // namespace selfdoc
