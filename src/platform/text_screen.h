@@ -84,6 +84,7 @@ public:
     void teletype(std::uint8_t character) override { screen_.teletype(character); }
 
     TextScreen& screen() { return screen_; }
+    const TextScreen& screen() const { return screen_; }
 
 private:
     TextScreen& screen_;

@@ -1,0 +1,88 @@
+// Runs the viewer headless on a small document built in the test and keeps the screen as it
+// stood before each key read, so a test can state facts about the cells after each command.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/file_services.h"
+#include "document/document_image.h"
+#include "platform/scripted_console.h"
+#include "viewer/viewer_state.h"
+
+namespace selfdoc::testing {
+
+// Key events as the keyboard delivers them.
+inline constexpr KeyEvent kLeft{0x00, 0x4B};
+inline constexpr KeyEvent kRight{0x00, 0x4D};
+inline constexpr KeyEvent kUp{0x00, 0x48};
+inline constexpr KeyEvent kDown{0x00, 0x50};
+inline constexpr KeyEvent kHome{0x00, 0x47};
+inline constexpr KeyEvent kEnd{0x00, 0x4F};
+inline constexpr KeyEvent kPgUp{0x00, 0x49};
+inline constexpr KeyEvent kPgDn{0x00, 0x51};
+inline constexpr KeyEvent kIns{0x00, 0x52};
+inline constexpr KeyEvent kDel{0x00, 0x53};
+inline constexpr KeyEvent kEnter{0x0D, 0x1C};
+inline constexpr KeyEvent kEsc{0x1B, 0x01};
+inline constexpr KeyEvent kBackspace{0x08, 0x0E};
+KeyEvent functionKey(int n);  // F1 to F10
+// A printable ASCII character as the US keyboard delivers it (character code and scan code).
+KeyEvent typed(char c);
+std::vector<KeyEvent> typed(std::string_view text);
+
+// The stored text of `lines`, each ended by CR LF.
+std::vector<std::uint8_t> storedText(std::initializer_list<std::string_view> lines);
+std::vector<std::uint8_t> storedText(const std::vector<std::string>& lines);
+
+// Records what the print command does with the file services.
+class RecordingFiles : public FileServices {
+  public:
+    std::optional<Handle> createFile(const std::uint8_t* name) override;
+    std::optional<Handle> openFile(const std::uint8_t* name) override;
+    void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
+    void close(Handle handle) override;
+
+    bool createSucceeds = true;
+    bool openSucceeds = true;
+    std::vector<std::string> calls;  // "create NAME", "open NAME", "write N", "close"
+    std::vector<std::uint8_t> written;
+};
+
+class ViewerRun {
+  public:
+    ViewerRun(std::vector<std::uint8_t> text, std::vector<KeyEvent> keys,
+              std::string_view title = "Title");
+
+    // Runs the viewer until the script is used up and Esc has ended it.
+    void run();
+
+    // The screen as it stood before key read `n` (0 is the first frame); the last entry is
+    // the screen after the viewer ended.
+    const TextScreen& screenBefore(std::size_t n) const { return screens_.at(n); }
+    const TextScreen& finalScreen() const { return console_.screen(); }
+    std::size_t screenCount() const { return screens_.size(); }
+
+    Viewer& viewer() { return viewer_; }
+    const DocumentImage& image() const { return image_; }
+    RecordingFiles& files() { return files_; }
+
+  private:
+    std::vector<std::uint8_t> imageBytes_;
+    DocumentImage image_;
+    std::vector<std::uint8_t> title_;
+    std::vector<KeyEvent> keys_;
+    ScriptedConsole console_;
+    RecordingFiles files_;
+    Viewer viewer_;
+    std::vector<TextScreen> screens_;
+};
+
+// Row `row` of `screen` as text (bytes as they are), and its attributes.
+std::string rowText(const TextScreen& screen, int row);
+std::vector<std::uint8_t> rowAttributes(const TextScreen& screen, int row);
+
+}  // namespace selfdoc::testing
