@@ -33,7 +33,7 @@ Reentry scrollLeft(Viewer& viewer) {
 Reentry scrollRight(Viewer& viewer) {
     std::int16_t& offset = viewer.view.columnOffset;
     offset = offset >= kMaxColumnOffset - kSideStep ? kMaxColumnOffset
-                                                     : static_cast<std::int16_t>(offset + kSideStep);
+                                                    : static_cast<std::int16_t>(offset + kSideStep);
     return Reentry::FullRedraw;
 }
 

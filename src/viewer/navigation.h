@@ -15,7 +15,7 @@
 
 namespace selfdoc {
 
-inline constexpr std::int16_t kSideStep = 20;          // columns of one Left or Right
+inline constexpr std::int16_t kSideStep = 20;           // columns of one Left or Right
 inline constexpr std::int16_t kMaxColumnOffset = 1020;  // 51 steps of 20
 inline constexpr std::int16_t kPageStep = 22;           // one row of the old page stays in view
 inline constexpr std::int16_t kEndDistance = 24;        // end position = indexCount - 24
