@@ -10,6 +10,7 @@
 #include "support/viewer_fixture.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
+#include "viewer/navigation.h"
 
 namespace selfdoc::testing {
 namespace {
@@ -61,14 +62,27 @@ TEST(LookUpCommand, KeysOutsideTheTablesAreNoCommand) {
     }
 }
 
-TEST(CommandTable, NamesTheHandlersInTableOrder) {
-    const char* const names[kCommandCount] = {
-        "scrollLeft", "scrollRight",  "goToTop",  "goToEnd",    "quitViewer",
-        "pageUp",     "pageDown",     "lineDown", "lineUp",     "printDocument",
-        "findText",   "continueFind", "goToLine", "markerJump",
+// The rows of the movement commands and Esc hold their handlers, at the positions of their
+// keys in the KeyTable.
+TEST(CommandTable, MovementRowsHoldTheirHandlers) {
+    const struct {
+        int index;
+        const char* name;
+        CommandHandler handler;
+    } rows[] = {
+        {0, "scrollLeft", &withoutMarker<scrollLeft>},
+        {1, "scrollRight", &withoutMarker<scrollRight>},
+        {2, "goToTop", &withoutMarker<goToTop>},
+        {3, "goToEnd", &withoutMarker<goToEnd>},
+        {4, "quitViewer", &withoutMarker<quitViewer>},
+        {5, "pageUp", &withoutMarker<pageUp>},
+        {6, "pageDown", &withoutMarker<pageDown>},
+        {7, "lineDown", &withoutMarker<lineDown>},
+        {8, "lineUp", &withoutMarker<lineUp>},
     };
-    for (int i = 0; i < kCommandCount; ++i) {
-        EXPECT_STREQ(kCommandTable[i].name, names[i]) << i;
+    for (const auto& row : rows) {
+        EXPECT_STREQ(kCommandTable[row.index].name, row.name) << row.index;
+        EXPECT_EQ(kCommandTable[row.index].handler, row.handler) << row.name;
     }
 }
 

@@ -100,9 +100,8 @@ std::vector<std::uint8_t> rowAttributes(const TextScreen& screen, int row);
 // Columns [from, to) of a row as text.
 std::string rowText(const TextScreen& screen, int row, int from, int to);
 
-// The cells in which two screens differ, one "row R col C: 'x' 0x07 -> 'y' 0x1F" a cell
-// (bytes outside printable ASCII in hex), and
-// "cursor" when the cursors differ; empty when the screens are the same.
+// Where two screens differ: one "row R col C: 'x' 0x07 -> 'y' 0x1F" a cell (bytes outside
+// printable ASCII in hex), then "cursor" when the cursors differ; empty when they are the same.
 std::vector<std::string> screenDifferences(const TextScreen& before, const TextScreen& after);
 
 }  // namespace selfdoc::testing
