@@ -98,7 +98,7 @@ TEST(MarkerJump, FindsTheNextMarkerInDocumentOrder) {
         {"the top line is read whole at the end", {"a", "~#4abc", "b"}, 1, 2, '4', 1, 0},
         {"the only marker: the view stays", {"one", "~#7", "two"}, 1, 0, '7', 1, 0},
         {"tilde tilde hash from byte 1", {"~~#1", "~~#1"}, 0, 0, '1', 0, 1},
-        {"tilde tilde hash read whole", {"~~#1", "~~#1"}, 0, 1, '1', 0, 1},
+        {"tilde tilde hash holds no marker read whole", {"~~#1", "~~#1"}, 0, 1, '1', 0, 1},
         {"F10's marker", {"~#1", "a~#0"}, 0, 0, '0', 1, 1},
         {"a column far beyond sideways scrolling", {"top", longLine()}, 0, 0, '1', 1, 32760},
         {"again from that column", {"~#1", longLine()}, 1, 32760, '1', 0, 0},
