@@ -1,5 +1,6 @@
 #include "viewer/command_table.h"
 
+#include "commands/find_text.h"
 #include "viewer/command_loop.h"
 
 namespace selfdoc {
@@ -31,8 +32,8 @@ const std::array<Command, kCommandCount> kCommandTable = {{
     {"lineDown", nullptr},
     {"lineUp", nullptr},
     {"printDocument", nullptr},
-    {"findText", nullptr},
-    {"continueFind", nullptr},
+    {"findText", &withoutMarker<findText>},
+    {"continueFind", &withoutMarker<continueFind>},
     {"goToLine", nullptr},
     {"markerJump", nullptr},
 }};
