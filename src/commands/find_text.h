@@ -27,9 +27,9 @@ Reentry findText(Viewer& viewer);
 Reentry continueFind(Viewer& viewer);
 
 // The first line that holds the search text: line `startLine` from byte `startByte`, the
-// lines below it, then lines 0 up to `startLine` again, each from its first byte. A start
-// line that is no real line only makes every real line be examined once; a start byte at or
-// beyond the end of the start line leaves that line to the wrap.
+// lines below it, then lines 0 up to `startLine` again, each from its first byte. When the
+// start line is no real line, every real line is examined once; a start byte at or beyond
+// the end of the start line leaves that line to the wrap.
 std::optional<std::int16_t> searchDocument(const Viewer& viewer, std::int16_t startLine,
                                            std::uint16_t startByte);
 
