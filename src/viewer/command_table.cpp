@@ -1,5 +1,6 @@
 #include "viewer/command_table.h"
 
+#include "commands/find_text.h"
 #include "commands/go_to_line.h"
 #include "commands/marker_jump.h"
 #include "viewer/command_loop.h"
@@ -33,8 +34,8 @@ const std::array<Command, kCommandCount> kCommandTable = {{
     {"lineDown", nullptr},
     {"lineUp", nullptr},
     {"printDocument", nullptr},
-    {"findText", nullptr},
-    {"continueFind", nullptr},
+    {"findText", &withoutMarker<findText>},
+    {"continueFind", &withoutMarker<continueFind>},
     {"goToLine", &withoutMarker<goToLine>},
     {"markerJump", &markerJump},
 }};
