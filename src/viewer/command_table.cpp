@@ -1,5 +1,8 @@
 #include "viewer/command_table.h"
 
+#include "commands/find_text.h"
+#include "commands/go_to_line.h"
+#include "commands/marker_jump.h"
 #include "viewer/command_loop.h"
 #include "viewer/navigation.h"
 
@@ -32,10 +35,10 @@ const std::array<Command, kCommandCount> kCommandTable = {{
     {"lineDown", &withoutMarker<lineDown>},
     {"lineUp", &withoutMarker<lineUp>},
     {"printDocument", nullptr},
-    {"findText", nullptr},
-    {"continueFind", nullptr},
-    {"goToLine", nullptr},
-    {"markerJump", nullptr},
+    {"findText", &withoutMarker<findText>},
+    {"continueFind", &withoutMarker<continueFind>},
+    {"goToLine", &withoutMarker<goToLine>},
+    {"markerJump", &markerJump},
 }};
 
 CommandChoice lookUpCommand(std::uint8_t scanCode) {
