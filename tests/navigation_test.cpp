@@ -171,6 +171,35 @@ TEST(Navigation, HundredLinesThroughTheKeys) {
     expectWindowShows(run.screenBefore(8), lines, 0, 0);
 }
 
+// Go to line leaves the top line beyond the end position; the movement keys take it from
+// there.
+TEST(Navigation, FromBeyondTheEndPositionAfterGoToLine) {
+    const std::vector<std::string> lines = numberedLines(100);
+    std::vector<KeyEvent> keys = {typed('n')};
+    for (const KeyEvent& key : typed("96")) {
+        keys.push_back(key);
+    }
+    for (const KeyEvent& key : {kEnter, kDown, kUp, kPgDn}) {
+        keys.push_back(key);
+    }
+    ViewerRun run(storedText(lines), keys);
+    run.run();
+    const std::size_t afterJump = 4;  // reads: n, 9, 6, Enter
+    ASSERT_EQ(run.viewBefore(afterJump).topLine, 95);
+    const TextScreen& jumped = run.screenBefore(afterJump);
+    expectWindowShows(jumped, lines, 95, 0);
+
+    const TextScreen& afterDown = run.screenBefore(afterJump + 1);
+    EXPECT_EQ(screenDifferences(jumped, afterDown), std::vector<std::string>{});
+
+    const TextScreen& afterUp = run.screenBefore(afterJump + 2);
+    expectWindowShows(afterUp, lines, 94, 0);
+    EXPECT_EQ(rowText(afterUp, kStatusRow, 67, 71), "0095");
+
+    EXPECT_EQ(run.viewBefore(afterJump + 3).topLine, 77);
+    expectWindowShows(run.screenBefore(afterJump + 3), lines, 77, 0);
+}
+
 TEST(Navigation, SidewaysThroughTheKeysWithTheColCounter) {
     const std::string longLine = [] {
         std::string text;
