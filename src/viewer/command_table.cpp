@@ -1,5 +1,6 @@
 #include "viewer/command_table.h"
 
+#include "commands/print_document.h"
 #include "viewer/command_loop.h"
 
 namespace selfdoc {
@@ -30,7 +31,7 @@ const std::array<Command, kCommandCount> kCommandTable = {{
     {"pageDown", nullptr},
     {"lineDown", nullptr},
     {"lineUp", nullptr},
-    {"printDocument", nullptr},
+    {"printDocument", &withoutMarker<printDocument>},
     {"findText", nullptr},
     {"continueFind", nullptr},
     {"goToLine", nullptr},
