@@ -43,10 +43,11 @@ class WorkingDirectory {
     std::filesystem::path previous_;
 };
 
-// Sets an environment variable of this process for the guard's scope.
+// Sets (or, given nothing, unsets) an environment variable of this process for the guard's
+// scope; children started meanwhile inherit it.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const std::string& value);
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
