@@ -24,9 +24,9 @@ namespace selfdoc::testing {
 namespace {
 
 std::vector<std::uint8_t> titleOf(const std::string& shown) {
-    std::vector<std::uint8_t> title(80, ' ');
+    std::vector<std::uint8_t> title(kDosTitleLength, ' ');
     title[0] = 0;
-    title[79] = 0;
+    title[kDosTitleLength - 1] = 0;
     std::copy(shown.begin(), shown.end(), title.begin() + 1);
     return title;
 }

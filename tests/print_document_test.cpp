@@ -83,6 +83,10 @@ struct NameCase {
     std::vector<std::string> calls;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PrintDocumentAnswer : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PrintDocumentAnswer, CallsTheFileServicesInOrder) {

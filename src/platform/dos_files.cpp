@@ -94,7 +94,7 @@ pid_t spawnWithInput(char* const argv[], int input) {
 
 std::string printJobTitle(const std::uint8_t* titleText) {
     std::string title;
-    for (int k = 1; k < 80; ++k) {
+    for (int k = 1; k < kDosTitleLength; ++k) {
         title += cp437::utf8Glyph(titleText[k]);
     }
     const std::size_t first = title.find_first_not_of(' ');

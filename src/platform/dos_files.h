@@ -25,6 +25,8 @@
 
 namespace selfdoc {
 
+inline constexpr int kDosTitleLength = 80;
+
 class DosFiles : public FileServices {
   public:
     // `titleText` is the document's 80-byte title in code page 437; the columns the title
@@ -39,8 +41,6 @@ class DosFiles : public FileServices {
     std::optional<Handle> openFile(const std::uint8_t* name) override;
     void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
     void close(Handle handle) override;
-
-    const std::string& jobTitle() const { return jobTitle_; }
 
   private:
     enum class Kind { Free, File, Printer, Null };

@@ -1,9 +1,10 @@
 // What a printer is sent: printers today expect UTF-8 text, not code page 437, so each byte
 // of the document goes as the UTF-8 of its glyph's code point, and the page shows the same
 // glyphs as the screen. CR and LF stay as they are, so the CR LF line ends are kept; the
-// markup escapes are ASCII ('~', '#', hex digits) and so reach the page as stored. 0x00 goes
-// as U+0000 and 0xFF as U+00A0; a control byte such as 0x0C goes as its glyph (here U+2640),
-// never as a printer control.
+// escape bytes of the markup ('~', '#', hex digits) are ASCII and so reach the page as
+// stored, while a marker's character is a byte like any other and goes as its glyph. 0x00
+// goes as U+0000 and 0xFF as U+00A0; a control byte such as 0x0C goes as its glyph (here
+// U+2640), never as a printer control, and no byte can end up as invalid UTF-8.
 #pragma once
 
 #include <cstddef>
