@@ -276,12 +276,15 @@ class DosFilesWithFakeLp : public DosFilesOnDisk {
         writeText(lp, "#!/bin/sh\n" + body);
         std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
     }
-    // The recording lp: its arguments one a line, its standard input, and some output of
-    // its own that must not reach the viewer's terminal.
+    // The recording lp: its arguments one a line, its standard input, some output of its own
+    // that must not reach the viewer's terminal, and whether it leads a session of its own.
     void installRecordingLp() {
         installLp("printf '%s\\n' \"$@\" > " + (bin / "args").string() + "\ncat > " +
                   (bin / "stdin").string() +
-                  "\necho 'request id is Q-1 (0 file(s))'\necho 'lp: noise' >&2\n");
+                  "\necho 'request id is Q-1 (0 file(s))'\necho 'lp: noise' >&2\n"
+                  "read -r _ _ _ _ _ sid _ < /proc/$$/stat\n"
+                  "[ \"$sid\" = $$ ] && echo own > " +
+                  (bin / "session").string() + "\n");
     }
     std::optional<std::string> lpArgs() {
         if (!std::filesystem::exists(bin / "args")) {
@@ -342,7 +345,7 @@ TEST_F(DosFilesWithFakeLp, PrinterIsSentTheGlyphsInUtf8AndTheTitleAsOneArgument)
     EXPECT_EQ(readBytes(bin / "stdin"), bytesOf("~1F╔═╗ ~~\r\n☺♀\r\n"));
 }
 
-TEST_F(DosFilesWithFakeLp, LpOutputDoesNotReachTheTerminal) {
+TEST_F(DosFilesWithFakeLp, LpIsKeptAwayFromTheTerminal) {
     installRecordingLp();
     // The test's own standard output and error stand in for the terminal.
     const std::filesystem::path captured = dir / "terminal";
@@ -364,6 +367,7 @@ TEST_F(DosFilesWithFakeLp, LpOutputDoesNotReachTheTerminal) {
     ASSERT_TRUE(handle);
     EXPECT_TRUE(lpArgs().has_value());
     EXPECT_EQ(std::filesystem::file_size(captured), 0u);
+    EXPECT_TRUE(std::filesystem::exists(bin / "session")) << "lp shares the viewer's session";
 }
 
 TEST_F(DosFilesWithFakeLp, MissingLpFailsCreateAndOpen) {

@@ -65,7 +65,9 @@ pid_t spawnWithInput(char* const argv[], int input) {
         posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
-    // The viewer's own signal handling (raw terminal, resize) is not lp's.
+    // The viewer's own signal handling (raw terminal, resize) is not lp's. In a session of its
+    // own lp has no controlling terminal, so it can neither read a password from the reader's
+    // terminal nor change its modes, nor get the terminal's signals.
     sigset_t none;
     sigemptyset(&none);
     sigset_t defaults;
@@ -81,7 +83,8 @@ pid_t spawnWithInput(char* const argv[], int input) {
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
         posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+        posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
     if (ready && posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ) != 0) {
         pid = -1;
     }
