@@ -6,9 +6,9 @@
 //   LPT1 PRN  `lp -t TITLE`, found on PATH and run directly (no shell), the document on its
 //   LPT2 LPT3 standard input in UTF-8 (printer_text.h); LPT2 and LPT3 add `-d LPT2` or
 //             `-d LPT3`. lp runs in a session of its own (no controlling terminal) and its
-//             output goes to /dev/null. A missing lp fails the create and
-//             the open. When the spooler refuses the job, lp ends without reading: the write
-//             stops there, nothing is printed and nothing is reported. Close waits for lp.
+//             output goes to /dev/null. A missing lp fails the create and the open. When
+//             the spooler refuses the job, lp ends without reading: the write stops there,
+//             nothing is printed and nothing is reported. Close waits for lp.
 //   NUL       swallows every write.
 //
 // Writes deliver every byte, retrying short writes and EINTR, and stop at the first real
