@@ -3,6 +3,7 @@
 #include "commands/find_text.h"
 #include "commands/go_to_line.h"
 #include "commands/marker_jump.h"
+#include "commands/print_document.h"
 #include "viewer/command_loop.h"
 #include "viewer/navigation.h"
 
@@ -34,7 +35,7 @@ const std::array<Command, kCommandCount> kCommandTable = {{
     {"pageDown", &withoutMarker<pageDown>},
     {"lineDown", &withoutMarker<lineDown>},
     {"lineUp", &withoutMarker<lineUp>},
-    {"printDocument", nullptr},
+    {"printDocument", &withoutMarker<printDocument>},
     {"findText", &withoutMarker<findText>},
     {"continueFind", &withoutMarker<continueFind>},
     {"goToLine", &withoutMarker<goToLine>},
