@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_console.h"
 #include "document/document_image.h"
 #include "platform/text_screen.h"
 #include "viewer/command_table.h"
@@ -18,32 +19,6 @@
 
 namespace selfdoc {
 namespace {
-
-// Plays the same keys over and over.
-class LoopingConsole : public ScreenConsole {
-  public:
-    explicit LoopingConsole(std::vector<KeyEvent> keys)
-        : ScreenConsole(screen_), keys_(std::move(keys)) {}
-
-    KeyEvent readKey() override {
-        const KeyEvent key = keys_[next_];
-        next_ = (next_ + 1) % keys_.size();
-        return key;
-    }
-
-  private:
-    TextScreen screen_;
-    std::vector<KeyEvent> keys_;
-    std::size_t next_ = 0;
-};
-
-class NoFiles : public FileServices {
-  public:
-    std::optional<Handle> createFile(const std::uint8_t*) override { return std::nullopt; }
-    std::optional<Handle> openFile(const std::uint8_t*) override { return std::nullopt; }
-    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
-    void close(Handle) override {}
-};
 
 // 65,535 bytes of text in lines of `fill` (cut to fit), the last line `lastLine`.
 std::vector<std::uint8_t> limitText(const std::string& fill, const std::string& lastLine) {
