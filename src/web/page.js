@@ -224,25 +224,28 @@
     return s;
   }
 
-  function openFile(heap, name, printer) {
+  const DOWNLOAD = 0, PRINTER = 1, DISCARD = 2;
+
+  function openFile(heap, name, kind) {
     let end = name;
     while (heap[end] !== 0) ++end;
     const handle = nextHandle++;
-    files.set(handle, {name: text(heap.subarray(name, end)), printer, parts: []});
+    files.set(handle, {name: text(heap.subarray(name, end)), kind, parts: []});
     return handle;
   }
 
   function writeFile(heap, handle, data, count) {
     const file = files.get(handle);
-    if (file) file.parts.push(heap.slice(data, data + count));
+    if (file && file.kind !== DISCARD) file.parts.push(heap.slice(data, data + count));
   }
 
   function closeFile(handle) {
     const file = files.get(handle);
     if (!file) return;
     files.delete(handle);
+    if (file.kind === DISCARD) return;
     const blob = new Blob(file.parts, {type: 'application/octet-stream'});
-    if (file.printer) {
+    if (file.kind === PRINTER) {
       blob.arrayBuffer().then(function (buffer) {
         printEl.textContent = printableText(new Uint8Array(buffer));
         ++run.printed;

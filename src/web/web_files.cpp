@@ -5,9 +5,10 @@
 #include "web/print_target.h"
 
 // clang-format off
-// Opens a collection on the page; answers its handle, a positive number.
-EM_JS(int, pageOpenFile, (const char* name, int printer), {
-    return Module.selfdocOpenFile(HEAPU8, name, printer !== 0);
+// Opens a collection on the page for a download (kind 0), the print dialog (1) or nothing
+// (2); answers its handle, a positive number.
+EM_JS(int, pageOpenFile, (const char* name, int kind), {
+    return Module.selfdocOpenFile(HEAPU8, name, kind);
 });
 
 EM_JS(void, pageWriteFile, (int handle, const void* data, int count), {
@@ -23,10 +24,14 @@ namespace selfdoc::web {
 namespace {
 
 std::optional<FileServices::Handle> openOn(const std::uint8_t* name, PrintTarget target) {
-    if (target == PrintTarget::None) {
-        return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(name);
+    switch (target) {
+        case PrintTarget::None: return std::nullopt;
+        case PrintTarget::Download: return pageOpenFile(text, 0);
+        case PrintTarget::Printer: return pageOpenFile(text, 1);
+        case PrintTarget::Discard: return pageOpenFile(text, 2);
     }
-    return pageOpenFile(reinterpret_cast<const char*>(name), target == PrintTarget::Printer);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,7 +42,7 @@ std::optional<FileServices::Handle> WebFiles::createFile(const std::uint8_t* nam
 
 std::optional<FileServices::Handle> WebFiles::openFile(const std::uint8_t* name) {
     const PrintTarget target = printTarget(name);
-    return openOn(name, target == PrintTarget::Printer ? target : PrintTarget::None);
+    return openOn(name, target == PrintTarget::Download ? PrintTarget::None : target);
 }
 
 void WebFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
