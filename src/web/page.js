@@ -50,13 +50,18 @@
     if (window.selfdocMeasure) measure.presented();
   }
 
-  // Fits the 80 x 25 grid into the window, keeping its shape.
+  // Fits the 80 x 25 grid into the window, keeping its shape. Glyph advances do not scale
+  // exactly with the font size, so a second pass corrects the first.
   function fit() {
-    screenEl.style.fontSize = '100px';
-    const w = rowsEl.offsetWidth, h = rowsEl.offsetHeight;
-    const room = endedEl.hidden ? 0 : endedEl.offsetHeight * 2;
-    const size = 100 * Math.min(window.innerWidth / w, (window.innerHeight - room) / h);
-    screenEl.style.fontSize = Math.max(1, size) + 'px';
+    const room = endedEl.hidden ? 0 : endedEl.getBoundingClientRect().height * 2;
+    let size = 100;
+    for (let pass = 0; pass < 2; ++pass) {
+      screenEl.style.fontSize = size + 'px';
+      const box = rowsEl.getBoundingClientRect();
+      size *= Math.min(window.innerWidth / box.width, (window.innerHeight - room) / box.height);
+      size = Math.max(1, size);
+    }
+    screenEl.style.fontSize = size + 'px';
   }
   window.addEventListener('resize', fit);
 
