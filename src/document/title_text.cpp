@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "document/utf8_decoder.h"
+#include "platform/cp437.h"
+
 namespace selfdoc {
 namespace {
 
@@ -59,17 +62,17 @@ Outcome<TitleText> makeTitleText(std::string_view title, const ConversionOptions
 }
 
 TitleText titleFromFileName(std::string_view fileName) {
-    auto characters = titleCharacters(fileName, ConversionOptions{});
+    const auto bytes = bytesOf(fileName);
     std::vector<std::uint8_t> stored;
-    if (auto* converted = std::get_if<std::vector<std::uint8_t>>(&characters)) {
-        stored = std::move(*converted);
-    } else {
-        for (char c : fileName) {
-            const auto byte = static_cast<std::uint8_t>(c);
-            stored.push_back(byte >= 0x20 && byte < 0x7F ? byte : '?');
-        }
+    for (std::size_t at = 0; at < bytes.size() && stored.size() < kMaxTitleLength;) {
+        const auto decoded = decodeUtf8(bytes, at);
+        const auto* character = std::get_if<DecodedCharacter>(&decoded);
+        const auto byte = character && character->codePoint >= 0x20 && character->codePoint != 0x7F
+                              ? cp437::byteFor(character->codePoint)
+                              : std::nullopt;
+        stored.push_back(byte.value_or('?'));
+        at += character ? character->length : 1;
     }
-    stored.resize(std::min(stored.size(), kMaxTitleLength));
     return centred(stored);
 }
 
