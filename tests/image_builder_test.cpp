@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kUtf8,
                  "abcdefghij\r\n        x\r\n",
                  {0, 12, 23}},
+        GoodCase{"TwoTabs", "\t\tx", kUtf8, "                x\r\n", {0, 19}},
         GoodCase{"TabsKept", "a\tb", kKeepTabs, "a\tb\r\n", {0, 5}},
         GoodCase{"TabsExpandedInCp437", "a\tb", kCp437, "a       b\r\n", {0, 11}},
         GoodCase{"GlyphsBecomeTheirBytes",
@@ -216,6 +218,52 @@ TEST(ImageFromDocumentLimits, ExpandedTabsCountAgainstTheLineLimit) {
     EXPECT_EQ(std::get<PackError>(imageFromDocument(tabs, kUtf8)),
               (PackError{1, 32768, "line too long: 32768 bytes, the limit is 32767 bytes"}));
     EXPECT_TRUE(std::holds_alternative<Bytes>(imageFromDocument(tabs, kKeepTabs)));
+}
+
+// Random documents made of the bytes that matter: every one is either refused at a place
+// or gives an image that keeps the format's invariants.
+TEST(ImageFromDocument, AnyInputGivesAWellFormedImageOrAPlacedError) {
+    const std::uint8_t alphabet[] = {'a',  ' ',  '~',  '#',  '1',  '\t', '\r', '\n', 0x00,
+                                     0x7F, 0xC3, 0xA9, 0xE2, 0x95, 0x90, 0x80, 0xFF, 0xEF};
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+    std::uniform_int_distribution<std::size_t> size(0, 40);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes document(size(random));
+        for (auto& byte : document) {
+            byte = alphabet[pick(random)];
+        }
+        for (const auto& options : {kUtf8, kCp437, kKeepTabs}) {
+            const auto result = imageFromDocument(document, options);
+            if (const auto* error = std::get_if<PackError>(&result)) {
+                EXPECT_GE(error->line, 1u);
+                EXPECT_GE(error->column, 1u);
+                EXPECT_FALSE(error->message.empty());
+                continue;
+            }
+            const auto& bytes = std::get<Bytes>(result);
+            const DocumentImage image(bytes);
+            ASSERT_GE(image.indexCount(), 1);
+            ASSERT_EQ(bytes.size(), kImageHeaderSize + image.documentLength() +
+                                        2u * static_cast<std::size_t>(image.indexCount()));
+            EXPECT_EQ(image.indexOffset(), image.documentLength());
+            EXPECT_EQ(image.lineStart(0), 0);
+            EXPECT_EQ(image.lineStart(static_cast<std::int16_t>(image.indexCount() - 1)),
+                      image.documentLength());
+            for (std::int16_t line = 0; image.isRealLine(line); ++line) {
+                const std::uint16_t start = image.lineStart(line);
+                const std::uint16_t next = image.lineStart(static_cast<std::int16_t>(line + 1));
+                ASSERT_GE(next, start + 2);
+                for (std::uint16_t at = start; at + 2 < next; ++at) {
+                    EXPECT_NE(image.byteAt(at), 0x0D);
+                    EXPECT_NE(image.byteAt(at), 0x0A);
+                    EXPECT_NE(image.byteAt(at), 0x00);
+                }
+                EXPECT_EQ(image.byteAt(static_cast<std::uint16_t>(next - 2)), 0x0D);
+                EXPECT_EQ(image.byteAt(static_cast<std::uint16_t>(next - 1)), 0x0A);
+            }
+        }
+    }
 }
 
 }  // namespace
