@@ -264,6 +264,14 @@ TEST_F(PackCommand, AHugeFileIsRefusedWithoutBeingRead) {
     EXPECT_FALSE(fs::exists(at("out")));
 }
 
+TEST_F(PackCommand, ANamedPipeWithoutAWriterIsReadAsEmpty) {
+    // Opening it for reading the plain way would wait for a writer forever.
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    const auto run = pack({"--check", "pipe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("pipe: a valid document\nlines:         0\n", 0), 0u) << run.out;
+}
+
 TEST_F(PackCommand, HelpAndVersionSucceed) {
     const auto help = pack({"--help"});
     EXPECT_EQ(help.status, 0);

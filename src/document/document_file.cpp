@@ -39,8 +39,13 @@ class FileDescriptor {
 }  // namespace
 
 Outcome<std::vector<std::uint8_t>> readDocumentFile(const std::string& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe that nobody writes to would wait forever.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
+        return systemError("cannot read");
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
         return systemError("cannot read");
     }
     struct stat status {};
