@@ -15,14 +15,6 @@
 namespace selfdoc::testing {
 namespace {
 
-std::vector<std::string> numberedLines(int count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        lines.push_back("line " + std::to_string(i));
-    }
-    return lines;
-}
-
 struct LookUpCase {
     const char* name;
     std::uint8_t scanCode;

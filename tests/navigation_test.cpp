@@ -14,14 +14,6 @@
 namespace selfdoc::testing {
 namespace {
 
-std::vector<std::string> numberedLines(int count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        lines.push_back("line " + std::to_string(i));
-    }
-    return lines;
-}
-
 // Rows 1 to 23 show lines topLine on, from byte columnOffset; `lines` hold no markup.
 void expectWindowShows(const TextScreen& screen, const std::vector<std::string>& lines, int topLine,
                        int columnOffset) {

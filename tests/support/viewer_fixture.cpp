@@ -67,6 +67,14 @@ std::vector<std::uint8_t> storedText(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::vector<std::string> numberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("line " + std::to_string(i));
+    }
+    return lines;
+}
+
 std::vector<std::uint8_t> storedText(std::initializer_list<std::string_view> lines) {
     return storedText(std::vector<std::string>(lines.begin(), lines.end()));
 }

@@ -37,6 +37,8 @@ std::vector<KeyEvent> typed(std::string_view text);
 // The stored text of `lines`, each ended by CR LF.
 std::vector<std::uint8_t> storedText(std::initializer_list<std::string_view> lines);
 std::vector<std::uint8_t> storedText(const std::vector<std::string>& lines);
+// "line 0", "line 1", ... : a document whose rows tell which line they show.
+std::vector<std::string> numberedLines(int count);
 
 // Records what the print command does with the file services.
 class RecordingFiles : public FileServices {
