@@ -1,26 +1,24 @@
 #include "document/html_page.h"
 
-#include <algorithm>
-#include <string>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
-#include "document/stub_region.h"
+#include "document/document_file.h"
+#include "document/image_builder.h"
+#include "document/stub_patcher.h"
 #include "platform/cp437.h"
 
 namespace selfdoc {
 namespace {
 
-std::uint32_t word32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
-// The title as the page's <title>: the glyphs of bytes 1 to 78, trailing blanks dropped,
-// with the characters HTML gives a meaning escaped.
-std::string titleHtml(std::span<const std::uint8_t> title) {
+// The title as the page's <title>: the glyphs of bytes 1 to 78 with the blanks around the
+// centred title dropped, and the characters HTML gives a meaning escaped.
+std::string titleHtml(const TitleText& title) {
     std::string text;
     for (std::size_t i = 1; i + 1 < title.size(); ++i) {
-        const std::uint8_t b = title[i];
-        switch (b) {
+        switch (const std::uint8_t b = title[i]) {
             case '&': text += "&amp;"; break;
             case '<': text += "&lt;"; break;
             case '>': text += "&gt;"; break;
@@ -28,67 +26,102 @@ std::string titleHtml(std::span<const std::uint8_t> title) {
             default: text += cp437::utf8Glyph(b); break;
         }
     }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
     }
-    return text;
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void replaceOnce(std::string& page, std::string_view placeholder, std::string_view by) {
+std::optional<PackError> replaceOnce(std::string& page, std::string_view placeholder,
+                                     std::string_view by) {
     const std::size_t at = page.find(placeholder);
     if (at == std::string::npos || page.find(placeholder, at + 1) != std::string::npos) {
-        throw HtmlPageError("the page template must hold " + std::string(placeholder) +
-                            " exactly once");
+        return PackError{0, 0,
+                         "the page template must hold " + std::string(placeholder) + " exactly once"};
     }
     page.replace(at, placeholder.size(), by);
+    return std::nullopt;
+}
+
+int reject(std::ostream& errors, std::string_view subject, const PackError& error) {
+    errors << kPackerName << ": " << formatDiagnostic(subject, error) << '\n';
+    return kExitRejected;
+}
+
+// Writes `bytes` beside `path` and renames them over it once complete.
+std::optional<std::string> writePageFile(const std::string& path,
+                                         std::span<const std::uint8_t> bytes) {
+    const std::string temporary = path + ".selfdoc-pack.tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            return "cannot write " + temporary;
+        }
+    }
+    std::error_code failure;
+    std::filesystem::rename(temporary, path, failure);
+    if (failure) {
+        std::remove(temporary.c_str());
+        return failure.message();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void fillRegion(std::span<std::uint8_t> stub, std::span<const std::uint8_t> title,
-                std::span<const std::uint8_t> image) {
-    if (title.size() != kRegionTitleSize) {
-        throw HtmlPageError("the stored title must be 80 bytes");
-    }
-    if (image.size() > kMaxImageSize) {
-        throw HtmlPageError("the document image is larger than the viewer's region");
-    }
-    std::uint8_t* region = nullptr;
-    for (auto it = stub.begin();; ++it) {
-        it = std::search(it, stub.end(), kRegionMagic.begin(), kRegionMagic.end());
-        if (it == stub.end()) {
-            break;
+Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
+                                                std::span<const std::uint8_t> module,
+                                                const TitleText& title) {
+    std::string page(pageTemplate);
+    for (auto failure : {replaceOnce(page, kPageTitlePlaceholder, titleHtml(title)),
+                         replaceOnce(page, kPageModulePlaceholder, base64(module))}) {
+        if (failure) {
+            return *failure;
         }
-        const std::size_t at = static_cast<std::size_t>(it - stub.begin());
-        if (stub.size() - at < kRegionSize) {
-            break;
-        }
-        const std::uint8_t* header = stub.data() + at;
-        if (word32(header + 8) != kRegionVersion || word32(header + 12) != kRegionCapacity) {
-            continue;
-        }
-        if (region != nullptr) {
-            throw HtmlPageError("the viewer stub holds more than one reserved region");
-        }
-        region = stub.data() + at;
     }
-    if (region == nullptr) {
-        throw HtmlPageError("the viewer stub holds no reserved region of this version");
-    }
-    std::copy(title.begin(), title.end(), region + kRegionHeaderSize);
-    std::copy(image.begin(), image.end(), region + kRegionHeaderSize + kRegionTitleSize);
+    return std::vector<std::uint8_t>(page.begin(), page.end());
 }
 
-std::vector<std::uint8_t> makeHtmlPage(std::string_view pageTemplate,
-                                       std::span<const std::uint8_t> moduleStub,
-                                       std::span<const std::uint8_t> title,
-                                       std::span<const std::uint8_t> image) {
-    std::vector<std::uint8_t> module(moduleStub.begin(), moduleStub.end());
-    fillRegion(module, title, image);
-    std::string page(pageTemplate);
-    replaceOnce(page, kPageTitlePlaceholder, titleHtml(title));
-    replaceOnce(page, kPageModulePlaceholder, base64(module));
-    return {page.begin(), page.end()};
+int packHtmlDocument(const PackRequest& request, std::string_view pageTemplate,
+                     std::span<const std::uint8_t> moduleStub, std::ostream& errors) {
+    const Outcome<TitleText> title =
+        request.title ? makeTitleText(*request.title, request.conversion)
+                      : titleFromFileName(
+                            std::filesystem::path(request.documentPath).filename().string());
+    if (const auto* error = std::get_if<PackError>(&title)) {
+        return reject(errors, "--title \"" + request.title.value_or("") + "\"", *error);
+    }
+    auto raw = readDocumentFile(request.documentPath);
+    if (const auto* error = std::get_if<PackError>(&raw)) {
+        return reject(errors, request.documentPath, *error);
+    }
+    const auto stored = convertText(std::get<std::vector<std::uint8_t>>(raw), request.conversion);
+    if (const auto* error = std::get_if<PackError>(&stored)) {
+        return reject(errors, request.documentPath, *error);
+    }
+    const auto image = buildImage(std::get<std::vector<std::uint8_t>>(stored));
+    if (const auto* error = std::get_if<PackError>(&image)) {
+        return reject(errors, request.documentPath, *error);
+    }
+    const auto module = patchStub(moduleStub, std::get<TitleText>(title),
+                                  std::get<std::vector<std::uint8_t>>(image));
+    if (const auto* error = std::get_if<PackError>(&module)) {
+        return reject(errors, "built-in browser viewer", *error);
+    }
+    const auto page = makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(module),
+                                   std::get<TitleText>(title));
+    if (const auto* error = std::get_if<PackError>(&page)) {
+        return reject(errors, "built-in page template", *error);
+    }
+    if (auto failure = writePageFile(request.outputPath, std::get<std::vector<std::uint8_t>>(page))) {
+        return reject(errors, request.outputPath, PackError{0, 0, *failure});
+    }
+    return kExitPacked;
 }
 
 std::string base64(std::span<const std::uint8_t> bytes) {

@@ -15,15 +15,16 @@ const { chromium } = require('playwright-core');
 const workDir = mkdtempSync(join(tmpdir(), 'selfdoc-web-'));
 let fixtureCount = 0;
 
-// Packs `lines` (LF line ends) as a native program and as a page of the same image.
+// Packs `lines` (LF line ends) with selfdoc-pack as a native program and as a page.
 export function packDocument(lines, title = 'Test document') {
   const n = fixtureCount++;
   const document = join(workDir, `doc${n}.txt`);
   const program = join(workDir, `doc${n}`);
   const page = join(workDir, `doc${n}.html`);
   writeFileSync(document, lines.map((l) => l + '\n').join(''));
-  execFileSync(join(buildDir, 'selfdoc-pack'), ['--title', title, '-o', program, document]);
-  execFileSync(join(buildDir, 'selfdoc-page-from'), [program, page]);
+  const pack = join(buildDir, 'selfdoc-pack');
+  execFileSync(pack, ['--title', title, '-o', program, document]);
+  execFileSync(pack, ['--html', '--title', title, '-o', page, document]);
   return { program, page, url: pathToFileURL(page).href };
 }
 
