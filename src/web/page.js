@@ -50,20 +50,42 @@
     if (window.selfdocMeasure) measure.presented();
   }
 
-  // Fits the 80 x 25 grid into the window, keeping its shape. Glyph advances do not scale
-  // exactly with the font size, so a second pass corrects the first.
+  // Fits the 80 x 25 grid into the window. A cell is a whole number of device pixels wide
+  // and high, so that cells meet without seams and glyphs stay sharp at any zoom; its height
+  // is the font's line height and its width the font's advance, so the screen keeps its
+  // shape and box-drawing glyphs join.
+  const LINE_HEIGHT = 1.15;  // em; box-drawing glyphs of the usual fonts reach a little past it
+  let advance = null;        // em: the width of a glyph of the font
   function fit() {
-    const room = endedEl.hidden ? 0 : endedEl.getBoundingClientRect().height * 2;
-    let size = 100;
-    for (let pass = 0; pass < 2; ++pass) {
-      screenEl.style.fontSize = size + 'px';
-      const box = rowsEl.getBoundingClientRect();
-      size *= Math.min(window.innerWidth / box.width, (window.innerHeight - room) / box.height);
-      size = Math.max(1, size);
+    if (advance === null) {
+      const probe = document.createElement('span');
+      probe.textContent = 'M'.repeat(100);
+      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px';
+      screenEl.appendChild(probe);
+      advance = probe.getBoundingClientRect().width / 100 / 100 || 0.6;
+      probe.remove();
     }
-    screenEl.style.fontSize = size + 'px';
+    const dpr = window.devicePixelRatio || 1;
+    const shape = LINE_HEIGHT / advance;
+    const room = endedEl.hidden ? 0 : endedEl.getBoundingClientRect().height * 2;
+    const width = window.innerWidth * dpr, height = (window.innerHeight - room) * dpr;
+    let h = Math.floor(height / ROWS), w = Math.round(h / shape);
+    if (w * COLUMNS > width) {
+      w = Math.floor(width / COLUMNS);
+      h = Math.min(Math.floor(height / ROWS), Math.round(w * shape));
+    }
+    w = Math.max(1, w);
+    h = Math.max(1, h);
+    screenEl.style.setProperty('--cell-w', w / dpr + 'px');
+    screenEl.style.setProperty('--cell-h', h / dpr + 'px');
+    screenEl.style.fontSize = w / advance / dpr + 'px';
   }
   window.addEventListener('resize', fit);
+  // Zooming resizes the window; a move to a screen of another pixel density may not.
+  (function watchDensity() {
+    matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
+      .addEventListener('change', function () { fit(); watchDensity(); }, {once: true});
+  })();
 
   // ---- the keyboard -----------------------------------------------------------------------
   // Scan codes of the US keyboard by key position, with the characters that position gives

@@ -65,21 +65,32 @@ describe('the page', () => {
     }
   });
 
-  test('the grid fills the window in its own shape', async () => {
+  test('the grid fills the window in its own shape, in whole device pixels', async () => {
     let shape = null;
-    for (const viewport of [{ width: 1280, height: 800 }, { width: 640, height: 480 },
-                            { width: 1900, height: 500 }, { width: 420, height: 900 }]) {
-      const { page, context } = await openPage(browser, fixture.url, { viewport });
+    for (const [viewport, scale] of [[{ width: 1280, height: 800 }, 1],
+                                     [{ width: 640, height: 480 }, 2],
+                                     [{ width: 1900, height: 500 }, 1],
+                                     [{ width: 420, height: 900 }, 1.5]]) {
+      const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
+      const page = await context.newPage();
       try {
-        const [x0, y0] = await cellBox(page, 0, 0);
-        const [x1, y1, w, h] = await cellBox(page, 24, 79);
-        const width = x1 + w - x0, height = y1 + h - y0;
-        assert.ok(x0 >= -0.5 && y0 >= -0.5 && x0 + width <= viewport.width + 0.5 &&
-                  y0 + height <= viewport.height + 0.5, `inside ${JSON.stringify(viewport)}`);
-        assert.ok(Math.abs(width - viewport.width) < 1 || Math.abs(height - viewport.height) < 1,
-                  `fills ${JSON.stringify(viewport)}: ${width} x ${height}`);
-        shape ??= width / height;
-        assert.ok(Math.abs(width / height - shape) / shape < 0.01, 'same shape');
+        await page.goto(fixture.url);
+        await page.waitForFunction(() => window.selfdocCells().waiting);
+        const [x0, y0, w, h] = await cellBox(page, 0, 0);
+        const [x1, y1] = await cellBox(page, 24, 79);
+        const where = JSON.stringify(viewport) + ' x' + scale;
+        assert.ok(x0 >= 0 && y0 >= 0 && x1 + w <= viewport.width && y1 + h <= viewport.height,
+                  `inside ${where}`);
+        assert.deepEqual([x1 - x0, y1 - y0], [79 * w, 24 * h], `a regular grid in ${where}`);
+        // Layout keeps sizes in 1/64 CSS pixels, so a third of a pixel is not quite exact.
+        for (const size of [w * scale, h * scale]) {
+          assert.ok(Math.abs(size - Math.round(size)) <= scale / 64, `whole device pixels in ${where}`);
+        }
+        // Short of filling the window by less than one device pixel a cell.
+        assert.ok(viewport.width - 80 * w < 80 / scale || viewport.height - 25 * h < 25 / scale,
+                  `fills ${where}`);
+        shape ??= h / w;
+        assert.ok(Math.abs(h / w - shape) <= 2 / (w * scale), `same shape in ${where}`);
       } finally {
         await context.close();
       }
