@@ -14,34 +14,78 @@
 
   // ---- the module -------------------------------------------------------------------------
   const wasmBytes = (function () {
-    const text = atob(document.getElementById('selfdoc-module').textContent.trim());
+    const base64 = document.getElementById('selfdoc-module').textContent.trim();
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+    const text = atob(base64);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return bytes;
   })();
 
   // ---- the grid ---------------------------------------------------------------------------
-  rowsEl.innerHTML = '<span></span>'.repeat(CELLS);
-  const cellEls = Array.from(rowsEl.children);
+  // A row is one line of text, a span for each run of cells of one attribute: far cheaper
+  // to lay out than an element a cell. The font is monospaced; a glyph that it lacks comes
+  // from another font of another width, so such glyphs stand in boxes one cell wide.
+  rowsEl.innerHTML = '<div></div>'.repeat(ROWS);
+  const rowEls = Array.from(rowsEl.children);
   const attrClass = [];
   for (let a = 0; a < 256; ++a) {
     attrClass.push('f' + (a & 15) + ' b' + ((a >> 4) & 7) + (a & 0x80 ? ' k' : ''));
   }
   let glyphs = null;          // the text of each code page 437 byte, from the module
+  let glyphHtml = null;       // the same as HTML, boxed where the font lacks the glyph
   const shown = new Uint16Array(CELLS);  // character | attribute << 8 as last presented
-  const rowText = new Array(ROWS).fill('');
   let cursor = [0, 0];
 
-  function present(heap, cells, row, column) {
-    for (let i = 0; i < CELLS; ++i) {
-      const ch = heap[cells + 2 * i], at = heap[cells + 2 * i + 1];
-      const v = ch | at << 8;
-      if (shown[i] !== v) {
-        shown[i] = v;
-        const el = cellEls[i];
-        el.textContent = glyphs[ch];
-        el.className = attrClass[at];
+  // The glyphs as HTML. Until the font has been measured they are taken to fit; measuring
+  // waits until the first frame is up, and redraws if any glyph needs its box.
+  function makeGlyphHtml() {
+    glyphHtml = glyphs.map((g) => (g === '&' ? '&amp;' : g === '<' ? '&lt;' : g));
+    setTimeout(function () {
+      const context = document.createElement('canvas').getContext('2d');
+      context.font = '100px ' + getComputedStyle(screenEl).fontFamily;
+      const cell = context.measureText('M').width;
+      let boxed = false;
+      for (let b = 0; b < 256; ++b) {
+        if (b >= 0x20 && b < 0x7F) continue;  // ASCII: the font's own
+        if (Math.abs(context.measureText(glyphs[b]).width - cell) >= 0.5) {
+          glyphHtml[b] = '<i>' + glyphHtml[b] + '</i>';
+          boxed = true;
+        }
       }
+      if (boxed) repaint();
+    }, 0);
+  }
+
+  // Draws every row again from the cells last presented.
+  function repaint() {
+    for (let r = 0; r < ROWS; ++r) drawRow(r);
+  }
+
+  function drawRow(r) {
+    const first = r * COLUMNS;
+    let html = '', i = first;
+    while (i < first + COLUMNS) {
+      const at = shown[i] >> 8;
+      html += '<span class="' + attrClass[at] + '">';
+      for (; i < first + COLUMNS && shown[i] >> 8 === at; ++i) html += glyphHtml[shown[i] & 0xFF];
+      html += '</span>';
+    }
+    rowEls[r].innerHTML = html;
+  }
+
+  function present(heap, cells, row, column) {
+    for (let r = 0; r < ROWS; ++r) {
+      const first = r * COLUMNS;
+      let changed = false;
+      for (let i = first; i < first + COLUMNS; ++i) {
+        const v = heap[cells + 2 * i] | heap[cells + 2 * i + 1] << 8;
+        if (shown[i] !== v) {
+          shown[i] = v;
+          changed = true;
+        }
+      }
+      if (changed) drawRow(r);
     }
     cursor = [row, column];
     cursorEl.style.transform = 'translate(' + column * 100 + '%,' + row * 100 + '%)';
@@ -79,6 +123,14 @@
     screenEl.style.setProperty('--cell-w', w / dpr + 'px');
     screenEl.style.setProperty('--cell-h', h / dpr + 'px');
     screenEl.style.fontSize = w / advance / dpr + 'px';
+    // At this size the font's advance is rounded its own way; spacing makes up the rest.
+    const probe = document.createElement('span');
+    probe.textContent = 'M'.repeat(COLUMNS);
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;letter-spacing:0';
+    screenEl.appendChild(probe);
+    const spacing = (COLUMNS * w / dpr - probe.getBoundingClientRect().width) / COLUMNS;
+    probe.remove();
+    screenEl.style.letterSpacing = spacing + 'px';
   }
   window.addEventListener('resize', fit);
   // Zooming resizes the window; a move to a screen of another pixel density may not.
@@ -317,6 +369,7 @@
         // Typed characters map back through the true glyphs; 0x00 and 0xFF show as blanks.
         for (let b = 1; b < 255; ++b) byteOf.set(glyphs[b].codePointAt(0), b);
         byteOf.set(0x20, 0x20);
+        makeGlyphHtml();
       },
       selfdocPresent: present,
       selfdocTakeKey: takeKey,
@@ -345,14 +398,13 @@
   window.selfdocCells = function () {
     const chars = [], attrs = [], shownText = [];
     for (let r = 0; r < ROWS; ++r) {
-      let c = '', a = '', t = '';
+      let c = '', a = '';
       for (let col = 0; col < COLUMNS; ++col) {
         const v = shown[r * COLUMNS + col];
         c += hex(v & 0xFF);
         a += hex(v >> 8);
-        t += cellEls[r * COLUMNS + col].textContent;
       }
-      chars.push(c); attrs.push(a); shownText.push(t);
+      chars.push(c); attrs.push(a); shownText.push(rowEls[r].textContent);
     }
     return {chars, attrs, text: shownText, cursor: cursor.slice(), frames: run.frames,
             keysRead: run.keys.length, keys: run.keys.map((k) => k.slice()),

@@ -9,13 +9,27 @@ describe('the page', () => {
   let browser, fixture;
   before(async () => {
     browser = await launch();
-    fixture = packDocument(['~1Fa~4Eb~07c~06d~8Ee~70f~F9g', 'plain'], 'Page test');
+    fixture = packDocument(['~1Fa~4Eb~07c~06d~8Ee~70f~F9g~07', '╔═╗ ║☺♥é½▓│ ≈√ⁿ²■ «»', 'plain'],
+                           'Page test');
   });
   after(() => browser.close());
 
+  // Where the glyph of a cell is drawn: its row's top and height, the glyph's left and width.
   const cellBox = (page, row, column) => page.evaluate(([r, c]) => {
-    const b = document.getElementById('selfdoc-rows').children[r * 80 + c].getBoundingClientRect();
-    return [b.x, b.y, b.width, b.height];
+    const rowEl = document.getElementById('selfdoc-rows').children[r];
+    const walker = document.createTreeWalker(rowEl, NodeFilter.SHOW_TEXT);
+    let left = c;
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (left < node.length) {
+        const range = document.createRange();
+        range.setStart(node, left);
+        range.setEnd(node, left + 1);
+        const g = range.getBoundingClientRect(), b = rowEl.getBoundingClientRect();
+        return [g.x, b.y, g.width, b.height];
+      }
+      left -= node.length;
+    }
+    throw new Error(`no glyph at ${r}, ${c}`);
   }, [row, column]);
 
   test('attributes show in the VGA colours, bit 7 blinking', async () => {
@@ -36,9 +50,11 @@ describe('the page', () => {
         assert.equal(shown.attrs[1].slice(2 * column, 2 * column + 2),
                      attribute.toString(16).padStart(2, '0'));
         const style = await page.evaluate((i) => {
-          const s = getComputedStyle(document.getElementById('selfdoc-rows').children[i]);
+          // Each of these cells has an attribute of its own, so a run of its own.
+          const run = document.getElementById('selfdoc-rows').children[1].children[i];
+          const s = getComputedStyle(run);
           return [s.color, s.backgroundColor, s.animationName];
-        }, 80 + column);
+        }, column);
         assert.deepEqual(style.slice(0, 2), [fg, bg], `attribute ${attribute.toString(16)}`);
         assert.equal(style[2] !== 'none', blinks, `blink of ${attribute.toString(16)}`);
       }
@@ -76,12 +92,25 @@ describe('the page', () => {
       try {
         await page.goto(fixture.url);
         await page.waitForFunction(() => window.selfdocCells().waiting);
-        const [x0, y0, w, h] = await cellBox(page, 0, 0);
+        // The cell: a row's width over 80, its height; the glyphs must keep to it.
+        const [w, h] = await page.evaluate(() => {
+          const b = document.getElementById('selfdoc-rows').children[0].getBoundingClientRect();
+          return [b.width / 80, b.height];
+        });
+        const [x0, y0] = await cellBox(page, 0, 0);
         const [x1, y1] = await cellBox(page, 24, 79);
         const where = JSON.stringify(viewport) + ' x' + scale;
         assert.ok(x0 >= 0 && y0 >= 0 && x1 + w <= viewport.width && y1 + h <= viewport.height,
                   `inside ${where}`);
-        assert.deepEqual([x1 - x0, y1 - y0], [79 * w, 24 * h], `a regular grid in ${where}`);
+        // Every glyph of the rows with box drawing, symbols and letters on its own cell.
+        for (const row of [0, 2, 24]) {
+          for (let column = 0; column < 80; ++column) {
+            const [x, y, gw] = await cellBox(page, row, column);
+            // Within half a device pixel: layout rounds to 1/64 of a CSS pixel.
+            const near = (a, b) => Math.abs(a - b) <= 0.5 / scale;
+            assert.ok(near(x, x0 + column * w) && near(gw, w) && near(y, y0 + row * h), `cell ${row}, ${column} at ${[x, y, gw]}, not ${[x0 + column * w, y0 + row * h, w]} in ${where}`);
+          }
+        }
         // Layout keeps sizes in 1/64 CSS pixels, so a third of a pixel is not quite exact.
         for (const size of [w * scale, h * scale]) {
           assert.ok(Math.abs(size - Math.round(size)) <= scale / 64, `whole device pixels in ${where}`);
