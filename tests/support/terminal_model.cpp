@@ -234,6 +234,10 @@ void TerminalModel::setGraphics(const std::vector<int>& numbers) {
             pen_.blink = true;
         } else if (n == 25) {
             pen_.blink = false;
+        } else if (n == 39) {
+            pen_.foreground = kDefaultColour;
+        } else if (n == 49) {
+            pen_.background = kDefaultColour;
         } else if (n >= 30 && n <= 37) {
             pen_.foreground = n - 30;
         } else if (n >= 90 && n <= 97) {
