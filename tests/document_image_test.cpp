@@ -7,9 +7,7 @@
 namespace selfdoc {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view s) {
-    return {s.begin(), s.end()};
-}
+std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(LayoutImage, EmptyTextHasOnlyTheEndEntry) {
     const auto image = layoutImage({});
