@@ -118,9 +118,29 @@ std::string sttyFlags(TmuxSession& tmux) {
     return flags;
 }
 
-TEST(TerminalEndToEnd, RawModeWhileShowingAndRestoredOnSigterm) {
+struct SignalCase {
+    const char* name;
+    int signal;
+    int status;  // as the shell reports it
+};
+
+// Told to end, the viewer ends with status 0; after a crash it dies of the signal. Either way
+// the terminal is as it was.
+const SignalCase kSignalCases[] = {
+    {"term", SIGTERM, 0},
+    {"hup", SIGHUP, 0},
+    {"int", SIGINT, 0},
+    {"quit", SIGQUIT, 0},
+    {"segv", SIGSEGV, 128 + SIGSEGV},
+    {"abrt", SIGABRT, 128 + SIGABRT},
+};
+
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndedBySignal, RawWhileShowingAndRestoredAfter) {
+    const SignalCase& c = GetParam();
     const std::string pidFile =
-        ::testing::TempDir() + "selfdoc-sigterm-" + std::to_string(::getpid());
+        ::testing::TempDir() + "selfdoc-signal-" + std::to_string(::getpid()) + "-" + c.name;
     TmuxSession tmux("sh -c 'echo before; sh -c \"echo \\$\\$ > " + pidFile + "; exec " + kViewer +
                          "\"; echo status=$?; sleep 600'",
                      80, 25, kTrueColour);
@@ -130,14 +150,18 @@ TEST(TerminalEndToEnd, RawModeWhileShowingAndRestoredOnSigterm) {
     std::ifstream(pidFile) >> pid;
     std::remove(pidFile.c_str());
     ASSERT_GT(pid, 0);
-    ::kill(pid, SIGTERM);
-    EXPECT_TRUE(tmux.waitForText("status=0"));
-    const PaneCapture c = tmux.capture();
-    EXPECT_FALSE(c.alternateScreen);
-    EXPECT_EQ(c.text(0), "before");
-    EXPECT_EQ(c.cells[1][0].foreground, testing::kDefaultColour);
+    ::kill(pid, c.signal);
+    ASSERT_TRUE(tmux.waitForText("status="));
+    const PaneCapture after = tmux.capture();
+    EXPECT_TRUE(after.contains("status=" + std::to_string(c.status)));
+    EXPECT_FALSE(after.alternateScreen);
+    EXPECT_EQ(after.text(0), "before");
+    EXPECT_EQ(after.cells[1][0].foreground, testing::kDefaultColour);
     EXPECT_EQ(sttyFlags(tmux), "icanon echo isig ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kSignalCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TerminalEndToEnd, CtrlZSuspendsAndForegroundingRepaints) {
     // A shell with job control, as a reader would have.
