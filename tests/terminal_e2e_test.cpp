@@ -202,6 +202,16 @@ TEST(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
     EXPECT_TRUE(tmux.waitForText("status=0"));
 }
 
+// Gone, or ended and waiting for its parent to collect it.
+bool hasEnded(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    if (!(stat >> number >> name >> state)) {
+        return true;
+    }
+    return state == "Z" || state == "X";
+}
+
 TEST(TerminalEndToEnd, TheProgramEndsWhenTheTerminalGoesAway) {
     const std::string pidFile =
         ::testing::TempDir() + "selfdoc-hangup-" + std::to_string(::getpid());
@@ -212,7 +222,13 @@ TEST(TerminalEndToEnd, TheProgramEndsWhenTheTerminalGoesAway) {
     std::remove(pidFile.c_str());
     ASSERT_GT(pid, 0);
     tmux.killServer();
-    EXPECT_TRUE(testing::pollUntil([pid] { return ::kill(pid, 0) != 0; }));
+    EXPECT_TRUE(testing::pollUntil([pid] { return hasEnded(pid); }));
+}
+
+TEST(PlainTextOutput, AViewerWithoutADocumentSaysSoAndFails) {
+    const auto result = testing::runProcess({SELFDOC_STUB_PATH});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
 }
 
 TEST(PlainTextOutput, APipeGetsTheDocumentAsText) {
