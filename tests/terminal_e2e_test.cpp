@@ -37,6 +37,8 @@ TEST(TerminalEndToEnd, At80x25TheScreenShowsInPcColours) {
     ASSERT_TRUE(tmux.waitForText("Row=0001,Col=001"));
     const PaneCapture c = tmux.stableCapture();
     EXPECT_TRUE(c.alternateScreen);
+    EXPECT_TRUE(c.keypadApplication);
+    EXPECT_TRUE(c.cursorVisible);
     EXPECT_EQ(c.text(0).substr(0, 7), "selfdoc");
     EXPECT_EQ(c.text(1), kFirstLine);
     EXPECT_EQ(c.text(2), kSecondLine);
@@ -155,6 +157,8 @@ TEST_P(EndedBySignal, RawWhileShowingAndRestoredAfter) {
     const PaneCapture after = tmux.capture();
     EXPECT_TRUE(after.contains("status=" + std::to_string(c.status)));
     EXPECT_FALSE(after.alternateScreen);
+    EXPECT_FALSE(after.keypadApplication);
+    EXPECT_TRUE(after.cursorVisible);
     EXPECT_EQ(after.text(0), "before");
     EXPECT_EQ(after.cells[1][0].foreground, testing::kDefaultColour);
     EXPECT_EQ(sttyFlags(tmux), "icanon echo isig ");

@@ -5,10 +5,11 @@
 // enter() saves the terminal's settings, makes it raw (no echo, no line editing, no signal
 // keys, no output processing) and sends
 //   CSI ? 1049 h   the alternate screen          CSI ? 1007 h   the wheel as Up and Down
+//   ESC =          the keypad in application mode, so that its keys are told from the others
 //   CSI ? 25 h     the cursor shown
-// leave() undoes all of it, resets colours and the scroll band and returns to the main
-// screen. It is also done, with async-signal-safe calls only, when a crash signal arrives,
-// which is then raised again with its default action.
+// leave() undoes all of it (ESC > for the keypad), resets colours and the scroll band and returns
+// to the main screen. It is also done, with async-signal-safe calls only, when a crash signal
+// arrives, which is then raised again with its default action.
 //
 // Signals only set flags and wake the wait through a pipe: SIGWINCH (resize), SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT (end), SIGTSTP (stop) and SIGCONT (continued).

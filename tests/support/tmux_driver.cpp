@@ -132,12 +132,17 @@ void TmuxSession::resize(int columns, int rows) {
 PaneCapture TmuxSession::capture() {
     const std::string info =
         tmux({"display-message", "-p",
-              "#{pane_height} #{pane_width} #{cursor_y} #{cursor_x} #{alternate_on}"});
+              "#{pane_height} #{pane_width} #{cursor_y} #{cursor_x} #{alternate_on} "
+              "#{keypad_flag} #{cursor_flag}"});
     PaneCapture c;
     int alternate = 0;
-    std::sscanf(info.c_str(), "%d %d %d %d %d", &c.rows, &c.columns, &c.cursorRow, &c.cursorColumn,
-                &alternate);
+    int keypad = 0;
+    int cursor = 0;
+    std::sscanf(info.c_str(), "%d %d %d %d %d %d %d", &c.rows, &c.columns, &c.cursorRow,
+                &c.cursorColumn, &alternate, &keypad, &cursor);
     c.alternateScreen = alternate != 0;
+    c.keypadApplication = keypad != 0;
+    c.cursorVisible = cursor != 0;
     if (c.rows <= 0 || c.columns <= 0) {
         c.rows = 0;
         c.columns = 0;

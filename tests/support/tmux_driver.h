@@ -23,6 +23,8 @@ struct PaneCapture {
     int cursorRow = 0;
     int cursorColumn = 0;
     bool alternateScreen = false;
+    bool keypadApplication = false;  // the keypad in application mode (ESC =)
+    bool cursorVisible = false;
 
     // The glyphs of `row` as UTF-8, trailing blanks dropped.
     std::string text(int row) const;
