@@ -40,7 +40,7 @@ constexpr const char* kNoticeFormat = "Need %dx%d, have %dx%d";
 
 }  // namespace
 
-std::string Presenter::present(TextScreen& screen, TerminalSize size) {
+const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
     out_.clear();
     if (!(size == size_)) {
         size_ = size;

@@ -44,7 +44,8 @@ class Presenter {
 
     // The bytes that make the terminal of `size` show `screen`; empty when it already does.
     // Uses up the screen's scroll journal.
-    std::string present(TextScreen& screen, TerminalSize size);
+    // The bytes stay valid until the next call.
+    const std::string& present(TextScreen& screen, TerminalSize size);
 
     // The terminal shows something unknown: the next present starts afresh.
     void invalidate() { valid_ = false; }
