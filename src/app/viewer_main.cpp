@@ -8,22 +8,11 @@
 
 #include "document/document_image.h"
 #include "document/stub_region.h"
+#include "platform/dos_files.h"
 #include "platform/plain_text_output.h"
 #include "platform/terminal.h"
 #include "platform/terminal_console.h"
 #include "viewer/command_loop.h"
-
-namespace {
-
-class NoFiles : public selfdoc::FileServices {
-  public:
-    std::optional<Handle> createFile(const std::uint8_t*) override { return std::nullopt; }
-    std::optional<Handle> openFile(const std::uint8_t*) override { return std::nullopt; }
-    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
-    void close(Handle) override {}
-};
-
-}  // namespace
 
 int main() {
     using namespace selfdoc;
@@ -45,7 +34,7 @@ int main() {
     try {
         terminal.enter();
         TerminalConsole console(terminal, colourDepthFrom(std::getenv("COLORTERM")));
-        NoFiles files;
+        DosFiles files(title);
         Viewer viewer(image, title, console, files);
         runViewer(viewer);
     } catch (const std::exception& e) {
