@@ -133,14 +133,13 @@ void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t fill) {
     out_ += 'r';
     cursorRow_ = 0;  // setting the band homes the cursor
     cursorColumn_ = 0;
+    // SU and SD move the band's rows without moving the cursor.
     const int count = std::abs(rows);
-    moveTo(rows < 0 ? bottom - 1 : top, 0);
-    for (int i = 0; i < count; ++i) {
-        out_ += rows < 0 ? "\x1B"
-                           "D"
-                         : "\x1B"
-                           "M";
+    out_ += "\x1B[";
+    if (count > 1) {
+        appendNumber(out_, count);
     }
+    out_ += rows < 0 ? 'S' : 'T';
     out_ += "\x1B[r";
     cursorRow_ = 0;
     cursorColumn_ = 0;

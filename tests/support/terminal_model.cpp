@@ -206,6 +206,16 @@ void TerminalModel::control(char final, const std::string& parameters) {
             }
             erase(row_, column_, columns_);
             break;
+        case 'S':  // SU: the band's rows move up, the cursor stays
+            for (int k = number(0, 1); k > 0; --k) {
+                scrollBand(-1);
+            }
+            break;
+        case 'T':  // SD
+            for (int k = number(0, 1); k > 0; --k) {
+                scrollBand(1);
+            }
+            break;
         case 'm':
             setGraphics(numbers.empty() ? std::vector<int>{0} : numbers);
             break;
