@@ -12,7 +12,8 @@ skip() { echo "skipped: $*"; exit 77; }
 [ -f "$build_dir/web/page_template.html" ] ||
   skip "Emscripten was not found when this build was configured; browser tests need it (.ci/run installs it)"
 command -v chromium >/dev/null 2>&1 || skip "no chromium on PATH; browser tests need it (.ci/run installs it)"
-command -v node >/dev/null 2>&1 || skip "no node on PATH; browser tests need it"
+command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 ||
+  skip "no node or npm on PATH; browser tests need them (.ci/run installs them)"
 
 if [ "$what" = install ]; then
   mkdir -p "$npm_dir"
