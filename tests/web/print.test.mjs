@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { cells, launch, openPage, packDocument, press, storedText } from './support.mjs';
 
-const LINES = ['First line ~1Fcoloured~07, a ~~ tilde', '', 'marker ~#1 and the end'];
+const LINES = ['First line ~1Fcoloured~07, a ~~ tilde', '', '╔═╗ café ½ ░ ☺', 'marker ~#1 and the end'];
 
 // Counts the page's calls of the print dialog instead of opening it.
 const countPrints = () => {

@@ -1,14 +1,15 @@
 // The key scripts the page and the native viewer both run, and the document they read.
 import { typing } from './pc_keys.mjs';
 
-// 60 lines: long ones for sideways scrolling, colour escapes and a literal tilde, a text to
-// find twice, and a marker.
+// 60 lines: long ones for sideways scrolling, colour escapes and a literal tilde, glyphs of
+// code page 437 beyond ASCII, a text to find twice, and a marker.
 export const documentLines = (() => {
   const lines = [];
   for (let i = 1; i <= 60; ++i) {
     lines.push(`Line ${i}: ` + 'abcdefghij'.repeat(i % 9 + 1));
   }
   lines[2] = '~1FColoured~4E text~07 and a ~~ tilde';
+  lines[4] = '╔══╗ café ½ ░▒▓█ ☺♥♦ αßπΣ ≡±≥÷ ∞ ⌂ ▲►▼◄ ' + 'x'.repeat(40) + ' ║';
   lines[36] += ' needle';
   lines[51] = 'a second needle, and marker three ~#3here';
   return lines;
