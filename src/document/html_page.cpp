@@ -19,11 +19,21 @@ std::string titleHtml(const TitleText& title) {
     std::string text;
     for (std::size_t i = 1; i + 1 < title.size(); ++i) {
         switch (const std::uint8_t b = title[i]) {
-            case '&': text += "&amp;"; break;
-            case '<': text += "&lt;"; break;
-            case '>': text += "&gt;"; break;
-            case '"': text += "&quot;"; break;
-            default: text += cp437::utf8Glyph(b); break;
+            case '&':
+                text += "&amp;";
+                break;
+            case '<':
+                text += "&lt;";
+                break;
+            case '>':
+                text += "&gt;";
+                break;
+            case '"':
+                text += "&quot;";
+                break;
+            default:
+                text += cp437::utf8Glyph(b);
+                break;
         }
     }
     const std::size_t first = text.find_first_not_of(' ');
@@ -37,8 +47,8 @@ std::optional<PackError> replaceOnce(std::string& page, std::string_view placeho
                                      std::string_view by) {
     const std::size_t at = page.find(placeholder);
     if (at == std::string::npos || page.find(placeholder, at + 1) != std::string::npos) {
-        return PackError{0, 0,
-                         "the page template must hold " + std::string(placeholder) + " exactly once"};
+        return PackError{
+            0, 0, "the page template must hold " + std::string(placeholder) + " exactly once"};
     }
     page.replace(at, placeholder.size(), by);
     return std::nullopt;
@@ -90,9 +100,9 @@ Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
 int packHtmlDocument(const PackRequest& request, std::string_view pageTemplate,
                      std::span<const std::uint8_t> moduleStub, std::ostream& errors) {
     const Outcome<TitleText> title =
-        request.title ? makeTitleText(*request.title, request.conversion)
-                      : titleFromFileName(
-                            std::filesystem::path(request.documentPath).filename().string());
+        request.title
+            ? makeTitleText(*request.title, request.conversion)
+            : titleFromFileName(std::filesystem::path(request.documentPath).filename().string());
     if (const auto* error = std::get_if<PackError>(&title)) {
         return reject(errors, "--title \"" + request.title.value_or("") + "\"", *error);
     }
@@ -118,7 +128,8 @@ int packHtmlDocument(const PackRequest& request, std::string_view pageTemplate,
     if (const auto* error = std::get_if<PackError>(&page)) {
         return reject(errors, "built-in page template", *error);
     }
-    if (auto failure = writePageFile(request.outputPath, std::get<std::vector<std::uint8_t>>(page))) {
+    if (auto failure =
+            writePageFile(request.outputPath, std::get<std::vector<std::uint8_t>>(page))) {
         return reject(errors, request.outputPath, PackError{0, 0, *failure});
     }
     return kExitPacked;

@@ -8,7 +8,7 @@
 namespace selfdoc::web {
 
 class WebConsole : public ScreenConsole {
-public:
+  public:
     WebConsole() : ScreenConsole(screen_) {}
 
     KeyEvent readKey() override;
@@ -16,7 +16,7 @@ public:
     // Shows the screen on the page as it stands now.
     void present();
 
-private:
+  private:
     TextScreen screen_;
 };
 

@@ -26,10 +26,14 @@ namespace {
 std::optional<FileServices::Handle> openOn(const std::uint8_t* name, PrintTarget target) {
     const char* text = reinterpret_cast<const char*>(name);
     switch (target) {
-        case PrintTarget::None: return std::nullopt;
-        case PrintTarget::Download: return pageOpenFile(text, 0);
-        case PrintTarget::Printer: return pageOpenFile(text, 1);
-        case PrintTarget::Discard: return pageOpenFile(text, 2);
+        case PrintTarget::None:
+            return std::nullopt;
+        case PrintTarget::Download:
+            return pageOpenFile(text, 0);
+        case PrintTarget::Printer:
+            return pageOpenFile(text, 1);
+        case PrintTarget::Discard:
+            return pageOpenFile(text, 2);
     }
     return std::nullopt;
 }
@@ -49,6 +53,8 @@ void WebFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t coun
     pageWriteFile(handle, data, count);
 }
 
-void WebFiles::close(Handle handle) { pageCloseFile(handle); }
+void WebFiles::close(Handle handle) {
+    pageCloseFile(handle);
+}
 
 }  // namespace selfdoc::web

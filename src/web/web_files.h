@@ -9,7 +9,7 @@
 namespace selfdoc::web {
 
 class WebFiles : public FileServices {
-public:
+  public:
     std::optional<Handle> createFile(const std::uint8_t* name) override;
     std::optional<Handle> openFile(const std::uint8_t* name) override;
     void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;

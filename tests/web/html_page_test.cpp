@@ -51,7 +51,8 @@ TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase64) {
     } cases[] = {
         {"Plain", "Plain"},
         {"<a & \"b\">", "&lt;a &amp; &quot;b&quot;&gt;"},
-        {"\xC9\xCD\xBB \x01 caf\x82", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x98\xBA caf\xC3\xA9"},
+        {"\xC9\xCD\xBB \x01 caf\x82",
+         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x98\xBA caf\xC3\xA9"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -64,9 +65,9 @@ TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase64) {
 }
 
 TEST(MakeHtmlPage, RefusesATemplateWithoutEachPlaceholderExactlyOnce) {
-    for (const char* pageTemplate :
-         {"@@SELFDOC_WASM@@", "@@SELFDOC_TITLE@@", "@@SELFDOC_TITLE@@ @@SELFDOC_WASM@@ @@SELFDOC_WASM@@",
-          "@@SELFDOC_TITLE@@@@SELFDOC_TITLE@@ @@SELFDOC_WASM@@", ""}) {
+    for (const char* pageTemplate : {"@@SELFDOC_WASM@@", "@@SELFDOC_TITLE@@",
+                                     "@@SELFDOC_TITLE@@ @@SELFDOC_WASM@@ @@SELFDOC_WASM@@",
+                                     "@@SELFDOC_TITLE@@@@SELFDOC_TITLE@@ @@SELFDOC_WASM@@", ""}) {
         const auto page = makeHtmlPage(pageTemplate, Bytes{1}, titleOf("t"));
         EXPECT_TRUE(std::holds_alternative<PackError>(page)) << pageTemplate;
     }
@@ -92,11 +93,12 @@ Bytes readAll(const std::filesystem::path& path) {
 }
 
 class PackHtmlDocument : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("selfdoc-html-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("selfdoc-html-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "doc.txt") << "caf\xC3\xA9 ~1Fblue\n\tsecond\n";
     }
@@ -119,14 +121,16 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub)
     const Bytes stub = fakeModule();
     std::ostringstream errors;
     ASSERT_EQ(packDocument(request("program"), stub, errors), kExitPacked) << errors.str();
-    ASSERT_EQ(packHtmlDocument(request("page.html"), "<title>@@SELFDOC_TITLE@@</title>"
-                               "<script>@@SELFDOC_WASM@@</script>", stub, errors),
+    ASSERT_EQ(packHtmlDocument(request("page.html"),
+                               "<title>@@SELFDOC_TITLE@@</title>"
+                               "<script>@@SELFDOC_WASM@@</script>",
+                               stub, errors),
               kExitPacked)
         << errors.str();
     const Bytes page = readAll(dir_ / "page.html");
     const std::string text(page.begin(), page.end());
-    EXPECT_EQ(text, "<title>A title</title><script>" + base64(readAll(dir_ / "program")) +
-                        "</script>");
+    EXPECT_EQ(text,
+              "<title>A title</title><script>" + base64(readAll(dir_ / "program")) + "</script>");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html.selfdoc-pack.tmp"));
     const auto perms = std::filesystem::status(dir_ / "page.html").permissions();
     EXPECT_EQ(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
@@ -156,7 +160,8 @@ TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
         EXPECT_EQ(packHtmlDocument(r, "@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub, errors),
                   kExitRejected)
             << c.what;
-        EXPECT_NE(errors.str().find(c.expected), std::string::npos) << c.what << ": " << errors.str();
+        EXPECT_NE(errors.str().find(c.expected), std::string::npos)
+            << c.what << ": " << errors.str();
         EXPECT_FALSE(std::filesystem::exists(dir_ / "out.html")) << c.what;
     }
 }

@@ -15,7 +15,8 @@ StoredDocument readStoredDocument(const std::string& path) {
         throw std::runtime_error("cannot read " + path);
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    const auto at = std::search(bytes.begin(), bytes.end(), kRegionMagic.begin(), kRegionMagic.end());
+    const auto at =
+        std::search(bytes.begin(), bytes.end(), kRegionMagic.begin(), kRegionMagic.end());
     if (at == bytes.end() || static_cast<std::size_t>(bytes.end() - at) < kRegionSize) {
         throw std::runtime_error(path + " holds no reserved region");
     }

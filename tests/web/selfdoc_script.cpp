@@ -26,7 +26,7 @@ using namespace selfdoc;
 
 // Files that accept every name but the empty one, and keep nothing.
 class AcceptingFiles : public FileServices {
-public:
+  public:
     std::optional<Handle> createFile(const std::uint8_t* name) override {
         return name[0] == 0 ? std::nullopt : std::optional<Handle>(1);
     }
@@ -66,10 +66,11 @@ void printScreen(const TextScreen& screen, std::size_t keysRead, bool ended) {
         attrs += comma + jsonString(a);
         text += comma + jsonString(t);
     }
-    std::printf("{\"chars\":[%s],\"attrs\":[%s],\"text\":[%s],\"cursor\":[%d,%d],"
-                "\"keysRead\":%zu,\"ended\":%s}\n",
-                chars.c_str(), attrs.c_str(), text.c_str(), screen.cursor().row,
-                screen.cursor().column, keysRead, ended ? "true" : "false");
+    std::printf(
+        "{\"chars\":[%s],\"attrs\":[%s],\"text\":[%s],\"cursor\":[%d,%d],"
+        "\"keysRead\":%zu,\"ended\":%s}\n",
+        chars.c_str(), attrs.c_str(), text.c_str(), screen.cursor().row, screen.cursor().column,
+        keysRead, ended ? "true" : "false");
 }
 
 KeyEvent parseKey(const std::string& text) {
