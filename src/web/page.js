@@ -276,7 +276,7 @@
     if (keyQueue.length === 0) return -1;
     const key = keyQueue.shift();
     if (window.selfdocMeasure) measure.taken = measure.queued.shift();
-    run.keys.push([key & 0xFF, key >> 8]);
+    run.keys.push(key);
     return key;
   }
 
@@ -348,6 +348,7 @@
   let run = null;
 
   function start() {
+    // keys: every key the viewer read, as character | scan << 8.
     run = {frames: 0, keys: [], ended: false, printed: 0, downloaded: 0};
     keyQueue.length = 0;
     keyWaiter = null;
@@ -407,7 +408,7 @@
       chars.push(c); attrs.push(a); shownText.push(rowEls[r].textContent);
     }
     return {chars, attrs, text: shownText, cursor: cursor.slice(), frames: run.frames,
-            keysRead: run.keys.length, keys: run.keys.map((k) => k.slice()),
+            keysRead: run.keys.length, keys: run.keys.map((k) => [k & 0xFF, k >> 8]),
             waiting: keyWaiter !== null || run.ended, ended: run.ended,
             printed: run.printed, downloaded: run.downloaded};
   };
