@@ -328,6 +328,12 @@
       blob.arrayBuffer().then(function (buffer) {
         printEl.textContent = printableText(new Uint8Array(buffer));
         ++run.printed;
+        // Only this print shows the document's text; the browser's own printing shows the
+        // screen.
+        document.body.classList.add('selfdoc-printing');
+        window.addEventListener('afterprint', function () {
+          document.body.classList.remove('selfdoc-printing');
+        }, {once: true});
         window.print();
       });
       return;

@@ -55,6 +55,9 @@ describe('print', () => {
         await page.emulateMedia({ media: 'print' });
         assert.equal(await page.isVisible('#selfdoc-print'), true, 'printed alone');
         assert.equal(await page.isVisible('#selfdoc-screen'), false);
+        await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+        assert.equal(await page.isVisible('#selfdoc-screen'), true,
+                     'the browser\'s own printing shows the screen');
         assert.equal((await cells(page)).downloaded, 0);
       } finally {
         await context.close();
