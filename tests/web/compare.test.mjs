@@ -9,15 +9,18 @@ import { documentLines, scripts } from './scripts.mjs';
 import { cells, launch, nativeScreens, openPage, packDocument, press, screenOf } from './support.mjs';
 
 describe('the page shows what the native viewer shows, key by key', () => {
-  let browser, fixture;
-  before(async () => {
-    browser = await launch();
-    fixture = packDocument(documentLines, 'Comparison ~ <page> & "title"');
-  });
+  let browser;
+  const fixtures = new Map();
+  const fixtureFor = (lines) => {
+    if (!fixtures.has(lines)) fixtures.set(lines, packDocument(lines, 'Comparison ~ <page> & "title"'));
+    return fixtures.get(lines);
+  };
+  before(async () => { browser = await launch(); });
   after(() => browser.close());
 
   for (const script of scripts) {
     test(script.name, async () => {
+      const fixture = fixtureFor(script.document ?? documentLines);
       const native = nativeScreens(fixture.program, script.keys.map(pcKeyArgument));
       const { page, context, requests, errors } = await openPage(browser, fixture.url);
       try {

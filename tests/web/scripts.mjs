@@ -15,7 +15,14 @@ export const documentLines = (() => {
   return lines;
 })();
 
+// A short document that opens with a colour escape: the initial-colour check, and rows
+// below the last line left blank.
+export const shortDocumentLines = ['~1EOpening colour', 'second ~~ line', '~4Fthird', 'fourth'];
+
+// Each script runs on documentLines unless it names another document.
 export const scripts = [
+  { name: 'opening colour and a short document', document: shortDocumentLines,
+    keys: ['PageDown', 'ArrowDown', 'End', 'Home', 'ArrowRight', 'Home'] },
   { name: 'first frame and a redraw from Home', keys: ['Home'] },
   { name: 'line moves', keys: ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowUp',
                                'ArrowUp', 'ArrowUp'] },
