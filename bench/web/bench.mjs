@@ -5,9 +5,12 @@
 //                                             npm ci in BUILD_DIR/tests/web/npm)
 //
 // A frame is ready when the page has updated the cells after the viewer's drawing and the
-// browser has styled and laid them out (the page forces that only while measuring).
+// browser has styled and laid them out (the page forces that only while measuring). The
+// machine's load shows in every figure; the one-line page beside the first frame says how
+// much of it any page would take.
 import { execFileSync } from 'node:child_process';
-import { statSync } from 'node:fs';
+import { statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -37,6 +40,19 @@ const browser = await chromium.launch({
 });
 const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
 await context.addInitScript(() => { window.selfdocMeasure = true; });
+
+// The same measure for a page of one line of text: what opening any file costs here.
+const baselinePath = join(tmpdir(), 'selfdoc-bench-baseline.html');
+writeFileSync(baselinePath, '<!DOCTYPE html><meta charset="utf-8"><body><div id="x">text</div>' +
+  '<script>void document.getElementById("x").offsetHeight;' +
+  'window.baselineFrame = performance.now();</script>');
+const baselines = [];
+for (let i = 0; i < LOADS; ++i) {
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(baselinePath).href);
+  baselines.push(await page.evaluate(() => window.baselineFrame));
+  await page.close();
+}
 
 const firstFrames = [], firstPaints = [];
 for (let i = 0; i < LOADS; ++i) {
@@ -71,6 +87,8 @@ console.log(`page of the built-in guide   ${statSync(pagePath).size} bytes (targ
 console.log(`  of which the module        ${wasm} bytes, ${Math.ceil(wasm / 3) * 4} in base64`);
 console.log(`open to first frame          median ${ms(quantile(firstFrames, 0.5))}, ` +
             `max ${ms(Math.max(...firstFrames))} over ${LOADS} loads (target under 100 ms)`);
+console.log(`  a page of one line of text median ${ms(quantile(baselines, 0.5))}, ` +
+            `max ${ms(Math.max(...baselines))}: the part of it any page takes here`);
 console.log(`open to first contentful paint median ${ms(quantile(firstPaints, 0.5))}, ` +
             `max ${ms(Math.max(...firstPaints))}`);
 console.log(`key to frame                 median ${ms(quantile(keyToFrame, 0.5))}, ` +

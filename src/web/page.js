@@ -42,13 +42,11 @@
   function makeGlyphHtml() {
     glyphHtml = glyphs.map((g) => (g === '&' ? '&amp;' : g === '<' ? '&lt;' : g));
     setTimeout(function () {
-      const context = document.createElement('canvas').getContext('2d');
-      context.font = '100px ' + getComputedStyle(screenEl).fontFamily;
-      const cell = context.measureText('M').width;
+      const cell = textWidth('M', 100);
       let boxed = false;
       for (let b = 0; b < 256; ++b) {
         if (b >= 0x20 && b < 0x7F) continue;  // ASCII: the font's own
-        if (Math.abs(context.measureText(glyphs[b]).width - cell) >= 0.5) {
+        if (Math.abs(textWidth(glyphs[b], 100) - cell) >= 0.5) {
           glyphHtml[b] = '<i>' + glyphHtml[b] + '</i>';
           boxed = true;
         }
@@ -100,15 +98,19 @@
   // shape and box-drawing glyphs join.
   const LINE_HEIGHT = 1.15;  // em; box-drawing glyphs of the usual fonts reach a little past it
   let advance = null;        // em: the width of a glyph of the font
-  function fit() {
-    if (advance === null) {
-      const probe = document.createElement('span');
-      probe.textContent = 'M'.repeat(100);
-      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px';
-      screenEl.appendChild(probe);
-      advance = probe.getBoundingClientRect().width / 100 / 100 || 0.6;
-      probe.remove();
+  // Text is measured on a canvas, in the screen's font: no layout of the page is needed.
+  let measurer = null;
+  function textWidth(text, size) {
+    if (measurer === null) {
+      measurer = document.createElement('canvas').getContext('2d');
+      measurer.fontFamily = getComputedStyle(screenEl).fontFamily;
     }
+    measurer.font = size + 'px ' + measurer.fontFamily;
+    return measurer.measureText(text).width;
+  }
+
+  function fit() {
+    if (advance === null) advance = textWidth('M'.repeat(100), 100) / 100 / 100 || 0.6;
     const dpr = window.devicePixelRatio || 1;
     const shape = LINE_HEIGHT / advance;
     const room = endedEl.hidden ? 0 : endedEl.getBoundingClientRect().height * 2;
@@ -122,14 +124,10 @@
     h = Math.max(1, h);
     screenEl.style.setProperty('--cell-w', w / dpr + 'px');
     screenEl.style.setProperty('--cell-h', h / dpr + 'px');
-    screenEl.style.fontSize = w / advance / dpr + 'px';
+    const size = w / advance / dpr;
+    screenEl.style.fontSize = size + 'px';
     // At this size the font's advance is rounded its own way; spacing makes up the rest.
-    const probe = document.createElement('span');
-    probe.textContent = 'M'.repeat(COLUMNS);
-    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;letter-spacing:0';
-    screenEl.appendChild(probe);
-    const spacing = (COLUMNS * w / dpr - probe.getBoundingClientRect().width) / COLUMNS;
-    probe.remove();
+    const spacing = (COLUMNS * w / dpr - textWidth('M'.repeat(COLUMNS), size)) / COLUMNS;
     screenEl.style.letterSpacing = spacing + 'px';
   }
   window.addEventListener('resize', fit);
@@ -359,7 +357,6 @@
     keyQueue.length = 0;
     keyWaiter = null;
     endedEl.hidden = true;
-    fit();
     const module = {
       wasmBinary: wasmBytes,
       print: function () {},
@@ -394,7 +391,8 @@
         fit();
       },
     };
-    createSelfdocModule(module);
+    createSelfdocModule(module);  // compiles while the page fits the screen
+    fit();
   }
   endedEl.addEventListener('click', function () { if (run.ended) start(); });
 
