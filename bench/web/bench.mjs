@@ -59,6 +59,7 @@ for (let i = 0; i < LOADS; ++i) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.selfdocCells && window.selfdocCells().waiting);
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length);
   const [frame, paint] = await page.evaluate(() => [
     window.selfdocTiming().firstFrame,
     performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
