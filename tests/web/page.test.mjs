@@ -1,6 +1,9 @@
 // The page itself: colours of the PC attributes, the cursor on its cell, the grid fitted to
 // the window in its shape, the end after Esc and the start again, and no requests.
 import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { cells, launch, openPage, packDocument, press } from './support.mjs';
@@ -149,6 +152,20 @@ describe('the page', () => {
         assert.equal(await page.isVisible('#selfdoc-ended'), false);
       }
       assert.deepEqual(requests, [fixture.url]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the built-in guide\'s page stays within 400 KB and shows the guide', async () => {
+    const guide = join(process.env.SELFDOC_BUILD_DIR, 'selfdoc.html');
+    assert.ok(statSync(guide).size <= 400 * 1024, `${statSync(guide).size} bytes`);
+    const url = pathToFileURL(guide).href;
+    const { page, context, requests, errors } = await openPage(browser, url);
+    try {
+      const shown = await press(page, 'PageDown');
+      assert.match(shown.text[24], /^Esc=Quit,T=Print,F=Find,C=Cont,Keys=.*Row=0023,Col=001 $/);
+      assert.deepEqual([requests, errors], [[url], []]);
     } finally {
       await context.close();
     }
