@@ -59,6 +59,10 @@ class TmuxSession {
     bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit);
     // Polls until the screen is the same on two captures in a row and answers it.
     PaneCapture stableCapture(std::chrono::milliseconds limit = kWaitLimit);
+    // Polls until the pane shows `screen` (see differences below); empty then, else what
+    // differed on the last capture.
+    std::string waitForScreen(const TextScreen& screen, ColourDepth depth, int hiddenRows = 0,
+                              std::chrono::milliseconds limit = kWaitLimit);
 
     // The process the pane runs; the terminal device it runs on.
     int panePid();
@@ -75,6 +79,12 @@ class TmuxSession {
     std::string socket_;
     bool alive_ = true;
 };
+
+// What differs between the pane and `screen` placed with `hiddenRows` rows above the pane:
+// the pane's size, the cells (glyph and colours, blanks by background only) and the cursor.
+// Empty when the pane shows the screen.
+std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,
+                        ColourDepth depth);
 
 // Polls `test` every few milliseconds until it holds or `limit` passes.
 bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limit = kWaitLimit);
