@@ -93,13 +93,14 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes) {
 }
 
 std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
-                           const std::vector<KeyStroke>& strokes, ColourDepth depth) {
+                           const std::vector<KeyStroke>& strokes, ColourDepth depth,
+                           int hiddenRows) {
     // Before each key read there is one screen, and every stroke is one key read.
     if (headless.screenCount() < strokes.size() + 1) {
         return "the headless viewer read only " + std::to_string(headless.screenCount()) +
                " keys\n";
     }
-    std::string report = tmux.waitForScreen(headless.screenBefore(0), depth);
+    std::string report = tmux.waitForScreen(headless.screenBefore(0), depth, hiddenRows);
     if (!report.empty()) {
         return "first frame:\n" + report;
     }
@@ -107,7 +108,7 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         send(tmux, strokes[i]);
         keys += (keys.empty() ? "" : " ") + strokes[i].sent;
-        report = tmux.waitForScreen(headless.screenBefore(i + 1), depth);
+        report = tmux.waitForScreen(headless.screenBefore(i + 1), depth, hiddenRows);
         if (!report.empty()) {
             return "after " + keys + ":\n" + report;
         }

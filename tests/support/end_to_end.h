@@ -49,12 +49,13 @@ std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<Key
 void send(TmuxSession& tmux, const KeyStroke& stroke);
 
 // Checks that `tmux` shows the headless first frame, then sends `strokes` one at a time and
-// after each waits until the pane shows the headless screen after the same keys. Empty when
+// after each waits until the pane shows the headless screen after the same keys, placed with
+// `hiddenRows` rows above the pane. Empty when
 // it always did; else the first place where not, the key named, and what differed.
 // `headless` must have been run on exactly `strokes`' keys.
 std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes,
-                           ColourDepth depth = ColourDepth::TrueColour);
+                           ColourDepth depth = ColourDepth::TrueColour, int hiddenRows = 0);
 
 std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);
 
