@@ -270,30 +270,6 @@ TEST_F(PlainTextOutput, APipeGetsTheDocumentAsText) {
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
 }
 
-// The guide's lines as the viewer shows them, from the plain text a pipe gets.
-std::vector<std::string> shownLines(const std::string& plain) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < plain.size();) {
-        const std::size_t end = plain.find('\n', start);
-        lines.push_back(plain.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The first 80 glyphs of a UTF-8 line, trailing blanks dropped, as PaneCapture::text gives.
-std::string firstColumns(const std::string& line) {
-    std::size_t at = 0;
-    for (int glyphs = 0; at < line.size() && glyphs < 80; ++glyphs) {
-        do {
-            ++at;
-        } while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80);
-    }
-    std::string shown = line.substr(0, at);
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    return shown;
-}
-
 TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
     const ShownDocument guide = testing::builtInGuide();
     const auto headless = testing::runHeadless(guide, {});
@@ -305,11 +281,11 @@ TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
     TmuxSession tmux(guide.program, 80, 25, kTrueColour);
     EXPECT_EQ(tmux.waitForScreen(first, ColourDepth::TrueColour), "");
     // The window holds the guide's first 23 lines, as a pipe gets them too.
-    const std::vector<std::string> lines = shownLines(testing::runProcess({guide.program}).output);
+    const std::vector<std::string> lines = testing::plainLines(guide.program);
     ASSERT_GE(lines.size(), 23u);
     const PaneCapture c = tmux.capture();
     for (int row = 1; row <= 23; ++row) {
-        EXPECT_EQ(c.text(row), firstColumns(lines[row - 1])) << "row " << row;
+        EXPECT_EQ(c.text(row), testing::firstColumns(lines[row - 1])) << "row " << row;
     }
 }
 

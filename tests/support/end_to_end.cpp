@@ -93,27 +93,57 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes) {
 }
 
 std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
-                           const std::vector<KeyStroke>& strokes, ColourDepth depth,
-                           int hiddenRows) {
+                           const std::vector<KeyStroke>& strokes, ColourDepth depth, int hiddenRows,
+                           std::size_t from, std::size_t to) {
+    to = std::min(to, strokes.size());
     // Before each key read there is one screen, and every stroke is one key read.
-    if (headless.screenCount() < strokes.size() + 1) {
+    if (headless.screenCount() < to + 1) {
         return "the headless viewer read only " + std::to_string(headless.screenCount()) +
                " keys\n";
     }
-    std::string report = tmux.waitForScreen(headless.screenBefore(0), depth, hiddenRows);
-    if (!report.empty()) {
-        return "first frame:\n" + report;
+    std::string report;
+    if (from == 0) {
+        report = tmux.waitForScreen(headless.screenBefore(0), depth, hiddenRows);
+        if (!report.empty()) {
+            return "first frame:\n" + report;
+        }
     }
     std::string keys;
-    for (std::size_t i = 0; i < strokes.size(); ++i) {
-        send(tmux, strokes[i]);
+    for (std::size_t i = 0; i < to; ++i) {
         keys += (keys.empty() ? "" : " ") + strokes[i].sent;
+        if (i < from) {
+            continue;
+        }
+        send(tmux, strokes[i]);
         report = tmux.waitForScreen(headless.screenBefore(i + 1), depth, hiddenRows);
         if (!report.empty()) {
             return "after " + keys + ":\n" + report;
         }
     }
     return "";
+}
+
+std::vector<std::string> plainLines(const std::string& program) {
+    const std::string plain = runProcess({program}).output;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < plain.size();) {
+        const std::size_t end = plain.find('\n', start);
+        lines.push_back(plain.substr(start, end - start));
+        start = end == std::string::npos ? plain.size() : end + 1;
+    }
+    return lines;
+}
+
+std::string firstColumns(const std::string& line) {
+    std::size_t at = 0;
+    for (int glyphs = 0; at < line.size() && glyphs < kScreenColumns; ++glyphs) {
+        do {
+            ++at;
+        } while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80);
+    }
+    std::string shown = line.substr(0, at);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    return shown;
 }
 
 }  // namespace selfdoc::testing

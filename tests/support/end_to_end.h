@@ -4,6 +4,7 @@
 // what the headless screen holds after each key.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,16 +49,23 @@ std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<Key
 
 void send(TmuxSession& tmux, const KeyStroke& stroke);
 
-// Checks that `tmux` shows the headless first frame, then sends `strokes` one at a time and
-// after each waits until the pane shows the headless screen after the same keys, placed with
-// `hiddenRows` rows above the pane. Empty when
-// it always did; else the first place where not, the key named, and what differed.
-// `headless` must have been run on exactly `strokes`' keys.
+// Sends `strokes` one at a time and after each waits until the pane shows the headless
+// screen after the same keys, placed with `hiddenRows` rows above the pane; before that,
+// when `from` is 0, checks the first frame. Empty when it always did; else the first place
+// where not, the keys up to it named, and what differed. `headless` must have been run on
+// `strokes`' keys; `from` and `to` send only strokes [from, to) of them.
 std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes,
-                           ColourDepth depth = ColourDepth::TrueColour, int hiddenRows = 0);
+                           ColourDepth depth = ColourDepth::TrueColour, int hiddenRows = 0,
+                           std::size_t from = 0, std::size_t to = SIZE_MAX);
 
 std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);
+
+// The lines of `program`'s document as it writes them to a pipe: each as the viewer shows
+// it from column 0, whole, in UTF-8.
+std::vector<std::string> plainLines(const std::string& program);
+// The first 80 glyphs of such a line, trailing blanks dropped, as PaneCapture::text gives.
+std::string firstColumns(const std::string& line);
 
 // The environment of a terminal that shows 24-bit colour.
 inline const std::vector<std::string> kTrueColour{"COLORTERM=truecolor"};
