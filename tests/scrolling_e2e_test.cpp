@@ -96,5 +96,41 @@ TEST(ScrollingOn24Rows, LineScrollsLeaveTheHeadlessPicture) {
     EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::Sixteen, 1), "");
 }
 
+// Keys that come faster than the screen is drawn, as with key repeat, arrive in one read:
+// each still counts, and the pane ends on the headless picture after all of them.
+TEST(ScrollingInABurst, ManyKeysAtOnceEndOnTheHeadlessPicture) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, hundredLines());
+    std::vector<KeyStroke> keys;
+    for (int i = 0; i < 30; ++i) {
+        keys.push_back(i % 10 == 9 ? kUp : kDown);
+    }
+    keys.insert(keys.end(), {kPgDn, kRight, kUp, kUp, kEnd, kUp, kLeft, kDown});
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, kTrueColour);
+    ASSERT_EQ(tmux.waitForScreen(headless->screenBefore(0), ColourDepth::TrueColour), "");
+    std::vector<std::string> names;
+    for (const KeyStroke& k : keys) {
+        names.push_back(k.sent);
+    }
+    tmux.sendKeys(names);
+    EXPECT_EQ(tmux.waitForScreen(headless->screenBefore(keys.size()), ColourDepth::TrueColour), "");
+}
+
+// A document that opens with a colour escape: the window is cleared in that colour at the
+// start and after Home, also after scrolls have drawn other colours.
+TEST(ScrollingFromAnOpeningColour, HomeClearsInTheOpeningColourAgain) {
+    const testing::TempDir dir;
+    std::vector<std::string> lines = hundredLines();
+    lines[0] = "~1Eyellow on blue from the start";
+    lines[30] += " ~4Fwhite on red";
+    lines.resize(40);
+    const testing::ShownDocument document = testing::packTestDocument(dir, lines);
+    const std::vector<KeyStroke> keys{kDown, kPgDn, kDown, kEnd, kUp, kHome, kDown, kUp};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, kTrueColour);
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+}
+
 }  // namespace
 }  // namespace selfdoc

@@ -71,6 +71,26 @@ TEST(FindInTheTerminal, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext)
     EXPECT_EQ(tmux.capture().text(1), "line 41 APPLE pie");
 }
 
+// The terminal changes size while the prompt is open: the repaint shows the prompt and the
+// text typed so far, and editing goes on.
+TEST(FindInTheTerminal, APromptSurvivesAResize) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, linesWithApples());
+    const std::vector<KeyStroke> keys =
+        key("f") + testing::typing("ap") + testing::typing("ple") + std::vector{kEnter};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, kTrueColour);
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0, 3), "");
+    tmux.resize(60, 20);
+    ASSERT_TRUE(tmux.waitForText("Need 80x24"));
+    tmux.resize(80, 24);
+    EXPECT_EQ(tmux.waitForScreen(headless->screenBefore(3), ColourDepth::TrueColour, 1), "");
+    tmux.resize(80, 25);
+    EXPECT_EQ(tmux.waitForScreen(headless->screenBefore(3), ColourDepth::TrueColour), "");
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 3), "");
+    EXPECT_EQ(tmux.capture().text(1), "line 20 the apple tree");
+}
+
 struct GoToCase {
     const char* name;
     const char* typed;
