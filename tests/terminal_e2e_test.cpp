@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "platform/cp437.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
 #include "support/tmux_driver.h"
@@ -268,6 +270,35 @@ TEST_F(PlainTextOutput, APipeGetsTheDocumentAsText) {
     const auto result = testing::runProcess({viewer_});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
+}
+
+// Every glyph of code page 437 but the two line ends, written as its Unicode character and
+// packed, shows in its own cell: no glyph is taken as wide or as a control by the terminal.
+TEST(Glyphs, EveryCodePage437GlyphAndAttributeShowsInItsCell) {
+    std::vector<std::string> lines(4);
+    for (int b = 1; b < 0xFF; ++b) {
+        if (b == 0x0A || b == 0x0D) {
+            continue;
+        }
+        std::string& line = lines[static_cast<std::size_t>(b / 64)];
+        line += b == '~' ? std::string("~~")
+                         : std::string(cp437::utf8Glyph(static_cast<std::uint8_t>(b)));
+    }
+    // And every attribute: blinking, bright and dark on each background.
+    std::string attributes;
+    for (int a = 0; a < 0x100; a += 0x0B) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "~%02X%c", a, 'A' + a % 26);
+        attributes += escape;
+    }
+    lines.push_back(attributes);
+    const testing::TempDir dir;
+    const ShownDocument document = testing::packTestDocument(dir, lines, "Glyphs ☺ ▒ ö");
+    const auto headless = testing::runHeadless(document, {});
+    TmuxSession trueColour(document.program, 80, 25, kTrueColour);
+    EXPECT_EQ(trueColour.waitForScreen(headless->screenBefore(0), ColourDepth::TrueColour), "");
+    TmuxSession sixteen(document.program, 80, 25);
+    EXPECT_EQ(sixteen.waitForScreen(headless->screenBefore(0), ColourDepth::Sixteen), "");
 }
 
 TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
