@@ -96,6 +96,16 @@ TEST(ScrollingOn24Rows, LineScrollsLeaveTheHeadlessPicture) {
     EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::Sixteen, 1), "");
 }
 
+// In a terminal larger than the screen, which stands at its top left.
+TEST(ScrollingInALargerTerminal, LineScrollsLeaveTheHeadlessPicture) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, hundredLines());
+    const std::vector<KeyStroke> keys{kPgDn, kPgDn, kDown, kDown, kUp, kEnd, kUp, kHome};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 100, 30, kTrueColour);
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+}
+
 // Keys that come faster than the screen is drawn, as with key repeat, arrive in one read:
 // each still counts, and the pane ends on the headless picture after all of them.
 TEST(ScrollingInABurst, ManyKeysAtOnceEndOnTheHeadlessPicture) {
