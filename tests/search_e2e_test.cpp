@@ -135,6 +135,25 @@ TEST_P(GoToLineInTheTerminal, TheLineComesToTheTop) {
 INSTANTIATE_TEST_SUITE_P(Numbers, GoToLineInTheTerminal, ::testing::ValuesIn(kGoToCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Digits from the keypad, which the terminal sends in application mode: keypad 2 and 5 type
+// their digits, keypad 0 is Ins and types nothing, so 2, 0, 5 give 25 in insert mode.
+TEST(GoToLineInTheKeypad, KeypadZeroIsInsAndTheOthersTypeDigits) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, testing::numberedLines(100));
+    const std::vector<KeyStroke> keys =
+        key("N") + std::vector<KeyStroke>{{"KP2", {'2', 0x50}},
+                                          {"KP0", {'0', 0x52}},
+                                          {"KP5", {'5', 0x4C}},
+                                          {"KPEnter", testing::kEnter}};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, kTrueColour);
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    const PaneCapture pane = tmux.capture();
+    EXPECT_EQ(pane.text(1), "line 24");
+    EXPECT_NE(pane.text(24).find(counters(25, 1)), std::string::npos) << pane.text(24);
+}
+
 TEST(MarkerJumpInTheTerminal, F3InTheGuideOpensItsThirdSection) {
     const testing::ShownDocument guide = testing::builtInGuide();
     // The line that holds marker 3, and the marker's column in it.
