@@ -220,6 +220,26 @@ TEST_F(TerminalEndToEnd, CtrlZSuspendsAndForegroundingRepaints) {
     EXPECT_TRUE(tmux.waitForText("status=0"));
 }
 
+// Suspended with a prompt open, the viewer comes back with the prompt and the text typed so
+// far, and the prompt goes on.
+TEST_F(TerminalEndToEnd, CtrlZInAPromptAndBackShowsThePromptAgain) {
+    const std::vector<testing::KeyStroke> keys =
+        testing::typing("fwor") + std::vector<testing::KeyStroke>{{"Enter", testing::kEnter}};
+    const auto headless = testing::runHeadless(document_, testing::keysOf(keys));
+    TmuxSession tmux("bash --norc --noprofile -i", 80, 25, {"PS1=$ ", "COLORTERM=truecolor"});
+    ASSERT_TRUE(tmux.waitForText("$"));
+    tmux.sendText(viewer_);
+    tmux.sendKeys({"Enter"});
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0, 4), "");
+    tmux.sendBytes("\x1A");
+    ASSERT_TRUE(tmux.waitFor(
+        [](const PaneCapture& c) { return !c.alternateScreen && c.contains("Stopped"); }));
+    tmux.sendText("fg");
+    tmux.sendKeys({"Enter"});
+    EXPECT_EQ(tmux.waitForScreen(headless->screenBefore(4), ColourDepth::TrueColour), "");
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 4), "");
+}
+
 TEST_F(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
     TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
