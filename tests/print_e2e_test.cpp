@@ -3,6 +3,7 @@
 // through what the headless viewer shows for the same keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -63,6 +64,22 @@ TEST_P(PrintInTheTerminal, TheFileHoldsTheStoredTextExactly) {
     // The redraw after the write is on the screen, so the file is closed.
     const auto bytes = testing::readBytes(name);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kStored);
+}
+
+// The prompt shows in the window's colour, here the document's opening one; Esc leaves the
+// view as it was and writes nothing.
+TEST(PrintPromptInTheTerminal, ShowsInTheWindowColourAndEscWritesNothing) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, {"~1Eyellow on blue", "more", "~4Fwhite on red", "end"});
+    const std::string name = (dir / "never.txt").string();
+    const std::vector<KeyStroke> keys = std::vector<KeyStroke>{{"Down", testing::kDown}} +
+                                        testing::typing("T") + testing::typing(name) +
+                                        std::vector<KeyStroke>{{"Escape", testing::kEsc}};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, testing::kTrueColour);
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrintInTheTerminal, ::testing::ValuesIn(kPrintCases),
