@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "support/process.h"
@@ -113,6 +114,9 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows,
           "-y",
           std::to_string(rows),
           withEnvironment + " " + command});
+    // tmux leaves its socket behind when the server ends; the destructor removes it.
+    socketPath_ = tmux({"display-message", "-p", "#{socket_path}"});
+    socketPath_.erase(socketPath_.find_last_not_of('\n') + 1);
 }
 
 TmuxSession::~TmuxSession() {
@@ -287,6 +291,10 @@ void TmuxSession::killServer() {
     if (alive_) {
         tmux({"kill-server"});
         alive_ = false;
+        if (!socketPath_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(socketPath_, ignored);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // private socket, no configuration file), one window of a given size, keys sent as the
 // terminal sends them, and the screen read back cell by cell with glyph and colours.
 // Every wait polls with a bound; nothing sleeps for a fixed time. The destructor kills the
-// server, and with it whatever still runs in it.
+// server, and with it whatever still runs in it, and removes the socket, which tmux leaves.
 #pragma once
 
 #include <chrono>
@@ -76,7 +76,8 @@ class TmuxSession {
     std::string tmux(const std::vector<std::string>& arguments);
 
   private:
-    std::string socket_;
+    std::string socket_;      // the name after -L
+    std::string socketPath_;  // where tmux made it
     bool alive_ = true;
 };
 
