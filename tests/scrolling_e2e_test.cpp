@@ -4,7 +4,9 @@
 // this holds the terminal's scroll path to the picture of a full repaint.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,40 @@ TEST(ScrollingInALargerTerminal, LineScrollsLeaveTheHeadlessPicture) {
     const std::vector<KeyStroke> keys{kPgDn, kPgDn, kDown, kDown, kUp, kEnd, kUp, kHome};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
     TmuxSession tmux(document.program, 100, 30, kTrueColour);
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+}
+
+// A long fixed walk of movement keys and marker jumps over a document with long lines and
+// markers far to the right: the terminal keeps up with the headless picture throughout.
+TEST(ScrollingOnALongWalk, EveryStepLeavesTheHeadlessPicture) {
+    std::vector<std::string> lines = hundredLines();
+    lines[10] += std::string(40, '.') + "~#1marker one";
+    lines[70] = "~#1" + lines[70];
+    lines[33] += std::string(1100, '-') + "~#2far right ~3Ecyan";
+    lines[95] += " ~#2 and ~#1";
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, lines);
+    const KeyStroke choices[] = {kDown,
+                                 kDown,
+                                 kDown,
+                                 kUp,
+                                 kUp,
+                                 kPgDn,
+                                 kPgUp,
+                                 kRight,
+                                 kRight,
+                                 kLeft,
+                                 kEnd,
+                                 kHome,
+                                 {"F1", testing::functionKey(1)},
+                                 {"F2", testing::functionKey(2)}};
+    std::mt19937 random(20261222);  // the same walk every run
+    std::vector<KeyStroke> keys;
+    for (int i = 0; i < 120; ++i) {
+        keys.push_back(choices[random() % std::size(choices)]);
+    }
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, kTrueColour);
     EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
 }
 
