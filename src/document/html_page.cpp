@@ -1,12 +1,8 @@
 #include "document/html_page.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
-#include "document/document_file.h"
-#include "document/image_builder.h"
+#include "document/output_file.h"
 #include "document/stub_patcher.h"
 #include "platform/cp437.h"
 
@@ -54,34 +50,6 @@ std::optional<PackError> replaceOnce(std::string& page, std::string_view placeho
     return std::nullopt;
 }
 
-int reject(std::ostream& errors, std::string_view subject, const PackError& error) {
-    errors << kPackerName << ": " << formatDiagnostic(subject, error) << '\n';
-    return kExitRejected;
-}
-
-// Writes `bytes` beside `path` and renames them over it once complete.
-std::optional<std::string> writePageFile(const std::string& path,
-                                         std::span<const std::uint8_t> bytes) {
-    const std::string temporary = path + ".selfdoc-pack.tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
-        std::remove(temporary.c_str());
-        return failure.message();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
@@ -99,38 +67,22 @@ Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
 
 int packHtmlDocument(const PackRequest& request, std::string_view pageTemplate,
                      std::span<const std::uint8_t> moduleStub, std::ostream& errors) {
-    const Outcome<TitleText> title =
-        request.title
-            ? makeTitleText(*request.title, request.conversion)
-            : titleFromFileName(std::filesystem::path(request.documentPath).filename().string());
-    if (const auto* error = std::get_if<PackError>(&title)) {
-        return reject(errors, "--title \"" + request.title.value_or("") + "\"", *error);
+    const auto prepared = prepareDocument(request, errors);
+    if (!prepared) {
+        return kExitRejected;
     }
-    auto raw = readDocumentFile(request.documentPath);
-    if (const auto* error = std::get_if<PackError>(&raw)) {
-        return reject(errors, request.documentPath, *error);
-    }
-    const auto stored = convertText(std::get<std::vector<std::uint8_t>>(raw), request.conversion);
-    if (const auto* error = std::get_if<PackError>(&stored)) {
-        return reject(errors, request.documentPath, *error);
-    }
-    const auto image = buildImage(std::get<std::vector<std::uint8_t>>(stored));
-    if (const auto* error = std::get_if<PackError>(&image)) {
-        return reject(errors, request.documentPath, *error);
-    }
-    const auto module = patchStub(moduleStub, std::get<TitleText>(title),
-                                  std::get<std::vector<std::uint8_t>>(image));
+    const auto module = patchStub(moduleStub, prepared->title, prepared->image);
     if (const auto* error = std::get_if<PackError>(&module)) {
-        return reject(errors, "built-in browser viewer", *error);
+        return reportRejection(errors, "built-in browser viewer", *error);
     }
-    const auto page = makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(module),
-                                   std::get<TitleText>(title));
+    const auto page =
+        makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(module), prepared->title);
     if (const auto* error = std::get_if<PackError>(&page)) {
-        return reject(errors, "built-in page template", *error);
+        return reportRejection(errors, "built-in page template", *error);
     }
-    if (auto failure =
-            writePageFile(request.outputPath, std::get<std::vector<std::uint8_t>>(page))) {
-        return reject(errors, request.outputPath, PackError{0, 0, *failure});
+    if (auto failure = writeOutputFile(request.outputPath,
+                                       std::get<std::vector<std::uint8_t>>(page), kPageMode)) {
+        return reportRejection(errors, request.outputPath, PackError{0, 0, *failure});
     }
     return kExitPacked;
 }
