@@ -25,7 +25,7 @@ inline constexpr std::int32_t kMaxIndexCount = 32767;
 inline constexpr std::uint32_t kMaxLineLength = 32767;
 // The largest image the limits allow: header, the longest text and the longest index.
 inline constexpr std::size_t kMaxImageSize =
-    kImageHeaderSize + kMaxDocumentLength + 2 * kMaxIndexCount;
+    kImageHeaderSize + kMaxDocumentLength + std::size_t{2} * kMaxIndexCount;
 
 class DocumentImage {
   public:
@@ -42,7 +42,8 @@ class DocumentImage {
 
     // Entry `line` of the index: where that line starts (or, for the end entry, the text's end).
     std::uint16_t lineStart(std::int16_t line) const {
-        std::size_t at = kImageHeaderSize + indexOffset() + 2 * static_cast<std::uint16_t>(line);
+        std::size_t at =
+            kImageHeaderSize + indexOffset() + std::size_t{2} * static_cast<std::uint16_t>(line);
         return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
     }
 

@@ -28,7 +28,7 @@ std::vector<std::size_t> magicOffsets(std::span<const std::uint8_t> stub) {
     }
 }
 
-PackError refused(std::string why) {
+PackError refused(const std::string& why) {
     return PackError{0, 0, "not a usable viewer stub: " + why};
 }
 
