@@ -1,5 +1,7 @@
 #include "viewer/command_table.h"
 
+#include "commands/go_to_line.h"
+#include "commands/marker_jump.h"
 #include "viewer/command_loop.h"
 
 namespace selfdoc {
@@ -33,8 +35,8 @@ const std::array<Command, kCommandCount> kCommandTable = {{
     {"printDocument", nullptr},
     {"findText", nullptr},
     {"continueFind", nullptr},
-    {"goToLine", nullptr},
-    {"markerJump", nullptr},
+    {"goToLine", &withoutMarker<goToLine>},
+    {"markerJump", &markerJump},
 }};
 
 CommandChoice readCommand(Viewer& viewer) {

@@ -1,0 +1,65 @@
+#include "bench_document.h"
+
+#include <cstdint>
+
+namespace selfdoc::bench {
+namespace {
+
+constexpr int kLines = 757;
+constexpr const char* kWords[] = {
+    "document", "viewer", "screen", "line",  "page",   "search",   "marker", "column",
+    "printer",  "window", "status", "title", "scroll", "keyboard", "text",   "colour",
+};
+
+// A small linear congruential generator: the same document on every machine.
+struct Random {
+    std::uint32_t state = 12345;
+    std::uint32_t next() {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    }
+};
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += s;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string benchDocumentUtf8() {
+    Random random;
+    std::string text;
+    for (int line = 0; line < kLines; ++line) {
+        const int kind = line % 40;
+        if (kind == 0) {
+            text += "╔" + repeat("═", 78) + "╗\n";
+        } else if (kind == 1) {
+            std::string heading = " Section " + std::to_string(line / 40 + 1) + " ";
+            text += "║" + heading + std::string(78 - heading.size(), ' ') + "║\n";
+        } else if (kind == 2) {
+            text += "╚" + repeat("═", 78) + "╝\n";
+        } else if (kind == 3 || kind == 20) {
+            text += "\n";
+        } else {
+            // Prose: mostly full lines, 80 characters at most.
+            const int width = kind % 7 == 0 ? 80 : 60 + static_cast<int>(random.next() % 20);
+            std::string row;
+            while (true) {
+                const std::string word = kWords[random.next() % 16];
+                if (row.size() + word.size() + 1 > static_cast<std::size_t>(width)) {
+                    break;
+                }
+                row += row.empty() ? word : " " + word;
+            }
+            row.resize(static_cast<std::size_t>(width), '.');
+            text += row + "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace selfdoc::bench
