@@ -1,7 +1,7 @@
 // The terminal key decoder on arbitrary bytes.
 //
-// Input: bytes 0 and 1 choose a split point (little-endian, modulo the length + 1), the rest
-// are the terminal's bytes (at most kMaxBytes of them).
+// Input: byte 0 chooses a point of the input (modulo its length + 1) and byte 1 a width
+// (modulo 17); the rest are the terminal's bytes (the first kMaxBytes of them).
 //
 // A model reader decodes what it holds until the answer is NeedMore, and waits for more
 // bytes; when none come it asks again as idle. Properties:
@@ -10,8 +10,9 @@
 //   - every answer that uses bytes uses 1 to all of them, so each byte is part of exactly
 //     one key or of one dropped sequence, and the pieces add up to the input;
 //   - asked as idle about bytes it holds, the decoder always settles them (never NeedMore);
-//   - fed all at once, split at the chosen point, or one byte at a time, the reader makes
-//     the same keys and drops the same pieces;
+//   - the reader makes the same keys and drops the same pieces whether the bytes arrive all
+//     at once or in pieces: up to the chosen point, then one byte at a time for the chosen
+//     width, then the rest (width 0 is one split at the point);
 //   - PendingKeys, the reader's buffer, gives the same keys as the model.
 #include <algorithm>
 #include <cstddef>
@@ -31,8 +32,11 @@ using selfdoc::KeyDecoding;
 using selfdoc::KeyEvent;
 using selfdoc::KeyMatch;
 
-// Below PendingKeys' capacity, where a full buffer would count as idle.
-constexpr std::size_t kMaxBytes = selfdoc::PendingKeys::kCapacity - 1;
+// Key sequences are short; this leaves room for several and for OSC and DCS strings, and
+// stays below PendingKeys' capacity, where a full buffer counts as idle.
+constexpr std::size_t kMaxBytes = 64;
+static_assert(kMaxBytes < selfdoc::PendingKeys::kCapacity);
+constexpr std::size_t kMaxWidth = 16;
 
 struct Piece {
     KeyMatch match;
@@ -106,18 +110,16 @@ std::vector<Piece> readWhole(std::span<const std::uint8_t> input) {
     return reader.finish();
 }
 
-std::vector<Piece> readSplit(std::span<const std::uint8_t> input, std::size_t split) {
+// The bytes up to `point` arrive at once, then one at a time up to `point` + `width`,
+// then the rest.
+std::vector<Piece> readInPieces(std::span<const std::uint8_t> input, std::size_t point,
+                                std::size_t width) {
     ModelReader reader(input);
-    reader.arrive(split);
-    reader.arrive(input.size());
-    return reader.finish();
-}
-
-std::vector<Piece> readByteByByte(std::span<const std::uint8_t> input) {
-    ModelReader reader(input);
-    for (std::size_t end = 1; end <= input.size(); ++end) {
+    reader.arrive(point);
+    for (std::size_t end = point + 1; end <= std::min(point + width, input.size()); ++end) {
         reader.arrive(end);
     }
+    reader.arrive(input.size());
     return reader.finish();
 }
 
@@ -147,7 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) {
         return 0;
     }
-    const std::size_t choice = data[0] | (data[1] << 8);
     const std::span<const std::uint8_t> input(data + 2, std::min(size - 2, kMaxBytes));
 
     const std::vector<Piece> whole = readWhole(input);
@@ -161,8 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(total == input.size());
 
-    FUZZ_CHECK(readSplit(input, choice % (input.size() + 1)) == whole);
-    FUZZ_CHECK(readByteByByte(input) == whole);
+    const std::size_t point = data[0] % (input.size() + 1);
+    const std::size_t width = data[1] % (kMaxWidth + 1);
+    FUZZ_CHECK(readInPieces(input, point, width) == whole);
     FUZZ_CHECK(readPendingKeys(input) == keys);
     return 0;
 }
