@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/cp437.h"
+
 namespace selfdoc::bench {
 namespace {
 
@@ -60,6 +62,30 @@ std::string benchDocumentUtf8() {
         }
     }
     return text;
+}
+
+std::vector<std::uint8_t> storedForm(const std::string& utf8) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = b;
+        int length = 1;
+        if (b >= 0xE0) {
+            cp = ((b & 0x0Fu) << 12) | ((utf8[i + 1] & 0x3Fu) << 6) | (utf8[i + 2] & 0x3Fu);
+            length = 3;
+        } else if (b >= 0xC0) {
+            cp = ((b & 0x1Fu) << 6) | (utf8[i + 1] & 0x3Fu);
+            length = 2;
+        }
+        i += static_cast<std::size_t>(length);
+        if (cp == '\n') {
+            out.push_back(0x0D);
+            out.push_back(0x0A);
+        } else {
+            out.push_back(cp437::byteFor(cp).value_or('?'));
+        }
+    }
+    return out;
 }
 
 }  // namespace selfdoc::bench

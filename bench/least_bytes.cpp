@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_console.h"
+#include "bench_document.h"
 #include "document/document_image.h"
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
@@ -10,39 +12,6 @@
 
 namespace selfdoc::bench {
 namespace {
-
-class NoFiles : public FileServices {
-  public:
-    std::optional<Handle> createFile(const std::uint8_t*) override { return std::nullopt; }
-    std::optional<Handle> openFile(const std::uint8_t*) override { return std::nullopt; }
-    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
-    void close(Handle) override {}
-};
-
-// UTF-8 with LF line ends to the stored form; the bench document holds only mappable glyphs.
-std::vector<std::uint8_t> storedForm(const std::string& utf8) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = b;
-        int length = 1;
-        if (b >= 0xE0) {
-            cp = ((b & 0x0Fu) << 12) | ((utf8[i + 1] & 0x3Fu) << 6) | (utf8[i + 2] & 0x3Fu);
-            length = 3;
-        } else if (b >= 0xC0) {
-            cp = ((b & 0x1Fu) << 6) | (utf8[i + 1] & 0x3Fu);
-            length = 2;
-        }
-        i += static_cast<std::size_t>(length);
-        if (cp == '\n') {
-            out.push_back(0x0D);
-            out.push_back(0x0A);
-        } else {
-            out.push_back(cp437::byteFor(cp).value_or('?'));
-        }
-    }
-    return out;
-}
 
 bool isBlankGlyph(std::uint8_t c) {
     return c == 0x20 || c == 0x00 || c == 0xFF;
@@ -105,7 +74,7 @@ std::size_t diffCost(const TextScreen& shown, const TextScreen& wanted, int row 
 }  // namespace
 
 LeastBytes leastBytes(const std::string& utf8Document, const std::string& title) {
-    const std::vector<std::uint8_t> imageBytes = layoutImage(storedForm(utf8Document));
+    const std::vector<std::uint8_t> imageBytes = layoutImage(bench::storedForm(utf8Document));
     const DocumentImage image(imageBytes);
     std::vector<std::uint8_t> titleText(kTitleLength, ' ');
     titleText[0] = titleText[kTitleLength - 1] = 0;

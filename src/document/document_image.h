@@ -24,10 +24,11 @@ inline constexpr std::uint32_t kMaxDocumentLength = 65535;
 inline constexpr std::int32_t kMaxIndexCount = 32767;
 inline constexpr std::uint32_t kMaxLineLength = 32767;
 // The largest image the limits allow: header, the longest text and the longest index.
-inline constexpr std::size_t kMaxImageSize = kImageHeaderSize + kMaxDocumentLength + 2 * kMaxIndexCount;
+inline constexpr std::size_t kMaxImageSize =
+    kImageHeaderSize + kMaxDocumentLength + 2 * kMaxIndexCount;
 
 class DocumentImage {
-public:
+  public:
     // `bytes` must hold a well-formed image; nothing is checked at run time.
     explicit DocumentImage(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
@@ -52,7 +53,7 @@ public:
 
     std::span<const std::uint8_t> bytes() const { return bytes_; }
 
-private:
+  private:
     std::uint16_t word(std::size_t at) const {
         return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
     }

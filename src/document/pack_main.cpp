@@ -1,47 +1,73 @@
-// Minimal packer used while the real command line is being written: packs a document that is
-// already CP437 with LF line ends into a copy of the embedded stub.
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+// selfdoc-pack: the command line. Parses the options and hands over to packer.h; usage
+// errors end with status 2, everything the packer refuses with status 1.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <iostream>
+#include <span>
 #include <string>
-#include <vector>
 
-#include "document/document_image.h"
-#include "document/stub_region.h"
+#include "document/packer.h"
 
-extern "C" const unsigned char selfdocStubBegin[];
-extern "C" const unsigned char selfdocStubEnd[];
+// The viewer stub, embedded at build time (see CMakeLists.txt).
+extern "C" const std::uint8_t selfdocStubBegin[];
+extern "C" const std::uint8_t selfdocStubEnd[];
+
+namespace {
+
+int usageError(const std::string& what) {
+    std::cerr << selfdoc::kPackerName << ": " << what << "\n"
+              << "Run with --help for more information.\n";
+    return selfdoc::kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string title, output, input;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--title" && i + 1 < argc) title = argv[++i];
-        else if (a == "--encoding" && i + 1 < argc) ++i;
-        else if (a == "-o" && i + 1 < argc) output = argv[++i];
-        else input = a;
+    using namespace selfdoc;
+    CLI::App app{"Packs a text document into a program that shows it on an 80x25 PC text screen."};
+    app.name(std::string(kPackerName));
+    app.set_version_flag("--version", std::string(kPackerName) + " " SELFDOC_VERSION);
+
+    PackRequest request;
+    std::string title;
+    std::string encoding = "utf-8";
+    bool check = false;
+    auto* titleOption =
+        app.add_option("--title", title,
+                       "Title shown on the top row, at most 78 characters, in the same encoding "
+                       "as the document (default: the document's file name)");
+    app.add_option("--encoding", encoding, "Encoding of the document and the title")
+        ->check(CLI::IsMember({"utf-8", "cp437"}))
+        ->capture_default_str();
+    app.add_flag("--keep-tabs", request.conversion.keepTabs,
+                 "Store tabs as they are instead of spaces to the next multiple of 8");
+    auto* outputOption = app.add_option("-o,--output", request.outputPath, "The program to write")
+                             ->option_text("OUTPUT");
+    auto* checkOption = app.add_flag("--check", check,
+                                     "Only validate the document and print a summary; "
+                                     "writes nothing");
+    app.add_option("DOCUMENT", request.documentPath, "The text document to pack")->required();
+    checkOption->excludes(outputOption);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            return app.exit(e);  // --help and --version
+        }
+        return usageError(e.what());
     }
-    std::ifstream in(input, std::ios::binary);
-    std::vector<std::uint8_t> raw((std::istreambuf_iterator<char>(in)), {});
-    std::vector<std::uint8_t> text;
-    for (auto b : raw) {
-        if (b == '\n') text.push_back('\r');
-        text.push_back(b);
+    if (!check && request.outputPath.empty()) {
+        return usageError("-o OUTPUT is required (or --check to only validate)");
     }
-    auto image = selfdoc::layoutImage(text);
-    std::vector<std::uint8_t> stub(selfdocStubBegin, selfdocStubEnd);
-    auto it = std::search(stub.begin(), stub.end(), selfdoc::kRegionMagic.begin(),
-                          selfdoc::kRegionMagic.end());
-    std::size_t at = static_cast<std::size_t>(it - stub.begin()) + selfdoc::kRegionHeaderSize;
-    std::vector<std::uint8_t> t(80, ' ');
-    t[0] = t[79] = 0;
-    std::memcpy(t.data() + 1, title.data(), std::min<std::size_t>(78, title.size()));
-    std::copy(t.begin(), t.end(), stub.begin() + at);
-    std::copy(image.begin(), image.end(), stub.begin() + at + 80);
-    std::ofstream out(output, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stub.data()), stub.size());
-    out.close();
-    return std::system(("chmod 755 " + output).c_str());
+    if (*titleOption) {
+        request.title = title;
+    }
+    request.conversion.encoding = *encodingNamed(encoding);
+
+    if (check) {
+        return checkDocument(request, std::cout, std::cerr);
+    }
+    const std::span<const std::uint8_t> stub(selfdocStubBegin, selfdocStubEnd);
+    return packDocument(request, stub, std::cerr);
 }

@@ -8,7 +8,10 @@ namespace selfdoc {
 
 void runViewer(Viewer& viewer) {
     viewer.view.topLine = 0;
-    Reentry next = Reentry::InitialColourCheck;
+    runCommandLoop(viewer, Reentry::InitialColourCheck);
+}
+
+void runCommandLoop(Viewer& viewer, Reentry next) {
     while (true) {
         switch (next) {
             case Reentry::InitialColourCheck:

@@ -11,6 +11,10 @@ namespace selfdoc {
 
 void runViewer(Viewer& viewer);
 
+// The command loop entered at `from` with the view as it stands; returns after Esc. runViewer
+// enters it at the initial-colour check with topLine 0.
+void runCommandLoop(Viewer& viewer, Reentry from);
+
 // The Esc handler: blanks the status row in 0x07, leaves the cursor at row 23, column 0.
 Reentry quitViewer(Viewer& viewer);
 

@@ -1,8 +1,11 @@
 #include "viewer/command_table.h"
 
+#include "commands/find_text.h"
 #include "commands/go_to_line.h"
 #include "commands/marker_jump.h"
+#include "commands/print_document.h"
 #include "viewer/command_loop.h"
+#include "viewer/navigation.h"
 
 namespace selfdoc {
 
@@ -23,39 +26,42 @@ const std::array<KeyBinding, kKeyTableLength> kKeyTable = {{
 }};
 
 const std::array<Command, kCommandCount> kCommandTable = {{
-    {"scrollLeft", nullptr},
-    {"scrollRight", nullptr},
-    {"goToTop", nullptr},
-    {"goToEnd", nullptr},
+    {"scrollLeft", &withoutMarker<scrollLeft>},
+    {"scrollRight", &withoutMarker<scrollRight>},
+    {"goToTop", &withoutMarker<goToTop>},
+    {"goToEnd", &withoutMarker<goToEnd>},
     {"quitViewer", &withoutMarker<quitViewer>},
-    {"pageUp", nullptr},
-    {"pageDown", nullptr},
-    {"lineDown", nullptr},
-    {"lineUp", nullptr},
-    {"printDocument", nullptr},
-    {"findText", nullptr},
-    {"continueFind", nullptr},
+    {"pageUp", &withoutMarker<pageUp>},
+    {"pageDown", &withoutMarker<pageDown>},
+    {"lineDown", &withoutMarker<lineDown>},
+    {"lineUp", &withoutMarker<lineUp>},
+    {"printDocument", &withoutMarker<printDocument>},
+    {"findText", &withoutMarker<findText>},
+    {"continueFind", &withoutMarker<continueFind>},
     {"goToLine", &withoutMarker<goToLine>},
     {"markerJump", &markerJump},
 }};
 
+CommandChoice lookUpCommand(std::uint8_t scanCode) {
+    for (int i = 0; i < kKeyTableLength; ++i) {
+        if (kKeyTable[i].scanCode == scanCode) {
+            return {i, 0};
+        }
+    }
+    if (scanCode >= kFirstFunctionKey && scanCode <= kLastFunctionKey) {
+        const std::uint8_t markerChar =
+            scanCode == kLastFunctionKey
+                ? static_cast<std::uint8_t>('0')
+                : static_cast<std::uint8_t>('1' + (scanCode - kFirstFunctionKey));
+        return {kMarkerJumpIndex, markerChar};
+    }
+    return {kNoCommand, 0};
+}
+
 CommandChoice readCommand(Viewer& viewer) {
     while (true) {
-        const std::uint8_t scan = viewer.console.readKey().scanCode;
-        CommandChoice choice{-1, 0};
-        for (int i = 0; i < kKeyTableLength; ++i) {
-            if (kKeyTable[i].scanCode == scan) {
-                choice.index = i;
-                break;
-            }
-        }
-        if (choice.index < 0 && scan >= kFirstFunctionKey && scan <= kLastFunctionKey) {
-            choice.index = kMarkerJumpIndex;
-            choice.markerChar = scan == kLastFunctionKey
-                                    ? static_cast<std::uint8_t>('0')
-                                    : static_cast<std::uint8_t>('1' + (scan - kFirstFunctionKey));
-        }
-        if (choice.index >= 0 && kCommandTable[choice.index].handler != nullptr) {
+        const CommandChoice choice = lookUpCommand(viewer.console.readKey().scanCode);
+        if (choice.index != kNoCommand && kCommandTable[choice.index].handler != nullptr) {
             return choice;
         }
     }

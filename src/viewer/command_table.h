@@ -44,6 +44,12 @@ struct CommandChoice {
     std::uint8_t markerChar;  // '1' to '9' for F1 to F9, '0' for F10
 };
 
+inline constexpr int kNoCommand = -1;
+
+// The command a scan code selects: its KeyTable position, or kMarkerJumpIndex with the
+// marker character for F1 to F10, or kNoCommand.
+CommandChoice lookUpCommand(std::uint8_t scanCode);
+
 // Waits for a key that selects a command and answers its index; other keys are dropped.
 CommandChoice readCommand(Viewer& viewer);
 

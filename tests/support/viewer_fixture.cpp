@@ -1,5 +1,6 @@
 #include "support/viewer_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "viewer/command_loop.h"
@@ -66,6 +67,14 @@ std::vector<std::uint8_t> storedText(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::vector<std::string> numberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("line " + std::to_string(i));
+    }
+    return lines;
+}
+
 std::vector<std::uint8_t> storedText(std::initializer_list<std::string_view> lines) {
     return storedText(std::vector<std::string>(lines.begin(), lines.end()));
 }
@@ -100,12 +109,20 @@ ViewerRun::ViewerRun(std::vector<std::uint8_t> text, std::vector<KeyEvent> keys,
     title_[0] = 0;
     title_[kTitleLength - 1] = 0;
     std::memcpy(title_.data() + 1, title.data(), std::min<std::size_t>(title.size(), 78));
-    console_.onKeyWait(
-        [this](const TextScreen& screen, std::size_t) { screens_.push_back(screen); });
+    console_.onKeyWait([this](const TextScreen& screen, std::size_t) {
+        screens_.push_back(screen);
+        views_.push_back(viewer_.view);
+    });
 }
 
 void ViewerRun::run() {
     runViewer(viewer_);
+    screens_.push_back(console_.screen());
+}
+
+void ViewerRun::runFrom(const ViewState& view) {
+    viewer_.view = view;
+    runCommandLoop(viewer_, Reentry::FullRedraw);
     screens_.push_back(console_.screen());
 }
 
@@ -115,6 +132,39 @@ std::string rowText(const TextScreen& screen, int row) {
         text += static_cast<char>(screen.cell(row, column).character);
     }
     return text;
+}
+
+std::string rowText(const TextScreen& screen, int row, int from, int to) {
+    return rowText(screen, row).substr(from, to - from);
+}
+
+std::vector<std::string> screenDifferences(const TextScreen& before, const TextScreen& after) {
+    const auto describe = [](const Cell& cell) {
+        char text[24];
+        if (cell.character >= 0x20 && cell.character < 0x7F) {
+            std::snprintf(text, sizeof text, "'%c' 0x%02X", cell.character, cell.attribute);
+        } else {
+            std::snprintf(text, sizeof text, "0x%02X 0x%02X", cell.character, cell.attribute);
+        }
+        return std::string(text);
+    };
+    std::vector<std::string> differences;
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& a = before.cell(row, column);
+            const Cell& b = after.cell(row, column);
+            if (!(a == b)) {
+                differences.push_back("row " + std::to_string(row) + " col " +
+                                      std::to_string(column) + ": " + describe(a) + " -> " +
+                                      describe(b));
+            }
+        }
+    }
+    if (before.cursor().row != after.cursor().row ||
+        before.cursor().column != after.cursor().column) {
+        differences.push_back("cursor");
+    }
+    return differences;
 }
 
 std::vector<std::uint8_t> rowAttributes(const TextScreen& screen, int row) {

@@ -1,0 +1,40 @@
+// What the core benchmarks run the viewer on: a console that plays the same keys over and
+// over, and file services that open nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "commands/file_services.h"
+#include "platform/text_screen.h"
+
+namespace selfdoc {
+
+class LoopingConsole : public ScreenConsole {
+  public:
+    explicit LoopingConsole(std::vector<KeyEvent> keys)
+        : ScreenConsole(screen_), keys_(std::move(keys)) {}
+
+    KeyEvent readKey() override {
+        const KeyEvent key = keys_[next_];
+        next_ = (next_ + 1) % keys_.size();
+        return key;
+    }
+
+  private:
+    TextScreen screen_;
+    std::vector<KeyEvent> keys_;
+    std::size_t next_ = 0;
+};
+
+class NoFiles : public FileServices {
+  public:
+    std::optional<Handle> createFile(const std::uint8_t*) override { return std::nullopt; }
+    std::optional<Handle> openFile(const std::uint8_t*) override { return std::nullopt; }
+    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
+    void close(Handle) override {}
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,56 @@
+// The viewer core on a TextScreen: a full redraw and the one-line scrolls, on the benchmark
+// document.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench_console.h"
+#include "bench_document.h"
+#include "document/document_image.h"
+#include "viewer/frame.h"
+#include "viewer/navigation.h"
+#include "viewer/viewer_state.h"
+
+namespace selfdoc {
+namespace {
+
+struct Bench {
+    std::vector<std::uint8_t> bytes = layoutImage(bench::storedForm(bench::benchDocumentUtf8()));
+    DocumentImage image{bytes};
+    std::vector<std::uint8_t> title = std::vector<std::uint8_t>(kTitleLength, ' ');
+    LoopingConsole console{{{0x1B, 0x01}}};
+    NoFiles files;
+    Viewer viewer{image, title.data(), console, files};
+};
+
+void BM_FullRedraw(benchmark::State& state) {
+    Bench b;
+    for (auto _ : state) {
+        drawFrame(b.viewer);
+        drawWindow(b.viewer);
+        drawStatusRow(b.viewer);
+        benchmark::DoNotOptimize(b.console.screen().cell(1, 0));
+    }
+}
+BENCHMARK(BM_FullRedraw);
+
+// Down then Up, each with the status redraw that follows it.
+void BM_OneLineScrollDownAndUp(benchmark::State& state) {
+    Bench b;
+    b.viewer.view.topLine = 100;
+    drawFrame(b.viewer);
+    drawWindow(b.viewer);
+    for (auto _ : state) {
+        lineDown(b.viewer);
+        drawStatusRow(b.viewer);
+        lineUp(b.viewer);
+        drawStatusRow(b.viewer);
+        benchmark::DoNotOptimize(b.console.screen().cell(1, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_OneLineScrollDownAndUp);
+
+}  // namespace
+}  // namespace selfdoc

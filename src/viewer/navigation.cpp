@@ -1,0 +1,90 @@
+#include "viewer/navigation.h"
+
+#include "viewer/frame.h"
+#include "viewer/window_scroll.h"
+
+namespace selfdoc {
+namespace {
+
+// The sums are formed in int and clamped before they are stored, so a top line near the
+// largest line number does not wrap round to a negative one on PgDn.
+void setTopLineClamped(Viewer& viewer, int topLine) {
+    const int indexCount = viewer.image.indexCount();
+    if (topLine < 0 || indexCount <= kWindowRows) {
+        topLine = 0;
+    } else if (topLine > indexCount - kEndDistance) {
+        topLine = indexCount - kEndDistance;
+    }
+    viewer.view.topLine = static_cast<std::int16_t>(topLine);
+}
+
+}  // namespace
+
+void clampTopLine(Viewer& viewer) {
+    setTopLineClamped(viewer, viewer.view.topLine);
+}
+
+Reentry scrollLeft(Viewer& viewer) {
+    std::int16_t& offset = viewer.view.columnOffset;
+    offset = offset < kSideStep ? 0 : static_cast<std::int16_t>(offset - kSideStep);
+    return Reentry::FullRedraw;
+}
+
+Reentry scrollRight(Viewer& viewer) {
+    std::int16_t& offset = viewer.view.columnOffset;
+    offset = offset >= kMaxColumnOffset - kSideStep ? kMaxColumnOffset
+                                                    : static_cast<std::int16_t>(offset + kSideStep);
+    return Reentry::FullRedraw;
+}
+
+Reentry goToTop(Viewer& viewer) {
+    viewer.view.columnOffset = 0;
+    viewer.view.topLine = 0;
+    return Reentry::InitialColourCheck;
+}
+
+Reentry goToEnd(Viewer& viewer) {
+    viewer.view.columnOffset = 0;
+    setTopLineClamped(viewer, viewer.image.indexCount() - kEndDistance);
+    return Reentry::FullRedraw;
+}
+
+Reentry pageUp(Viewer& viewer) {
+    if (viewer.view.topLine == 0) {
+        return Reentry::KeyWait;
+    }
+    setTopLineClamped(viewer, viewer.view.topLine - kPageStep);
+    return Reentry::FullRedraw;
+}
+
+Reentry pageDown(Viewer& viewer) {
+    setTopLineClamped(viewer, viewer.view.topLine + kPageStep);
+    return Reentry::FullRedraw;
+}
+
+Reentry lineUp(Viewer& viewer) {
+    ViewState& view = viewer.view;
+    if (view.topLine == 0) {
+        return Reentry::KeyWait;
+    }
+    --view.topLine;
+    scrollWindowDown(viewer);
+    view.renderRow = kFirstWindowRow;
+    drawWindowLine(viewer, view.topLine);
+    return Reentry::StatusRedraw;
+}
+
+Reentry lineDown(Viewer& viewer) {
+    ViewState& view = viewer.view;
+    const std::int16_t indexCount = viewer.image.indexCount();
+    if (indexCount <= kWindowRows || view.topLine >= indexCount - kEndDistance) {
+        return Reentry::StatusRedraw;
+    }
+    ++view.topLine;
+    scrollWindowUp(viewer);
+    view.renderRow = kLastWindowRow;
+    drawWindowLine(viewer, static_cast<std::int16_t>(view.topLine + kWindowRows - 1));
+    return Reentry::StatusRedraw;
+}
+
+}  // namespace selfdoc

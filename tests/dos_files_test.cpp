@@ -1,0 +1,396 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/device_name.h"
+#include "platform/printer_text.h"
+#include "support/temp_dir.h"
+
+namespace selfdoc::testing {
+namespace {
+
+std::vector<std::uint8_t> titleOf(const std::string& shown) {
+    std::vector<std::uint8_t> title(kDosTitleLength, ' ');
+    title[0] = 0;
+    title[kDosTitleLength - 1] = 0;
+    std::copy(shown.begin(), shown.end(), title.begin() + 1);
+    return title;
+}
+
+const std::uint8_t* name(const std::string& text) {
+    return reinterpret_cast<const std::uint8_t*>(text.c_str());
+}
+
+void writeAndClose(DosFiles& files, FileServices::Handle handle,
+                   const std::vector<std::uint8_t>& bytes) {
+    files.write(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    files.close(handle);
+}
+
+// Every child the files started has been reaped.
+void expectNoChildren() {
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+// ---- device names ----
+
+struct DeviceCase {
+    const char* name;
+    DeviceName::Kind kind;
+    const char* destination;  // for printers; nullptr is the default destination
+};
+
+TEST(DeviceName, MatchedInAnyCaseWithAnOptionalColon) {
+    using K = DeviceName::Kind;
+    const DeviceCase cases[] = {
+        {"LPT1", K::Printer, nullptr},  {"lpt1", K::Printer, nullptr},
+        {"LpT1:", K::Printer, nullptr}, {"PRN", K::Printer, nullptr},
+        {"prn:", K::Printer, nullptr},  {"LPT2", K::Printer, "LPT2"},
+        {"lpt2:", K::Printer, "LPT2"},  {"Lpt3", K::Printer, "LPT3"},
+        {"LPT3:", K::Printer, "LPT3"},  {"NUL", K::Null, nullptr},
+        {"nul:", K::Null, nullptr},     {"LPT4", K::File, nullptr},
+        {"LPT", K::File, nullptr},      {"LPT1::", K::File, nullptr},
+        {"LPT1.TXT", K::File, nullptr}, {" LPT1", K::File, nullptr},
+        {"LPT1 ", K::File, nullptr},    {"dir/LPT1", K::File, nullptr},
+        {"PRN1", K::File, nullptr},     {":", K::File, nullptr},
+        {"", K::File, nullptr},         {"NULL", K::File, nullptr},
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeviceName device = deviceFor(name(c.name));
+        EXPECT_EQ(device.kind, c.kind);
+        EXPECT_STREQ(device.destination, c.destination);
+    }
+}
+
+// ---- what a printer is sent ----
+
+TEST(PrinterText, GlyphsInUtf8WithLineEndsAndMarkupAsStored) {
+    const struct {
+        std::string stored;
+        std::string sent;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"~1F~~x~#1", "~1F~~x~#1"},
+        {"\x01\x0C\x1A", "☺♀→"},  // control bytes go as their glyphs, not as controls
+        {"\x7F", "⌂"},
+        {std::string("\0", 1), std::string("\0", 1)},
+        {"\xFF", "\xC2\xA0"},
+        {"R\x82sum\x82", "Résumé"},
+        {"\xC9\xCD\xBB\xDB\xB0", "╔═╗█░"},
+        {"\xE0\xE1\xFB", "αß√"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        std::vector<std::uint8_t> out(kMaxPrinterBytesPerByte * c.stored.size());
+        const std::vector<std::uint8_t> in = bytesOf(c.stored);
+        out.resize(encodeForPrinter(in, out.data()));
+        EXPECT_EQ(out, bytesOf(c.sent));
+    }
+}
+
+TEST(PrintJobTitle, ShownColumnsTrimmedInUtf8) {
+    std::vector<std::uint8_t> hidden = titleOf("  Guide");
+    hidden[0] = 'X';  // byte 0 is never shown
+    std::vector<std::uint8_t> lastColumn = titleOf("");
+    lastColumn[79] = 'Z';
+    const struct {
+        std::vector<std::uint8_t> title;
+        std::string job;
+    } cases[] = {
+        {titleOf("selfdoc - a self-displaying document"), "selfdoc - a self-displaying document"},
+        {titleOf("   R\x82sum\x82 \xDB   "), "Résumé █"},
+        {titleOf(std::string("A\0B", 3)), "A B"},
+        {titleOf(""), ""},
+        {hidden, "Guide"},
+        {lastColumn, "Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        EXPECT_EQ(printJobTitle(c.title.data()), c.job);
+    }
+}
+
+// ---- files ----
+
+class DosFilesOnDisk : public ::testing::Test {
+  protected:
+    TempDir dir;
+    WorkingDirectory cwd{dir.path()};
+    std::vector<std::uint8_t> title = titleOf("Title");
+    DosFiles files{title.data()};
+};
+
+TEST_F(DosFilesOnDisk, CreateCutsAnExistingFileAndWritesByteForByte) {
+    writeText(dir / "doc.txt", std::string(300, 'x'));
+    const std::vector<std::uint8_t> text = bytesOf(std::string("~1F\xDB\r\n\0\xFF~#\x05\r\n", 12));
+    const auto handle = files.createFile(name("doc.txt"));
+    ASSERT_TRUE(handle);
+    writeAndClose(files, *handle, text);
+    EXPECT_EQ(readBytes(dir / "doc.txt"), text);
+}
+
+TEST_F(DosFilesOnDisk, OpenWritesOverTheStartAndKeepsTheRest) {
+    writeText(dir / "doc.txt", "0123456789");
+    const auto handle = files.openFile(name("doc.txt"));
+    ASSERT_TRUE(handle);
+    writeAndClose(files, *handle, bytesOf("ab\r\n"));
+    EXPECT_EQ(readBytes(dir / "doc.txt"), bytesOf("ab\r\n456789"));
+}
+
+TEST_F(DosFilesOnDisk, OpenDoesNotCreate) {
+    EXPECT_FALSE(files.openFile(name("absent.txt")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(DosFilesOnDisk, EmptyNameCanBeNeitherCreatedNorOpened) {
+    EXPECT_FALSE(files.createFile(name("")));
+    EXPECT_FALSE(files.openFile(name("")));
+}
+
+TEST_F(DosFilesOnDisk, NameIsAPathFromTheWorkingDirectory) {
+    std::filesystem::create_directory(dir / "sub");
+    const auto handle = files.createFile(name("sub/../sub/out.txt"));
+    ASSERT_TRUE(handle);
+    writeAndClose(files, *handle, bytesOf("x"));
+    EXPECT_EQ(readBytes(dir / "sub" / "out.txt"), bytesOf("x"));
+    EXPECT_FALSE(files.createFile(name("missing/out.txt")));
+}
+
+TEST_F(DosFilesOnDisk, NewFileModeIs0666LessTheUmask) {
+    const struct {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {0, 0666}, {027, 0640}};
+    const mode_t saved = ::umask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        ::umask(c.umask);
+        const std::string file = "mode" + std::to_string(c.umask);
+        const auto handle = files.createFile(name(file));
+        ASSERT_TRUE(handle);
+        files.close(*handle);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+    }
+    ::umask(saved);
+}
+
+std::atomic<int> signalsCaught{0};
+void countSignal(int) {
+    signalsCaught.fetch_add(1);
+}
+
+// A write that the reader cannot take at once returns short when a signal arrives (the
+// handler is installed without SA_RESTART); every byte must still arrive, in order.
+TEST_F(DosFilesOnDisk, WriteDeliversEveryByteThroughShortWritesAndEintr) {
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(capacity, 0);
+    const auto handle = files.openFile(name("fifo"));
+    ASSERT_TRUE(handle);
+
+    struct sigaction action {};
+    action.sa_handler = countSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+
+    std::vector<std::uint8_t> data(5 * static_cast<std::size_t>(capacity));
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        files.write(*handle, data.data(), static_cast<std::uint16_t>(data.size()));
+        done = true;
+    });
+
+    // Once the pipe is full, the writer has delivered part and waits for the rest: the
+    // first signal cuts that write short, the second most likely finds the next one waiting
+    // with nothing written.
+    auto waitFor = [](auto condition) {
+        while (!condition()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    auto pipeFull = [&] {
+        int queued = 0;
+        return ::ioctl(reader, FIONREAD, &queued) == 0 && queued == capacity;
+    };
+    for (int n = 1; n <= 2; ++n) {
+        waitFor(pipeFull);
+        ::pthread_kill(writer.native_handle(), SIGUSR1);
+        waitFor([&] { return signalsCaught.load() >= n || done.load(); });
+    }
+
+    std::vector<std::uint8_t> received;
+    std::uint8_t buffer[4096];
+    while (received.size() < data.size()) {
+        pollfd ready{reader, POLLIN, 0};
+        if (::poll(&ready, 1, 50) == 0) {
+            if (done) {
+                break;  // the writer gave up early: nothing more will come
+            }
+            continue;
+        }
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) {
+            received.insert(received.end(), buffer, buffer + n);
+        }
+    }
+    writer.join();
+    files.close(*handle);
+    ::close(reader);
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(signalsCaught.load(), 2);
+    EXPECT_EQ(received, data);
+}
+
+// ---- devices, with a stand-in lp on PATH that records what it is given ----
+
+class DosFilesWithFakeLp : public DosFilesOnDisk {
+  protected:
+    void installLp(const std::string& body) {
+        const std::filesystem::path lp = bin / "lp";
+        writeText(lp, "#!/bin/sh\n" + body);
+        std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    }
+    // The recording lp: its arguments one a line, its standard input, some output of its own
+    // that must not reach the viewer's terminal, and whether it leads a session of its own.
+    void installRecordingLp() {
+        installLp("printf '%s\\n' \"$@\" > " + (bin / "args").string() + "\ncat > " +
+                  (bin / "stdin").string() +
+                  "\necho 'request id is Q-1 (0 file(s))'\necho 'lp: noise' >&2\n"
+                  "read -r _ _ _ _ _ sid _ < /proc/$$/stat\n"
+                  "[ \"$sid\" = $$ ] && echo own > " +
+                  (bin / "session").string() + "\n");
+    }
+    std::optional<std::string> lpArgs() {
+        if (!std::filesystem::exists(bin / "args")) {
+            return std::nullopt;
+        }
+        const std::vector<std::uint8_t> bytes = readBytes(bin / "args");
+        std::filesystem::remove(bin / "args");
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    TempDir bin;
+    ScopedEnv path{"PATH", bin.path().string() + ":" + std::getenv("PATH")};
+};
+
+TEST_F(DosFilesWithFakeLp, DeviceNamesReachLpNulOrAFile) {
+    installRecordingLp();
+    const struct {
+        const char* name;
+        const char* lpArgs;  // nullptr: lp is not run
+        bool file;           // a file of that name is written
+    } cases[] = {
+        {"LPT1", "-t\nTitle\n", false},
+        {"prn:", "-t\nTitle\n", false},
+        {"lpt2:", "-t\nTitle\n-d\nLPT2\n", false},
+        {"Lpt3", "-t\nTitle\n-d\nLPT3\n", false},
+        {"nul", nullptr, false},
+        {"NUL:", nullptr, false},
+        {"LPT1.TXT", nullptr, true},
+        {"lpt4", nullptr, true},
+    };
+    const std::vector<std::uint8_t> text = bytesOf("A\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto handle = files.createFile(name(c.name));
+        ASSERT_TRUE(handle);
+        writeAndClose(files, *handle, text);
+        const std::optional<std::string> args = lpArgs();
+        EXPECT_EQ(args.has_value(), c.lpArgs != nullptr);
+        if (args && c.lpArgs) {
+            EXPECT_EQ(*args, c.lpArgs);
+            EXPECT_EQ(readBytes(bin / "stdin"), text);
+        }
+        EXPECT_EQ(std::filesystem::exists(dir / c.name), c.file);
+        std::filesystem::remove(dir / c.name);
+        expectNoChildren();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(DosFilesWithFakeLp, PrinterIsSentTheGlyphsInUtf8AndTheTitleAsOneArgument) {
+    installRecordingLp();
+    const std::vector<std::uint8_t> jobTitle = titleOf("  Caf\x82 $(date) ; *  ");
+    DosFiles printing(jobTitle.data());
+    const auto handle = printing.openFile(name("LPT1"));
+    ASSERT_TRUE(handle);
+    writeAndClose(printing, *handle, bytesOf("~1F\xC9\xCD\xBB ~~\r\n\x01\x0C\r\n"));
+    EXPECT_EQ(lpArgs(), "-t\nCafé $(date) ; *\n");
+    EXPECT_EQ(readBytes(bin / "stdin"), bytesOf("~1F╔═╗ ~~\r\n☺♀\r\n"));
+}
+
+TEST_F(DosFilesWithFakeLp, LpIsKeptAwayFromTheTerminal) {
+    installRecordingLp();
+    // The test's own standard output and error stand in for the terminal.
+    const std::filesystem::path captured = dir / "terminal";
+    const int sink = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(sink, 0);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(sink, STDOUT_FILENO);
+    ::dup2(sink, STDERR_FILENO);
+    const auto handle = files.createFile(name("LPT1"));
+    if (handle) {
+        writeAndClose(files, *handle, bytesOf("A\r\n"));
+    }
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(sink);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(lpArgs().has_value());
+    EXPECT_EQ(std::filesystem::file_size(captured), 0u);
+    EXPECT_TRUE(std::filesystem::exists(bin / "session")) << "lp shares the viewer's session";
+}
+
+TEST_F(DosFilesWithFakeLp, MissingLpFailsCreateAndOpen) {
+    // PATH holds the fake's folder only, and no lp is installed in it.
+    ScopedEnv onlyBin("PATH", bin.path().string());
+    for (const char* device : {"LPT1", "prn", "lpt2:", "LPT3"}) {
+        SCOPED_TRACE(device);
+        EXPECT_FALSE(files.createFile(name(device)));
+        EXPECT_FALSE(files.openFile(name(device)));
+    }
+    expectNoChildren();
+}
+
+// An lp that ends without reading, as lp does when the spooler refuses the job: the write
+// stops without raising SIGPIPE (which would end this test process), and close reaps it.
+TEST_F(DosFilesWithFakeLp, RefusedJobEndsTheWriteQuietly) {
+    installLp("exit 1\n");
+    const std::vector<std::uint8_t> text(65535, 0xDB);  // three bytes each in UTF-8
+    const auto handle = files.createFile(name("LPT2"));
+    ASSERT_TRUE(handle);
+    writeAndClose(files, *handle, text);
+    expectNoChildren();
+}
+
+}  // namespace
+}  // namespace selfdoc::testing

@@ -1,0 +1,286 @@
+// selfdoc-pack run as a program: what it writes, what it says and what it leaves behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/image_builder.h"
+#include "document/stub_patcher.h"
+#include "document/stub_region.h"
+#include "document/title_text.h"
+
+namespace selfdoc {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::string readText(const fs::path& path) {
+    const auto bytes = readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string quoted(const std::string& arg) {
+    std::string out = "'";
+    for (char c : arg) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+struct PackRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class PackCommand : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "selfdoc-pack-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path at(const std::string& name) const { return dir_ / name; }
+
+    // Runs selfdoc-pack in the test's folder, its own output kept outside it.
+    PackRun pack(const std::vector<std::string>& args) {
+        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(SELFDOC_PACK_PATH);
+        for (const auto& arg : args) {
+            command += " " + quoted(arg);
+        }
+        const fs::path out = dir_.string() + ".out", err = dir_.string() + ".err";
+        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+        const int status = std::system(command.c_str());
+        PackRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+
+    std::set<std::string> filesInFolder() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // The program's region must hold exactly `title` and the image of `document`.
+    void expectPacked(const fs::path& program, std::string_view document,
+                      const ConversionOptions& options, const TitleText& title) {
+        struct stat status {};
+        ASSERT_EQ(::stat(program.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0755u);
+
+        const Bytes packed = readBytes(program);
+        const Bytes stub = readBytes(SELFDOC_STUB_PATH);
+        ASSERT_EQ(packed.size(), stub.size());
+        const auto located = locateRegion(packed);
+        ASSERT_TRUE(std::holds_alternative<std::size_t>(located));
+        const std::size_t contents = std::get<std::size_t>(located) + kRegionHeaderSize;
+
+        const auto image = imageFromDocument(Bytes(document.begin(), document.end()), options);
+        ASSERT_TRUE(std::holds_alternative<Bytes>(image));
+        Bytes expectedRegion(title.begin(), title.end());
+        const auto& imageBytes = std::get<Bytes>(image);
+        expectedRegion.insert(expectedRegion.end(), imageBytes.begin(), imageBytes.end());
+        expectedRegion.resize(kRegionCapacity, 0);
+        EXPECT_TRUE(std::equal(expectedRegion.begin(), expectedRegion.end(),
+                               packed.begin() + static_cast<std::ptrdiff_t>(contents)));
+        // Outside the region the program is the stub, byte for byte.
+        EXPECT_TRUE(std::equal(
+            packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(contents), stub.begin()));
+        EXPECT_TRUE(std::equal(
+            packed.begin() + static_cast<std::ptrdiff_t>(contents + kRegionCapacity), packed.end(),
+            stub.begin() + static_cast<std::ptrdiff_t>(contents + kRegionCapacity)));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PackCommand, PacksAUtf8Document) {
+    const std::string document =
+        "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n\xE2\x95\x91\xE2\x98\xBA"
+        "\xE2\x95\x91\r\n~1Fcolour\ttab\n";
+    writeBytes(at("box.txt"), document);
+    const auto run = pack({"--title", "Box \xE2\x98\xBA", "-o", "box", "box.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto title = std::get<TitleText>(makeTitleText("Box \xE2\x98\xBA", {}));
+    expectPacked(at("box"), document, {Encoding::utf8, false}, title);
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"box", "box.txt"}));
+}
+
+TEST_F(PackCommand, PacksACp437DocumentTitledWithItsFileName) {
+    const std::string document = "\xC9\xCD\xBB\r\n\xBA\x01\x09\xBA\n\xC8\xCD\xBC";
+    writeBytes(at("old.doc"), document);
+    const auto run = pack({"--encoding", "cp437", "--keep-tabs", "-o", "old", "old.doc"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectPacked(at("old"), document, {Encoding::cp437, true}, titleFromFileName("old.doc"));
+}
+
+TEST_F(PackCommand, ReplacesAnExistingOutput) {
+    writeBytes(at("a.txt"), "new\n");
+    writeBytes(at("a"), "old program");
+    EXPECT_EQ(pack({"-o", "a", "a.txt"}).status, 0);
+    expectPacked(at("a"), "new\n", {}, titleFromFileName("a.txt"));
+}
+
+TEST_F(PackCommand, CheckPrintsASummaryAndWritesNothing) {
+    writeBytes(at("doc.txt"), "~#1Intro\n~1Fbody\n");
+    const auto run = pack({"--check", "doc.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "doc.txt: a valid document\n"
+              "lines:         2\n"
+              "bytes:         19\n"
+              "longest line:  8 bytes (line 1)\n"
+              "widest line:   5 columns (line 1)\n"
+              "markers:       F1:1 F2:0 F3:0 F4:0 F5:0 F6:0 F7:0 F8:0 F9:0 F10:0\n"
+              "colour escapes: 1, attributes 1F\n");
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+};
+
+// Cases print as their names, in test output and test lists.
+void PrintTo(const RefusalCase& testCase, std::ostream* os) {
+    *os << testCase.name;
+}
+
+class PackRefusal : public PackCommand, public testing::WithParamInterface<RefusalCase> {};
+
+// Every case runs in a folder holding good.txt, bad.txt, a directory sub/ and an old
+// program kept.bin; afterwards exactly those must be there, kept.bin unchanged.
+TEST_P(PackRefusal, SaysWhatIsWrongAndLeavesNoOutput) {
+    const auto& c = GetParam();
+    writeBytes(at("good.txt"), "fine\n");
+    writeBytes(at("bad.txt"), "line one\nline\rtwo\n");
+    writeBytes(at("kept.bin"), "old program");
+    fs::create_directory(at("sub"));
+
+    const auto run = pack(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"good.txt", "bad.txt", "kept.bin", "sub"}));
+    EXPECT_TRUE(fs::is_empty(at("sub")));
+    EXPECT_EQ(readText(at("kept.bin")), "old program");
+}
+
+const std::string kUsageHint = "Run with --help for more information.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackRefusal,
+    testing::Values(
+        RefusalCase{"MissingDocument",
+                    {"-o", "out", "missing.txt"},
+                    1,
+                    "selfdoc-pack: missing.txt: cannot read: No such file or directory\n"},
+        RefusalCase{"DocumentIsADirectory",
+                    {"-o", "out", "sub"},
+                    1,
+                    "selfdoc-pack: sub: cannot read: it is a directory, not a document\n"},
+        RefusalCase{"OutputFolderMissing",
+                    {"-o", "nowhere/out", "good.txt"},
+                    1,
+                    "selfdoc-pack: nowhere/out: cannot write: the folder nowhere does not exist\n"},
+        RefusalCase{"OutputIsADirectory",
+                    {"-o", "sub", "good.txt"},
+                    1,
+                    "selfdoc-pack: sub: cannot write: it is a directory\n"},
+        RefusalCase{"InvalidDocumentKeepsTheOldOutput",
+                    {"-o", "kept.bin", "bad.txt"},
+                    1,
+                    "selfdoc-pack: bad.txt:2:5: CR (0x0D) not followed by LF; a line must end "
+                    "with LF or CR LF\n"},
+        RefusalCase{"CheckOfAnInvalidDocument",
+                    {"--check", "bad.txt"},
+                    1,
+                    "selfdoc-pack: bad.txt:2:5: CR (0x0D) not followed by LF; a line must end "
+                    "with LF or CR LF\n"},
+        RefusalCase{"TitleTooLong",
+                    {"--title", std::string(79, 'T'), "-o", "out", "good.txt"},
+                    1,
+                    "selfdoc-pack: --title \"" + std::string(79, 'T') +
+                        "\": title too long: 79 characters, the limit is 78 characters\n"},
+        RefusalCase{
+            "NoOutputGiven",
+            {"good.txt"},
+            2,
+            "selfdoc-pack: -o OUTPUT is required (or --check to only validate)\n" + kUsageHint},
+        RefusalCase{"NoDocumentGiven",
+                    {"-o", "out"},
+                    2,
+                    "selfdoc-pack: DOCUMENT is required\n" + kUsageHint},
+        RefusalCase{"UnknownEncoding",
+                    {"--encoding", "latin1", "-o", "out", "good.txt"},
+                    2,
+                    "selfdoc-pack: --encoding: latin1 not in {utf-8,cp437}\n" + kUsageHint},
+        RefusalCase{"CheckWithOutput",
+                    {"--check", "-o", "out", "good.txt"},
+                    2,
+                    "selfdoc-pack: --output excludes --check\n" + kUsageHint},
+        RefusalCase{
+            "UnknownOption",
+            {"--fast", "-o", "out", "good.txt"},
+            2,
+            "selfdoc-pack: The following argument was not expected: --fast\n" + kUsageHint}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PackCommand, AHugeFileIsRefusedWithoutBeingRead) {
+    // Sparse: 8 GiB on paper, nothing on disk. Reading it whole would take far too long.
+    { std::ofstream(at("huge.txt")); }
+    fs::resize_file(at("huge.txt"), 8ull << 30);
+    const auto run = pack({"-o", "out", "huge.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "selfdoc-pack: huge.txt: text too long: the file holds 8589934592 bytes, far over "
+              "the limit of 65535 bytes of text\n");
+    EXPECT_FALSE(fs::exists(at("out")));
+}
+
+TEST_F(PackCommand, ANamedPipeWithoutAWriterIsReadAsEmpty) {
+    // Opening it for reading the plain way would wait for a writer forever.
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    const auto run = pack({"--check", "pipe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("pipe: a valid document\nlines:         0\n", 0), 0u) << run.out;
+}
+
+TEST_F(PackCommand, HelpAndVersionSucceed) {
+    const auto help = pack({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--keep-tabs"), std::string::npos);
+    EXPECT_NE(help.out.find("--check"), std::string::npos);
+    const auto version = pack({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("selfdoc-pack ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace selfdoc
