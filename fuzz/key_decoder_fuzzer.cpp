@@ -34,7 +34,7 @@ using selfdoc::KeyMatch;
 
 // Key sequences are short; this leaves room for several and for OSC and DCS strings, and
 // stays below PendingKeys' capacity, where a full buffer counts as idle.
-constexpr std::size_t kMaxBytes = 64;
+constexpr std::size_t kMaxBytes = 32;
 static_assert(kMaxBytes < selfdoc::PendingKeys::kCapacity);
 constexpr std::size_t kMaxWidth = 16;
 
