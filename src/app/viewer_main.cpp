@@ -1,22 +1,18 @@
-// Program entry of the viewer: shows the document stored in the program's own region.
+// Program entry of the viewer: shows the document stored in the program's own region on the
+// terminal, or writes it as plain text when the output is not a terminal.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "document/document_image.h"
 #include "document/stub_region.h"
-#include "platform/scripted_console.h"
+#include "platform/dos_files.h"
+#include "platform/plain_text_output.h"
+#include "platform/terminal.h"
+#include "platform/terminal_console.h"
 #include "viewer/command_loop.h"
-
-namespace {
-
-class NoFiles : public selfdoc::FileServices {
-public:
-    std::optional<Handle> createFile(const std::uint8_t*) override { return std::nullopt; }
-    std::optional<Handle> openFile(const std::uint8_t*) override { return std::nullopt; }
-    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
-    void close(Handle) override {}
-};
-
-}  // namespace
 
 int main() {
     using namespace selfdoc;
@@ -26,9 +22,26 @@ int main() {
         std::fputs("selfdoc: this viewer holds no document; make one with selfdoc-pack\n", stderr);
         return 1;
     }
-    ScriptedConsole console({});
-    NoFiles files;
-    Viewer viewer(image, title, console, files);
-    runViewer(viewer);
+    if (!::isatty(STDOUT_FILENO)) {
+        writePlainText(image, STDOUT_FILENO);
+        return 0;
+    }
+    Terminal terminal;
+    if (!terminal.open()) {
+        writePlainText(image, STDOUT_FILENO);
+        return 0;
+    }
+    try {
+        terminal.enter();
+        TerminalConsole console(terminal, colourDepthFrom(std::getenv("COLORTERM")));
+        DosFiles files(title);
+        Viewer viewer(image, title, console, files);
+        runViewer(viewer);
+    } catch (const std::exception& e) {
+        terminal.leave();
+        std::fprintf(stderr, "selfdoc: %s\n", e.what());
+        return 1;
+    }
+    terminal.leave();
     return 0;
 }

@@ -58,10 +58,12 @@ void TextScreen::scroll(const ScreenRect& rect, int count, std::uint8_t fill) {
 }
 
 void TextScreen::writeCharAttr(std::uint8_t character, std::uint8_t attribute, int count) {
-    auto& row = cells_[cursor_.row];
-    const int end = std::min(kScreenColumns, cursor_.column + std::max(count, 0));
-    for (int column = cursor_.column; column < end; ++column) {
-        row[column] = {character, attribute};
+    // The cells follow one another in video memory, so a run longer than the rest of the row
+    // goes on into the next rows, up to the end of the page.
+    const int start = cursor_.row * kScreenColumns + cursor_.column;
+    const int end = std::min(kScreenRows * kScreenColumns, start + std::max(count, 0));
+    for (int at = start; at < end; ++at) {
+        cells_[at / kScreenColumns][at % kScreenColumns] = {character, attribute};
     }
 }
 

@@ -48,6 +48,7 @@ public:
     // Moves the rows of `rect` up by `count` (down when `count` is negative); |count| 0 or at
     // least the rectangle's height blanks it.
     void scroll(const ScreenRect& rect, int count, std::uint8_t fill);
+    // Writes `count` cells from the cursor on, into the following rows when the row ends.
     void writeCharAttr(std::uint8_t character, std::uint8_t attribute, int count);
     void teletype(std::uint8_t character);
 

@@ -1,0 +1,272 @@
+#include "platform/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "support/terminal_model.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::differences;
+using testing::TerminalModel;
+
+constexpr TerminalSize k80x25{25, 80};
+constexpr TerminalSize k80x24{24, 80};
+
+// The terminal, what is shown on it, and what was written to it.
+struct Shown {
+    Shown(ColourDepth d, TerminalSize s)
+        : depth(d), size(s), presenter(d), model(s.rows, s.columns) {}
+
+    std::size_t present() {
+        const std::string bytes = presenter.present(screen, size);
+        model.feed(bytes);
+        return bytes.size();
+    }
+    int hiddenRows() const { return size.rows == 24 ? 1 : 0; }
+    std::string mismatch() const {
+        std::string report = differences(model, screen, hiddenRows(), depth);
+        const CursorPosition c = screen.cursor();
+        if (model.cursorRow() != std::max(c.row - hiddenRows(), 0) ||
+            model.cursorColumn() != c.column) {
+            report += "cursor at " + std::to_string(model.cursorRow()) + "," +
+                      std::to_string(model.cursorColumn()) + "\n";
+        }
+        return report;
+    }
+
+    ColourDepth depth;
+    TerminalSize size;
+    TextScreen screen;
+    Presenter presenter;
+    TerminalModel model;
+};
+
+void writeText(TextScreen& screen, int row, const std::string& text, std::uint8_t attribute) {
+    for (std::size_t i = 0; i < text.size() && i < kScreenColumns; ++i) {
+        screen.setCursor(row, static_cast<int>(i));
+        screen.writeCharAttr(static_cast<std::uint8_t>(text[i]), attribute, 1);
+    }
+}
+
+// A frame like the viewer's: title, 23 rows of text of different lengths, status row.
+void drawPage(TextScreen& screen, int first) {
+    screen.scroll({1, 0, 24, 80}, 0, 0x07);
+    writeText(screen, 0, "  a title", 0x0F);
+    for (int row = 1; row <= 23; ++row) {
+        const int line = first + row;
+        writeText(screen, row, "line " + std::to_string(line) + std::string(line % 60, 'x'), 0x07);
+    }
+    writeText(screen, 24, "Esc=Quit,T=Print Row=" + std::to_string(first + 1), 0x0F);
+    screen.setCursor(24, 79);
+}
+
+struct Layout {
+    const char* name;
+    ColourDepth depth;
+    TerminalSize size;
+};
+
+const Layout kLayouts[] = {
+    {"truecolour_80x25", ColourDepth::TrueColour, k80x25},
+    {"sixteen_80x25", ColourDepth::Sixteen, k80x25},
+    {"truecolour_80x24", ColourDepth::TrueColour, k80x24},
+    {"sixteen_80x24", ColourDepth::Sixteen, k80x24},
+    {"sixteen_120x40", ColourDepth::Sixteen, {40, 120}},
+};
+
+class PresenterLayouts : public ::testing::TestWithParam<Layout> {};
+
+// Random writes, scrolls and teletype output, presented after each few: the terminal must
+// show exactly the screen every time.
+TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
+    Shown t(GetParam().depth, GetParam().size);
+    std::mt19937 random(7);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        for (int op = pick(1, 6); op > 0; --op) {
+            const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
+            switch (pick(0, 5)) {
+                case 0:
+                case 1:
+                    t.screen.setCursor(pick(0, 24), pick(0, 79));
+                    t.screen.writeCharAttr(static_cast<std::uint8_t>(pick(0, 255)), attribute,
+                                           pick(1, 90));
+                    break;
+                case 2: {
+                    const int top = pick(0, 24);
+                    const int left = pick(0, 1) ? 0 : pick(0, 79);
+                    const int right = pick(0, 1) ? 80 : pick(left + 1, 80);
+                    t.screen.scroll({top, left, pick(top + 1, 25), right}, pick(-3, 3), attribute);
+                    break;
+                }
+                case 3:
+                    t.screen.scroll({1, 0, 24, 80}, pick(0, 1) ? 1 : -1, attribute);
+                    break;
+                case 4:
+                    for (int n = pick(1, 100); n > 0; --n) {
+                        const int b = pick(0, 40);
+                        t.screen.teletype(b == 0 ? 0x0D : b == 1 ? 0x0A : 'a' + b % 26);
+                    }
+                    break;
+                case 5:
+                    drawPage(t.screen, pick(0, 500));
+                    break;
+            }
+        }
+        t.present();
+        ASSERT_EQ(t.mismatch(), "") << "round " << round;
+    }
+}
+
+TEST_P(PresenterLayouts, OneLineScrollCostsAboutOneLine) {
+    Shown t(GetParam().depth, GetParam().size);
+    drawPage(t.screen, 100);
+    t.present();
+    for (const int direction : {1, -1}) {
+        // As the viewer scrolls: move rows 1-23, draw the row that came into view, then the
+        // status row.
+        t.screen.scroll({1, 0, 24, 80}, direction, 0x07);
+        writeText(t.screen, direction > 0 ? 23 : 1, std::string(70, 'n'), 0x07);
+        writeText(t.screen, 24, "Esc=Quit,T=Print Row=102", 0x0F);
+        t.screen.setCursor(24, 79);
+        const std::string sent = t.presenter.present(t.screen, t.size);
+        t.model.feed(sent);
+        const std::size_t bytes = sent.size();
+        EXPECT_EQ(t.mismatch(), "");
+        // 70 glyphs, two colour changes, the scroll and a few cursor moves; not 23 rows.
+        EXPECT_LT(bytes, 150u) << "direction " << direction;
+    }
+}
+
+TEST_P(PresenterLayouts, ChangingNothingSendsNothing) {
+    Shown t(GetParam().depth, GetParam().size);
+    drawPage(t.screen, 3);
+    t.present();
+    EXPECT_EQ(t.present(), 0u);
+    t.screen.setCursor(1, 0);
+    t.screen.writeCharAttr('l', 0x07, 1);  // the same cell again
+    t.screen.setCursor(24, 79);
+    EXPECT_EQ(t.present(), 0u);
+}
+
+TEST_P(PresenterLayouts, InvalidatingRepaintsWhateverTheTerminalShowed) {
+    Shown t(GetParam().depth, GetParam().size);
+    drawPage(t.screen, 40);
+    t.present();
+    t.model.scribble();
+    t.presenter.invalidate();
+    t.present();
+    EXPECT_EQ(t.mismatch(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PresenterLayouts, ::testing::ValuesIn(kLayouts),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Presenter, FirstFrameOfABlankScreenIsColoursAndAClear) {
+    Shown t(ColourDepth::TrueColour, k80x25);
+    EXPECT_LE(t.present(), 40u);  // SGR with both colours, ED, cursor home
+    EXPECT_EQ(t.mismatch(), "");
+}
+
+TEST(Presenter, OneChangedCellCostsAFewBytes) {
+    Shown t(ColourDepth::TrueColour, k80x25);
+    drawPage(t.screen, 0);
+    t.present();
+    t.screen.setCursor(24, 70);
+    t.screen.writeCharAttr('9', 0x0F, 1);
+    t.screen.setCursor(24, 79);
+    EXPECT_LT(t.present(), 16u);
+    EXPECT_EQ(t.mismatch(), "");
+}
+
+TEST(Presenter, TwentyFourRowsHideTheTitleRow) {
+    Shown t(ColourDepth::Sixteen, k80x24);
+    drawPage(t.screen, 0);
+    t.present();
+    EXPECT_EQ(t.mismatch(), "");
+    EXPECT_EQ(t.model.cell(0, 0).glyph, U'l');   // "line 1" on terminal row 0
+    EXPECT_EQ(t.model.cell(23, 0).glyph, U'E');  // the status row on the last row
+}
+
+struct ColourCase {
+    std::uint8_t attribute;
+    ColourDepth depth;
+    int foreground;
+    int background;
+    bool blink;
+};
+
+// The PC's colours, whatever the terminal would show by default.
+const ColourCase kColourCases[] = {
+    {0x07, ColourDepth::Sixteen, 7, 0, false},   // light grey on black, set explicitly
+    {0x1E, ColourDepth::Sixteen, 11, 4, false},  // yellow on blue: PC 1 is ANSI 4
+    {0x64, ColourDepth::Sixteen, 1, 3, false},   // red on brown: PC 4 is ANSI 1
+    {0xCF, ColourDepth::Sixteen, 15, 1, true},   // blinking white on red
+    {0x60, ColourDepth::TrueColour, testing::kRgbColour | 0x000000, testing::kRgbColour | 0xAA5500,
+     false},  // brown, not dark yellow
+    {0x19, ColourDepth::TrueColour, testing::kRgbColour | 0x5555FF, testing::kRgbColour | 0x0000AA,
+     false},
+    {0x8A, ColourDepth::TrueColour, testing::kRgbColour | 0x55FF55, testing::kRgbColour | 0x000000,
+     true},
+};
+
+TEST(Presenter, CellsShowInTheirPcColours) {
+    for (const ColourCase& c : kColourCases) {
+        Shown t(c.depth, k80x25);
+        t.screen.setCursor(5, 5);
+        t.screen.writeCharAttr('A', c.attribute, 1);
+        t.present();
+        const testing::ModelCell& cell = t.model.cell(5, 5);
+        EXPECT_EQ(cell.foreground, c.foreground) << int(c.attribute);
+        EXPECT_EQ(cell.background, c.background) << int(c.attribute);
+        EXPECT_EQ(cell.blink, c.blink) << int(c.attribute);
+        // A blank of the same colours shows its background too.
+        EXPECT_EQ(t.model.cell(5, 6).background,
+                  c.depth == ColourDepth::Sixteen ? 0 : testing::kRgbColour);
+    }
+}
+
+TEST(Presenter, EveryByteShowsAsItsGlyph) {
+    Shown t(ColourDepth::TrueColour, k80x25);
+    for (int b = 0; b < 256; ++b) {
+        t.screen.setCursor(b / 64, b % 64);
+        t.screen.writeCharAttr(static_cast<std::uint8_t>(b), 0x07, 1);
+    }
+    t.present();
+    EXPECT_EQ(t.mismatch(), "");
+    EXPECT_EQ(t.model.cell(0, 1).glyph, U'\u263A');
+    EXPECT_EQ(t.model.cell(0, 0).glyph, U' ');
+    EXPECT_EQ(t.model.cell(3, 63).glyph, U' ');  // 0xFF
+}
+
+TEST(Presenter, ResizingRepaintsInTheNewLayout) {
+    Shown big(ColourDepth::TrueColour, k80x25);
+    drawPage(big.screen, 9);
+    big.present();
+    Shown small(ColourDepth::TrueColour, k80x24);
+    small.screen = big.screen;
+    small.model.scribble();
+    small.model.feed(big.presenter.present(small.screen, k80x24));
+    EXPECT_EQ(small.mismatch(), "");
+}
+
+TEST(Presenter, TooSmallATerminalShowsTheSizesUntilItGrows) {
+    Shown t(ColourDepth::Sixteen, {20, 79});
+    drawPage(t.screen, 0);
+    const std::string notice = t.presenter.present(t.screen, t.size);
+    EXPECT_NE(notice.find("Need 80x24, have 79x20"), std::string::npos);
+    EXPECT_EQ(t.presenter.present(t.screen, t.size), "");
+    TerminalModel grown(25, 80);
+    grown.scribble();
+    grown.feed(t.presenter.present(t.screen, k80x25));
+    EXPECT_EQ(differences(grown, t.screen, 0, ColourDepth::Sixteen), "");
+}
+
+}  // namespace
+}  // namespace selfdoc

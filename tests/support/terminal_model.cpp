@@ -1,0 +1,318 @@
+#include "support/terminal_model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/vga_palette.h"
+
+namespace selfdoc::testing {
+
+TerminalModel::TerminalModel(int rows, int columns)
+    : rows_(rows),
+      columns_(columns),
+      cells_(static_cast<std::size_t>(rows),
+             std::vector<ModelCell>(static_cast<std::size_t>(columns))),
+      bottom_(rows - 1) {}
+
+void TerminalModel::scribble() {
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            cells_[r][c] = {U'#', 1 + (r + c) % 6, 2 + (r * c) % 5, true};
+        }
+    }
+}
+
+void TerminalModel::feed(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1B) {
+            if (i + 1 >= bytes.size()) {
+                errors_.push_back("ESC at the end");
+                return;
+            }
+            const char next = bytes[i + 1];
+            if (next == 'D') {
+                lineFeed();
+                i += 2;
+            } else if (next == 'M') {
+                reverseLineFeed();
+                i += 2;
+            } else if (next == '[') {
+                std::size_t j = i + 2;
+                while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F) {
+                    ++j;
+                }
+                if (j >= bytes.size()) {
+                    errors_.push_back("CSI cut short");
+                    return;
+                }
+                control(bytes[j], std::string(bytes.substr(i + 2, j - i - 2)));
+                i = j + 1;
+            } else {
+                errors_.push_back(std::string("unknown escape ESC ") + next);
+                i += 2;
+            }
+            continue;
+        }
+        if (b < 0x20) {
+            wrapPending_ = false;
+            switch (b) {
+                case '\r':
+                    column_ = 0;
+                    break;
+                case '\n':
+                    lineFeed();
+                    break;
+                case '\b':
+                    column_ = std::max(column_ - 1, 0);
+                    break;
+                default:
+                    errors_.push_back("control byte " + std::to_string(b));
+            }
+            ++i;
+            continue;
+        }
+        // UTF-8
+        int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? b : b & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            if (i + static_cast<std::size_t>(k) >= bytes.size()) {
+                errors_.push_back("UTF-8 cut short");
+                return;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        }
+        put(cp);
+        i += static_cast<std::size_t>(length);
+    }
+}
+
+void TerminalModel::put(char32_t glyph) {
+    if (wrapPending_) {
+        wrapPending_ = false;
+        column_ = 0;
+        lineFeed();
+    }
+    ModelCell cell = pen_;
+    cell.glyph = glyph;
+    cells_[row_][column_] = cell;
+    if (column_ + 1 == columns_) {
+        wrapPending_ = true;
+    } else {
+        ++column_;
+    }
+}
+
+void TerminalModel::lineFeed() {
+    if (row_ == bottom_) {
+        scrollBand(-1);
+    } else if (row_ + 1 < rows_) {
+        ++row_;
+    }
+}
+
+void TerminalModel::reverseLineFeed() {
+    if (row_ == top_) {
+        scrollBand(1);
+    } else if (row_ > 0) {
+        --row_;
+    }
+}
+
+void TerminalModel::scrollBand(int rows) {
+    ModelCell blank = pen_;
+    blank.glyph = U' ';
+    const std::vector<ModelCell> blankRow(static_cast<std::size_t>(columns_), blank);
+    if (rows < 0) {
+        for (int r = top_; r <= bottom_; ++r) {
+            cells_[r] = r + 1 <= bottom_ ? cells_[r + 1] : blankRow;
+        }
+    } else {
+        for (int r = bottom_; r >= top_; --r) {
+            cells_[r] = r - 1 >= top_ ? cells_[r - 1] : blankRow;
+        }
+    }
+}
+
+void TerminalModel::erase(int row, int from, int to) {
+    ModelCell blank = pen_;
+    blank.glyph = U' ';
+    for (int c = from; c < to; ++c) {
+        cells_[row][c] = blank;
+    }
+}
+
+void TerminalModel::control(char final, const std::string& parameters) {
+    std::vector<int> numbers;
+    if (!parameters.empty() && (parameters[0] < '0' || parameters[0] > ';')) {
+        errors_.push_back("private parameters " + parameters + final);
+        return;
+    }
+    int value = 0;
+    bool any = false;
+    for (const char ch : parameters) {
+        if (ch == ';') {
+            numbers.push_back(any ? value : 0);
+            value = 0;
+            any = false;
+        } else {
+            value = value * 10 + (ch - '0');
+            any = true;
+        }
+    }
+    if (any || !parameters.empty()) {
+        numbers.push_back(any ? value : 0);
+    }
+    auto number = [&](std::size_t k, int otherwise) {
+        return k < numbers.size() && numbers[k] != 0 ? numbers[k] : otherwise;
+    };
+    wrapPending_ = false;
+    switch (final) {
+        case 'H':
+            row_ = std::clamp(number(0, 1) - 1, 0, rows_ - 1);
+            column_ = std::clamp(number(1, 1) - 1, 0, columns_ - 1);
+            break;
+        case 'A':
+            row_ = std::max(row_ - number(0, 1), row_ >= top_ ? top_ : 0);
+            break;
+        case 'B':
+            row_ = std::min(row_ + number(0, 1), row_ <= bottom_ ? bottom_ : rows_ - 1);
+            break;
+        case 'C':
+            column_ = std::min(column_ + number(0, 1), columns_ - 1);
+            break;
+        case 'D':
+            column_ = std::max(column_ - number(0, 1), 0);
+            break;
+        case 'G':
+            column_ = std::clamp(number(0, 1) - 1, 0, columns_ - 1);
+            break;
+        case 'd':
+            row_ = std::clamp(number(0, 1) - 1, 0, rows_ - 1);
+            break;
+        case 'J':
+            if (number(0, 0) != 2) {
+                errors_.push_back("ED other than 2");
+            }
+            for (int r = 0; r < rows_; ++r) {
+                erase(r, 0, columns_);
+            }
+            break;
+        case 'K':
+            if (number(0, 0) != 0) {
+                errors_.push_back("EL other than 0");
+            }
+            erase(row_, column_, columns_);
+            break;
+        case 'S':  // SU: the band's rows move up, the cursor stays
+            for (int k = number(0, 1); k > 0; --k) {
+                scrollBand(-1);
+            }
+            break;
+        case 'T':  // SD
+            for (int k = number(0, 1); k > 0; --k) {
+                scrollBand(1);
+            }
+            break;
+        case 'm':
+            setGraphics(numbers.empty() ? std::vector<int>{0} : numbers);
+            break;
+        case 'r':
+            top_ = number(0, 1) - 1;
+            bottom_ = number(1, rows_) - 1;
+            if (top_ >= bottom_ || bottom_ >= rows_) {
+                errors_.push_back("bad scroll band " + parameters);
+                top_ = 0;
+                bottom_ = rows_ - 1;
+            }
+            row_ = 0;
+            column_ = 0;
+            break;
+        default:
+            errors_.push_back("unknown CSI " + parameters + final);
+    }
+}
+
+void TerminalModel::setGraphics(const std::vector<int>& numbers) {
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const int n = numbers[k];
+        if (n == 0) {
+            pen_ = {};
+        } else if (n == 5) {
+            pen_.blink = true;
+        } else if (n == 25) {
+            pen_.blink = false;
+        } else if (n == 39) {
+            pen_.foreground = kDefaultColour;
+        } else if (n == 49) {
+            pen_.background = kDefaultColour;
+        } else if (n >= 30 && n <= 37) {
+            pen_.foreground = n - 30;
+        } else if (n >= 90 && n <= 97) {
+            pen_.foreground = n - 90 + 8;
+        } else if (n >= 40 && n <= 47) {
+            pen_.background = n - 40;
+        } else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
+            const int rgb =
+                kRgbColour | numbers[k + 2] << 16 | numbers[k + 3] << 8 | numbers[k + 4];
+            (n == 38 ? pen_.foreground : pen_.background) = rgb;
+            k += 4;
+        } else {
+            errors_.push_back("unknown SGR " + std::to_string(n));
+        }
+    }
+}
+
+namespace {
+
+int expectedColour(int pcColour, ColourDepth depth) {
+    if (depth == ColourDepth::TrueColour) {
+        const Rgb rgb = vgaColour(pcColour);
+        return kRgbColour | rgb.red << 16 | rgb.green << 8 | rgb.blue;
+    }
+    return ansiColour(pcColour);
+}
+
+}  // namespace
+
+std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
+                        ColourDepth depth) {
+    std::string report;
+    int count = 0;
+    for (const std::string& e : model.errors()) {
+        report += "terminal: " + e + "\n";
+    }
+    for (int row = hiddenRows; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& want = screen.cell(row, column);
+            const ModelCell& got = model.cell(row - hiddenRows, column);
+            const char32_t glyph = want.character == 0x00 || want.character == 0xFF
+                                       ? U' '
+                                       : cp437::codePoint(want.character);
+            bool same = got.glyph == glyph &&
+                        got.background == expectedColour(backgroundOf(want.attribute), depth);
+            if (glyph != U' ') {
+                same = same &&
+                       got.foreground == expectedColour(foregroundOf(want.attribute), depth) &&
+                       got.blink == blinks(want.attribute);
+            }
+            if (!same && ++count <= 5) {
+                char line[160];
+                std::snprintf(
+                    line, sizeof line,
+                    "row %d column %d: want %02X in %02X, terminal has U+%04X fg %X bg %X%s\n", row,
+                    column, want.character, want.attribute, static_cast<unsigned>(got.glyph),
+                    got.foreground, got.background, got.blink ? " blinking" : "");
+                report += line;
+            }
+        }
+    }
+    if (count > 5) {
+        report += std::to_string(count - 5) + " more cells differ\n";
+    }
+    return report;
+}
+
+}  // namespace selfdoc::testing

@@ -1,0 +1,69 @@
+// A small terminal for tests: it takes the ECMA-48 / xterm output a presenter writes and
+// keeps the cells, cursor and colours a real terminal would show, so that a test can compare
+// them with a TextScreen. It knows only what such output needs and notes everything else as
+// an error. Like xterm it wraps when a character is written after the last column, erases
+// in the background colour set and scrolls inside the band DECSTBM sets.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/presenter.h"
+#include "platform/text_screen.h"
+
+namespace selfdoc::testing {
+
+// A colour as set: an ANSI number 0-15, kRgbColour | 0xRRGGBB, or kDefaultColour.
+inline constexpr int kDefaultColour = -1;
+inline constexpr int kRgbColour = 0x1000000;
+
+struct ModelCell {
+    char32_t glyph = U' ';
+    int foreground = kDefaultColour;
+    int background = kDefaultColour;
+    bool blink = false;
+};
+
+class TerminalModel {
+  public:
+    TerminalModel(int rows, int columns);
+
+    void feed(std::string_view bytes);
+
+    const ModelCell& cell(int row, int column) const { return cells_[row][column]; }
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    const std::vector<std::string>& errors() const { return errors_; }
+
+    // Every cell differently coloured and not blank, to see what a repaint leaves.
+    void scribble();
+
+  private:
+    void put(char32_t glyph);
+    void lineFeed();
+    void reverseLineFeed();
+    void scrollBand(int rows);  // negative is up
+    void control(char final, const std::string& parameters);
+    void setGraphics(const std::vector<int>& numbers);
+    void erase(int row, int from, int to);
+
+    int rows_;
+    int columns_;
+    std::vector<std::vector<ModelCell>> cells_;
+    int row_ = 0;
+    int column_ = 0;
+    bool wrapPending_ = false;
+    int top_ = 0;
+    int bottom_;  // last row of the scroll band
+    ModelCell pen_;
+    std::vector<std::string> errors_;
+};
+
+// The differences between what `model` shows and what `screen` holds when the presenter
+// places it with `hiddenRows` rows above the terminal; empty when it shows the screen.
+// Blank cells are compared by glyph and background only, as a reader sees them.
+std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
+                        ColourDepth depth);
+
+}  // namespace selfdoc::testing

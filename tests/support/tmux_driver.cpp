@@ -1,0 +1,238 @@
+#include "support/tmux_driver.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "support/process.h"
+
+namespace selfdoc::testing {
+namespace {
+
+std::string uniqueSocket() {
+    static std::atomic<int> counter{0};
+    return "selfdoc-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::string hexByte(unsigned char b) {
+    char s[3];
+    std::snprintf(s, sizeof s, "%02x", b);
+    return s;
+}
+
+}  // namespace
+
+bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        if (test()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string PaneCapture::text(int row) const {
+    std::string s;
+    for (const ModelCell& cell : cells[row]) {
+        const char32_t cp = cell.glyph;
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+bool PaneCapture::contains(std::string_view wanted) const {
+    for (int row = 0; row < rows; ++row) {
+        if (text(row).find(wanted) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows,
+                         const std::vector<std::string>& environment)
+    : socket_(uniqueSocket()) {
+    std::string withEnvironment = "env";
+    for (const std::string& setting : environment) {
+        withEnvironment += " '" + setting + "'";
+    }
+    // The options are set before the session exists, so that the pane has its size from the
+    // start and stays when the program ends, however soon.
+    tmux({"-f",
+          "/dev/null",
+          "start-server",
+          ";",
+          "set-option",
+          "-g",
+          "status",
+          "off",
+          ";",
+          "set-option",
+          "-g",
+          "remain-on-exit",
+          "on",
+          ";",
+          "new-session",
+          "-d",
+          "-x",
+          std::to_string(columns),
+          "-y",
+          std::to_string(rows),
+          withEnvironment + " " + command});
+}
+
+TmuxSession::~TmuxSession() {
+    killServer();
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"tmux", "-L", socket_};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProcess(argv).output;
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments{"send-keys"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    tmux(arguments);
+}
+
+void TmuxSession::sendText(std::string_view text) {
+    tmux({"send-keys", "-l", std::string(text)});
+}
+
+void TmuxSession::sendBytes(std::string_view bytes) {
+    std::vector<std::string> arguments{"send-keys", "-H"};
+    for (const char b : bytes) {
+        arguments.push_back(hexByte(static_cast<unsigned char>(b)));
+    }
+    tmux(arguments);
+}
+
+void TmuxSession::resize(int columns, int rows) {
+    tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+PaneCapture TmuxSession::capture() {
+    const std::string info =
+        tmux({"display-message", "-p",
+              "#{pane_height} #{pane_width} #{cursor_y} #{cursor_x} #{alternate_on} "
+              "#{keypad_flag} #{cursor_flag}"});
+    PaneCapture c;
+    int alternate = 0;
+    int keypad = 0;
+    int cursor = 0;
+    std::sscanf(info.c_str(), "%d %d %d %d %d %d %d", &c.rows, &c.columns, &c.cursorRow,
+                &c.cursorColumn, &alternate, &keypad, &cursor);
+    c.alternateScreen = alternate != 0;
+    c.keypadApplication = keypad != 0;
+    c.cursorVisible = cursor != 0;
+    if (c.rows <= 0 || c.columns <= 0) {
+        c.rows = 0;
+        c.columns = 0;
+        return c;
+    }
+    // The capture is lines of text with SGR sequences; a model terminal reads it back.
+    const std::string lines = tmux({"capture-pane", "-p", "-e", "-N"});
+    TerminalModel model(c.rows, c.columns);
+    std::string bytes;
+    int row = 0;
+    std::size_t start = 0;
+    while (start < lines.size() && row < c.rows) {
+        const std::size_t end = lines.find('\n', start);
+        bytes += "\x1B[" + std::to_string(row + 1) + "H" +
+                 lines.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+        ++row;
+    }
+    model.feed(bytes);
+    c.cells.assign(static_cast<std::size_t>(c.rows), {});
+    for (int r = 0; r < c.rows; ++r) {
+        for (int col = 0; col < c.columns; ++col) {
+            c.cells[r].push_back(model.cell(r, col));
+        }
+    }
+    return c;
+}
+
+bool TmuxSession::waitFor(const std::function<bool(const PaneCapture&)>& test,
+                          std::chrono::milliseconds limit) {
+    return pollUntil([&] { return test(capture()); }, limit);
+}
+
+bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
+    return waitFor([&](const PaneCapture& c) { return c.contains(text); }, limit);
+}
+
+PaneCapture TmuxSession::stableCapture(std::chrono::milliseconds limit) {
+    PaneCapture last = capture();
+    PaneCapture now;
+    pollUntil(
+        [&] {
+            now = capture();
+            bool same = now.rows == last.rows && now.cursorRow == last.cursorRow &&
+                        now.cursorColumn == last.cursorColumn;
+            for (int r = 0; same && r < now.rows; ++r) {
+                same = now.text(r) == last.text(r);
+            }
+            last = now;
+            return same;
+        },
+        limit);
+    return now;
+}
+
+int TmuxSession::panePid() {
+    return std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str());
+}
+
+std::string TmuxSession::paneTty() {
+    std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    return tty;
+}
+
+int TmuxSession::waitForExit(std::chrono::milliseconds limit) {
+    int status = -1;
+    pollUntil(
+        [&] {
+            const std::string dead =
+                tmux({"display-message", "-p", "#{pane_dead} #{pane_dead_status}"});
+            int isDead = 0;
+            if (std::sscanf(dead.c_str(), "%d %d", &isDead, &status) == 2 && isDead == 1) {
+                return true;
+            }
+            status = -1;
+            return false;
+        },
+        limit);
+    return status;
+}
+
+void TmuxSession::killServer() {
+    if (alive_) {
+        tmux({"kill-server"});
+        alive_ = false;
+    }
+}
+
+}  // namespace selfdoc::testing

@@ -1,0 +1,82 @@
+// Drives a program in a real terminal for end-to-end tests: a tmux server of its own (a
+// private socket, no configuration file), one window of a given size, keys sent as the
+// terminal sends them, and the screen read back cell by cell with glyph and colours.
+// Every wait polls with a bound; nothing sleeps for a fixed time. The destructor kills the
+// server, and with it whatever still runs in it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/terminal_model.h"
+
+namespace selfdoc::testing {
+
+// The screen of the pane as tmux holds it.
+struct PaneCapture {
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::vector<ModelCell>> cells;
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool alternateScreen = false;
+    bool keypadApplication = false;  // the keypad in application mode (ESC =)
+    bool cursorVisible = false;
+
+    // The glyphs of `row` as UTF-8, trailing blanks dropped.
+    std::string text(int row) const;
+    bool contains(std::string_view text) const;
+};
+
+inline constexpr std::chrono::milliseconds kWaitLimit{10000};
+
+class TmuxSession {
+  public:
+    // Starts `command` (run by sh) in a window of `columns` x `rows` with the settings
+    // `environment` ("NAME=value"). The pane stays when the program ends, so that its last
+    // screen and exit status can be read.
+    TmuxSession(const std::string& command, int columns, int rows,
+                const std::vector<std::string>& environment = {});
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Keys by tmux's names ("Up", "Escape", "C-z", "q").
+    void sendKeys(const std::vector<std::string>& keys);
+    // Text typed as it stands, without key names.
+    void sendText(std::string_view text);
+    // Bytes exactly as given, as if the terminal sent them.
+    void sendBytes(std::string_view bytes);
+    void resize(int columns, int rows);
+
+    PaneCapture capture();
+    // Polls until `test` holds for the screen (true), or the limit passes (false).
+    bool waitFor(const std::function<bool(const PaneCapture&)>& test,
+                 std::chrono::milliseconds limit = kWaitLimit);
+    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit);
+    // Polls until the screen is the same on two captures in a row and answers it.
+    PaneCapture stableCapture(std::chrono::milliseconds limit = kWaitLimit);
+
+    // The process the pane runs; the terminal device it runs on.
+    int panePid();
+    std::string paneTty();
+    // Polls until the pane's program has ended; its exit status, or -1 at the limit.
+    int waitForExit(std::chrono::milliseconds limit = kWaitLimit);
+    // Ends the server as a closed terminal window would.
+    void killServer();
+
+    // A tmux command on this session's server; its output.
+    std::string tmux(const std::vector<std::string>& arguments);
+
+  private:
+    std::string socket_;
+    bool alive_ = true;
+};
+
+// Polls `test` every few milliseconds until it holds or `limit` passes.
+bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limit = kWaitLimit);
+
+}  // namespace selfdoc::testing

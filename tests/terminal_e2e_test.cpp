@@ -1,0 +1,245 @@
+// The viewer in a real terminal: tmux, keys as the terminal sends them, the screen read back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/process.h"
+#include "support/tmux_driver.h"
+
+namespace selfdoc {
+namespace {
+
+using testing::kRgbColour;
+using testing::ModelCell;
+using testing::PaneCapture;
+using testing::TmuxSession;
+
+const std::string kViewer = SELFDOC_VIEWER_PATH;
+// The viewer in a shell that says how it ended and stays, so that the screen after it can be
+// read (tmux may drop what a pane writes just before it ends).
+const std::string kViewerThenStatus =
+    "sh -c 'echo before; " + kViewer + "; echo status=$?; sleep 600'";
+const std::vector<std::string> kTrueColour{"COLORTERM=truecolor"};
+constexpr const char* kStatusStart = "Esc=Quit,T=Print,F=Find,C=Cont,Keys=↑,↓,→,←,PgUp,PgDn";
+
+int rgb(int value) {
+    return kRgbColour | value;
+}
+
+// The built-in guide's first lines, as the viewer shows them.
+constexpr const char* kFirstLine = "Hello world";
+constexpr const char* kSecondLine = "second line ~ tilde";
+
+TEST(TerminalEndToEnd, At80x25TheScreenShowsInPcColours) {
+    TmuxSession tmux(kViewer, 80, 25, kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001,Col=001"));
+    const PaneCapture c = tmux.stableCapture();
+    EXPECT_TRUE(c.alternateScreen);
+    EXPECT_TRUE(c.keypadApplication);
+    EXPECT_TRUE(c.cursorVisible);
+    EXPECT_EQ(c.text(0).substr(0, 7), "selfdoc");
+    EXPECT_EQ(c.text(1), kFirstLine);
+    EXPECT_EQ(c.text(2), kSecondLine);
+    EXPECT_EQ(c.text(24).substr(0, std::string(kStatusStart).size()), kStatusStart);
+    // Title and status white on black, text light grey, "world" white on blue (~1F).
+    EXPECT_EQ(c.cells[0][0].foreground, rgb(0xFFFFFF));
+    EXPECT_EQ(c.cells[0][0].background, rgb(0x000000));
+    EXPECT_EQ(c.cells[1][0].foreground, rgb(0xAAAAAA));
+    EXPECT_EQ(c.cells[1][6].foreground, rgb(0xFFFFFF));
+    EXPECT_EQ(c.cells[1][6].background, rgb(0x0000AA));
+    EXPECT_EQ(c.cells[24][0].foreground, rgb(0xFFFFFF));
+    EXPECT_EQ(c.cursorRow, 24);
+    EXPECT_EQ(c.cursorColumn, 79);
+}
+
+TEST(TerminalEndToEnd, SixteenColoursWithoutTheAnnouncement) {
+    TmuxSession tmux(kViewer, 80, 25);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    const PaneCapture c = tmux.stableCapture();
+    EXPECT_EQ(c.cells[1][0].foreground, 7);  // light grey
+    EXPECT_EQ(c.cells[1][0].background, 0);
+    EXPECT_EQ(c.cells[1][6].foreground, 15);  // white
+    EXPECT_EQ(c.cells[1][6].background, 4);   // PC blue is ANSI 4
+}
+
+TEST(TerminalEndToEnd, At80x24TheTitleRowIsHidden) {
+    TmuxSession tmux(kViewer, 80, 24, kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    const PaneCapture c = tmux.stableCapture();
+    EXPECT_EQ(c.text(0), kFirstLine);
+    EXPECT_EQ(c.text(23).substr(0, 9), "Esc=Quit,");
+    EXPECT_EQ(c.cursorRow, 23);
+}
+
+TEST(TerminalEndToEnd, AResizeRepaintsAtOnce) {
+    TmuxSession tmux(kViewer, 80, 25, kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    tmux.resize(80, 24);
+    EXPECT_TRUE(
+        tmux.waitFor([](const PaneCapture& c) { return c.rows == 24 && c.text(0) == kFirstLine; }));
+    tmux.resize(60, 20);
+    EXPECT_TRUE(tmux.waitForText("Need 80x24, have 60x20"));
+    tmux.resize(100, 30);
+    EXPECT_TRUE(tmux.waitFor([](const PaneCapture& c) {
+        return c.rows == 30 && c.text(0).substr(0, 7) == "selfdoc" && c.text(1) == kFirstLine &&
+               !c.contains("Need");
+    }));
+}
+
+TEST(TerminalEndToEnd, EscQuitsWithStatusZeroAndRestoresTheScreen) {
+    TmuxSession tmux(kViewerThenStatus, 80, 25, kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    tmux.sendBytes("\x1B");
+    ASSERT_TRUE(tmux.waitForText("status=0"));
+    const PaneCapture c = tmux.capture();
+    EXPECT_FALSE(c.alternateScreen);
+    EXPECT_EQ(c.text(0), "before");
+    EXPECT_EQ(c.text(1), "status=0");
+}
+
+// The terminal's line editing, echo and signal keys: "icanon echo isig" when on.
+std::string sttyFlags(TmuxSession& tmux) {
+    const auto result = testing::runProcess({"stty", "-F", tmux.paneTty(), "-a"});
+    std::string flags;
+    for (const std::string flag : {"icanon", "echo", "isig"}) {
+        std::string word;
+        bool off = false;
+        for (std::size_t i = 0; i <= result.output.size(); ++i) {
+            const char ch = i < result.output.size() ? result.output[i] : ' ';
+            if (ch == ' ' || ch == '\n' || ch == ';') {
+                off = off || word == "-" + flag;
+                word.clear();
+            } else {
+                word += ch;
+            }
+        }
+        flags += (off ? "-" : "") + flag + " ";
+    }
+    return flags;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    int status;  // as the shell reports it
+};
+
+// Told to end, the viewer ends with status 0; after a crash it dies of the signal. Either way
+// the terminal is as it was.
+const SignalCase kSignalCases[] = {
+    {"term", SIGTERM, 0},
+    {"hup", SIGHUP, 0},
+    {"int", SIGINT, 0},
+    {"quit", SIGQUIT, 0},
+    {"segv", SIGSEGV, 128 + SIGSEGV},
+    {"abrt", SIGABRT, 128 + SIGABRT},
+};
+
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndedBySignal, RawWhileShowingAndRestoredAfter) {
+    const SignalCase& c = GetParam();
+    const std::string pidFile =
+        ::testing::TempDir() + "selfdoc-signal-" + std::to_string(::getpid()) + "-" + c.name;
+    TmuxSession tmux("sh -c 'echo before; sh -c \"echo \\$\\$ > " + pidFile + "; exec " + kViewer +
+                         "\"; echo status=$?; sleep 600'",
+                     80, 25, kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    EXPECT_EQ(sttyFlags(tmux), "-icanon -echo -isig ");
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    std::remove(pidFile.c_str());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, c.signal);
+    ASSERT_TRUE(tmux.waitForText("status="));
+    const PaneCapture after = tmux.capture();
+    EXPECT_TRUE(after.contains("status=" + std::to_string(c.status)));
+    EXPECT_FALSE(after.alternateScreen);
+    EXPECT_FALSE(after.keypadApplication);
+    EXPECT_TRUE(after.cursorVisible);
+    EXPECT_EQ(after.text(0), "before");
+    EXPECT_EQ(after.cells[1][0].foreground, testing::kDefaultColour);
+    EXPECT_EQ(sttyFlags(tmux), "icanon echo isig ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kSignalCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(TerminalEndToEnd, CtrlZSuspendsAndForegroundingRepaints) {
+    // A shell with job control, as a reader would have.
+    TmuxSession tmux("bash --norc --noprofile -i", 80, 25, {"PS1=$ "});
+    ASSERT_TRUE(tmux.waitForText("$"));
+    tmux.sendText(kViewer);
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    EXPECT_EQ(sttyFlags(tmux), "-icanon -echo -isig ");
+    tmux.sendBytes("\x1A");
+    EXPECT_TRUE(tmux.waitFor(
+        [](const PaneCapture& c) { return !c.alternateScreen && c.contains("Stopped"); }));
+    tmux.sendText("fg");
+    tmux.sendKeys({"Enter"});
+    EXPECT_TRUE(tmux.waitFor([](const PaneCapture& c) {
+        return c.alternateScreen && c.text(1) == kFirstLine && c.contains("Row=0001");
+    }));
+    EXPECT_EQ(sttyFlags(tmux), "-icanon -echo -isig ");
+    tmux.sendBytes("\x1B");
+    EXPECT_TRUE(tmux.waitFor([](const PaneCapture& c) { return !c.alternateScreen; }));
+    tmux.sendText("echo status=$?");
+    tmux.sendKeys({"Enter"});
+    EXPECT_TRUE(tmux.waitForText("status=0"));
+}
+
+TEST(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
+    TmuxSession tmux(kViewerThenStatus, 80, 25, kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    const PaneCapture before = tmux.stableCapture();
+    // Ctrl+C, a paste marker, a mouse report, an unknown key, an OSC reply, bytes of broken UTF-8.
+    tmux.sendBytes("\x03\x1B[200~\x1B[<0;3;4M\x1B[23~\x1B]11;rgb:0/0/0\x07\xC3\x28\xFF");
+    tmux.sendKeys({"F12", "C-Left", "PageDown"});
+    const PaneCapture after = tmux.stableCapture();
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(after.text(row), before.text(row)) << "row " << row;
+    }
+    tmux.sendBytes("\x1B");
+    EXPECT_TRUE(tmux.waitForText("status=0"));
+}
+
+// Gone, or ended and waiting for its parent to collect it.
+bool hasEnded(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    if (!(stat >> number >> name >> state)) {
+        return true;
+    }
+    return state == "Z" || state == "X";
+}
+
+TEST(TerminalEndToEnd, TheProgramEndsWhenTheTerminalGoesAway) {
+    const std::string pidFile =
+        ::testing::TempDir() + "selfdoc-hangup-" + std::to_string(::getpid());
+    TmuxSession tmux("sh -c 'echo $$ > " + pidFile + "; exec " + kViewer + "'", 80, 25);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    std::remove(pidFile.c_str());
+    ASSERT_GT(pid, 0);
+    tmux.killServer();
+    EXPECT_TRUE(testing::pollUntil([pid] { return hasEnded(pid); }));
+}
+
+TEST(PlainTextOutput, AViewerWithoutADocumentSaysSoAndFails) {
+    const auto result = testing::runProcess({SELFDOC_STUB_PATH});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+}
+
+TEST(PlainTextOutput, APipeGetsTheDocumentAsText) {
+    const auto result = testing::runProcess({kViewer});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
+}
+
+}  // namespace
+}  // namespace selfdoc
