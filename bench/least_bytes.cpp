@@ -1,5 +1,7 @@
 #include "least_bytes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +29,31 @@ bool looksSame(const Cell& a, const Cell& b) {
 }
 
 std::size_t digits(int n) {
-    return n >= 10 ? 2 : 1;
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// The shortest of CR, LF, CUF, CUB and CUP that takes the cursor from one place to another.
+std::size_t moveCost(int fromRow, int fromColumn, int toRow, int toColumn) {
+    if (fromRow == toRow && fromColumn == toColumn) {
+        return 0;
+    }
+    std::size_t best = 4 + digits(toRow + 1) + digits(toColumn + 1);  // CSI r ; c H
+    if (fromRow == toRow) {
+        const int n = toColumn - fromColumn;
+        if (toColumn == 0) {
+            best = 1;  // CR
+        } else {
+            best = std::min(best, 3 + (std::abs(n) > 1 ? digits(std::abs(n)) : 0));
+        }
+    } else if (toRow > fromRow && toRow - fromRow <= 3) {
+        const auto feeds = static_cast<std::size_t>(toRow - fromRow);
+        if (toColumn == 0) {
+            best = std::min(best, 1 + feeds);
+        } else if (toColumn == fromColumn) {
+            best = std::min(best, feeds);
+        }
+    }
+    return best;
 }
 
 std::size_t sgrCost(std::uint8_t from, std::uint8_t to) {
@@ -48,24 +74,49 @@ std::size_t sgrCost(std::uint8_t from, std::uint8_t to) {
     return parts == 0 ? 0 : length + parts - 1;
 }
 
-// Bytes to bring a terminal showing `shown` to `wanted`, from cursor (row, column).
+// Bytes to bring a terminal showing `shown` to `wanted`, from cursor (row, column): each cell
+// that looks different is written after the shortest move to it, and a row whose changed
+// cells end in blanks of one background to the row's end clears them with EL. A short gap
+// on a row is written over when that costs less than the move.
 std::size_t diffCost(const TextScreen& shown, const TextScreen& wanted, int row = 0, int column = 0,
                      std::uint8_t attribute = 0x07) {
     std::size_t bytes = 0;
     for (int r = 0; r < kScreenRows; ++r) {
+        int tail = kScreenColumns;
+        while (tail > 0 && isBlankGlyph(wanted.cell(r, tail - 1).character) &&
+               (wanted.cell(r, tail - 1).attribute & 0x70) ==
+                   (wanted.cell(r, kScreenColumns - 1).attribute & 0x70)) {
+            --tail;
+        }
         for (int c = 0; c < kScreenColumns; ++c) {
             const Cell& want = wanted.cell(r, c);
             if (looksSame(shown.cell(r, c), want)) {
                 continue;
             }
-            if (r != row || c != column) {
-                bytes += (r == row + 1 && c == 0) ? 2 : 4 + digits(r + 1) + digits(c + 1);
+            std::size_t move = moveCost(row, column, r, c);
+            if (r == row && c > column) {  // or write the cells between, if that is shorter
+                std::size_t through = 0;
+                std::uint8_t pen = attribute;
+                for (int k = column; k < c; ++k) {
+                    through += sgrCost(pen, wanted.cell(r, k).attribute) +
+                               cp437::utf8Glyph(wanted.cell(r, k).character).size();
+                    pen = wanted.cell(r, k).attribute;
+                }
+                move = std::min(move, through + sgrCost(pen, attribute));
+            }
+            bytes += move;
+            if (c >= tail) {  // the rest of the row is blank: EL
+                bytes += sgrCost(attribute & 0x70, want.attribute & 0x70) + 3;
+                attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (want.attribute & 0x70));
+                row = r;
+                column = c;
+                break;
             }
             bytes += sgrCost(attribute, want.attribute);
             attribute = want.attribute;
             bytes += cp437::utf8Glyph(want.character).size();
             row = r;
-            column = c + 1;
+            column = std::min(c + 1, kScreenColumns - 1);
         }
     }
     return bytes;
@@ -93,18 +144,19 @@ LeastBytes leastBytes(const std::string& utf8Document, const std::string& title)
     const TextScreen blank;
     least.firstFrame = 4 + diffCost(blank, screens[0]);
 
-    // A scroll region over the window, a line feed at its bottom, the region reset.
+    // A scroll band over the window, SU, the band reset.
     TextScreen scrolled = screens[0];
     scrolled.scroll({1, 0, 24, kScreenColumns}, 1, 0x07);
-    const std::size_t scroll = 7 + 5 + 1 + 3;
+    const std::size_t scroll = 7 + 3 + 3;
     TextScreen afterWindow = screens[1];
     for (int c = 0; c < kScreenColumns; ++c) {  // the status row is counted apart
         afterWindow.setCursor(24, c);
         afterWindow.writeCharAttr(screens[0].cell(24, c).character,
                                   screens[0].cell(24, c).attribute, 1);
     }
-    least.lineScroll = scroll + diffCost(scrolled, afterWindow, 23, 0);
-    least.rowCounter = diffCost(afterWindow, screens[1], 23, 80) + 4;  // and back to column 79
+    least.lineScroll = scroll + diffCost(scrolled, afterWindow, 0, 0);
+    // The cursor starts after the exposed row and ends on the status row's last cell.
+    least.rowCounter = diffCost(afterWindow, screens[1], 23, 0) + 4;
     least.page = diffCost(screens[1], screens[2], 24, 79);
     return least;
 }

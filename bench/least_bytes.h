@@ -1,8 +1,9 @@
 // The fewest bytes a terminal needs to show selfdoc's frames of a document, by a simple model:
-// runs of changed cells are written as UTF-8 glyphs after the shortest cursor move to them
-// (CR LF to the start of the next row, else CUP), a colour change costs the shortest
-// 16-colour SGR, a clear is ESC [ 2 J, and a one-line scroll of the window is a scroll region,
-// a line feed at its bottom and the region's reset.
+// each cell that looks different (a blank shows only its background) is written as its UTF-8
+// glyph after the shortest of CR, LF, CUF, CUB, CUP and writing over the gap; blanks to the end of
+// a row are one EL; a colour change costs the shortest 16-colour SGR; a clear is ESC [ 2 J; a
+// one-line scroll of the window is a scroll band, SU or SD, and the band's reset. Each glyph is
+// written out: the model uses no repeat sequence.
 #pragma once
 
 #include <cstddef>

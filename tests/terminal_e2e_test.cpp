@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "platform/cp437.h"
+#include "support/end_to_end.h"
 #include "support/process.h"
 #include "support/tmux_driver.h"
 
@@ -12,69 +15,90 @@ namespace selfdoc {
 namespace {
 
 using testing::kRgbColour;
+using testing::kTrueColour;
 using testing::ModelCell;
 using testing::PaneCapture;
+using testing::ShownDocument;
 using testing::TmuxSession;
 
-const std::string kViewer = SELFDOC_VIEWER_PATH;
-// The viewer in a shell that says how it ended and stays, so that the screen after it can be
-// read (tmux may drop what a pane writes just before it ends).
-const std::string kViewerThenStatus =
-    "sh -c 'echo before; " + kViewer + "; echo status=$?; sleep 600'";
-const std::vector<std::string> kTrueColour{"COLORTERM=truecolor"};
 constexpr const char* kStatusStart = "Esc=Quit,T=Print,F=Find,C=Cont,Keys=↑,↓,→,←,PgUp,PgDn";
 
 int rgb(int value) {
     return kRgbColour | value;
 }
 
-// The built-in guide's first lines, as the viewer shows them.
+// A small document of the test's own, as written and as the viewer shows its lines.
+const std::vector<std::string> kLines{"Hello ~1Fworld~07", "second line ~~ tilde"};
 constexpr const char* kFirstLine = "Hello world";
 constexpr const char* kSecondLine = "second line ~ tilde";
+constexpr const char* kTitle = "e2e sample";
 
-TEST(TerminalEndToEnd, At80x25TheScreenShowsInPcColours) {
-    TmuxSession tmux(kViewer, 80, 25, kTrueColour);
+class TerminalEndToEnd : public ::testing::Test {
+  protected:
+    // The viewer in a shell that says how it ended and stays, so that the screen after it
+    // can be read (tmux may drop what a pane writes just before it ends).
+    std::string viewerThenStatus() const {
+        return "sh -c 'echo before; " + viewer_ + "; echo status=$?; sleep 600'";
+    }
+
+    testing::TempDir dir_;
+    ShownDocument document_ = testing::packTestDocument(dir_, kLines, kTitle);
+    const std::string& viewer_ = document_.program;
+};
+
+TEST_F(TerminalEndToEnd, At80x25TheScreenShowsInPcColours) {
+    TmuxSession tmux(viewer_, 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001,Col=001"));
     const PaneCapture c = tmux.stableCapture();
     EXPECT_TRUE(c.alternateScreen);
     EXPECT_TRUE(c.keypadApplication);
     EXPECT_TRUE(c.cursorVisible);
-    EXPECT_EQ(c.text(0).substr(0, 7), "selfdoc");
+    const std::size_t titleColumn = c.text(0).find(kTitle);
+    ASSERT_NE(titleColumn, std::string::npos);
     EXPECT_EQ(c.text(1), kFirstLine);
     EXPECT_EQ(c.text(2), kSecondLine);
     EXPECT_EQ(c.text(24).substr(0, std::string(kStatusStart).size()), kStatusStart);
     // Title and status white on black, text light grey, "world" white on blue (~1F).
-    EXPECT_EQ(c.cells[0][0].foreground, rgb(0xFFFFFF));
-    EXPECT_EQ(c.cells[0][0].background, rgb(0x000000));
+    EXPECT_EQ(c.cells[0][titleColumn].foreground, rgb(0xFFFFFF));
+    EXPECT_EQ(c.cells[0][titleColumn].background, rgb(0x000000));
     EXPECT_EQ(c.cells[1][0].foreground, rgb(0xAAAAAA));
     EXPECT_EQ(c.cells[1][6].foreground, rgb(0xFFFFFF));
     EXPECT_EQ(c.cells[1][6].background, rgb(0x0000AA));
     EXPECT_EQ(c.cells[24][0].foreground, rgb(0xFFFFFF));
     EXPECT_EQ(c.cursorRow, 24);
     EXPECT_EQ(c.cursorColumn, 79);
+    EXPECT_EQ(testing::differences(c, testing::runHeadless(document_, {})->screenBefore(0), 0,
+                                   ColourDepth::TrueColour),
+              "");
 }
 
-TEST(TerminalEndToEnd, SixteenColoursWithoutTheAnnouncement) {
-    TmuxSession tmux(kViewer, 80, 25);
+TEST_F(TerminalEndToEnd, SixteenColoursWithoutTheAnnouncement) {
+    TmuxSession tmux(viewer_, 80, 25);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     const PaneCapture c = tmux.stableCapture();
     EXPECT_EQ(c.cells[1][0].foreground, 7);  // light grey
     EXPECT_EQ(c.cells[1][0].background, 0);
     EXPECT_EQ(c.cells[1][6].foreground, 15);  // white
     EXPECT_EQ(c.cells[1][6].background, 4);   // PC blue is ANSI 4
+    EXPECT_EQ(testing::differences(c, testing::runHeadless(document_, {})->screenBefore(0), 0,
+                                   ColourDepth::Sixteen),
+              "");
 }
 
-TEST(TerminalEndToEnd, At80x24TheTitleRowIsHidden) {
-    TmuxSession tmux(kViewer, 80, 24, kTrueColour);
+TEST_F(TerminalEndToEnd, At80x24TheTitleRowIsHidden) {
+    TmuxSession tmux(viewer_, 80, 24, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     const PaneCapture c = tmux.stableCapture();
     EXPECT_EQ(c.text(0), kFirstLine);
     EXPECT_EQ(c.text(23).substr(0, 9), "Esc=Quit,");
     EXPECT_EQ(c.cursorRow, 23);
+    EXPECT_EQ(testing::differences(c, testing::runHeadless(document_, {})->screenBefore(0), 1,
+                                   ColourDepth::TrueColour),
+              "");
 }
 
-TEST(TerminalEndToEnd, AResizeRepaintsAtOnce) {
-    TmuxSession tmux(kViewer, 80, 25, kTrueColour);
+TEST_F(TerminalEndToEnd, AResizeRepaintsAtOnce) {
+    TmuxSession tmux(viewer_, 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     tmux.resize(80, 24);
     EXPECT_TRUE(
@@ -83,13 +107,13 @@ TEST(TerminalEndToEnd, AResizeRepaintsAtOnce) {
     EXPECT_TRUE(tmux.waitForText("Need 80x24, have 60x20"));
     tmux.resize(100, 30);
     EXPECT_TRUE(tmux.waitFor([](const PaneCapture& c) {
-        return c.rows == 30 && c.text(0).substr(0, 7) == "selfdoc" && c.text(1) == kFirstLine &&
-               !c.contains("Need");
+        return c.rows == 30 && c.text(0).find(kTitle) != std::string::npos &&
+               c.text(1) == kFirstLine && !c.contains("Need");
     }));
 }
 
-TEST(TerminalEndToEnd, EscQuitsWithStatusZeroAndRestoresTheScreen) {
-    TmuxSession tmux(kViewerThenStatus, 80, 25, kTrueColour);
+TEST_F(TerminalEndToEnd, EscQuitsWithStatusZeroAndRestoresTheScreen) {
+    TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     tmux.sendBytes("\x1B");
     ASSERT_TRUE(tmux.waitForText("status=0"));
@@ -137,13 +161,18 @@ const SignalCase kSignalCases[] = {
     {"abrt", SIGABRT, 128 + SIGABRT},
 };
 
-class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {
+  protected:
+    testing::TempDir dir_;
+    ShownDocument document_ = testing::packTestDocument(dir_, kLines, kTitle);
+    const std::string& viewer_ = document_.program;
+};
 
 TEST_P(EndedBySignal, RawWhileShowingAndRestoredAfter) {
     const SignalCase& c = GetParam();
     const std::string pidFile =
         ::testing::TempDir() + "selfdoc-signal-" + std::to_string(::getpid()) + "-" + c.name;
-    TmuxSession tmux("sh -c 'echo before; sh -c \"echo \\$\\$ > " + pidFile + "; exec " + kViewer +
+    TmuxSession tmux("sh -c 'echo before; sh -c \"echo \\$\\$ > " + pidFile + "; exec " + viewer_ +
                          "\"; echo status=$?; sleep 600'",
                      80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
@@ -167,11 +196,11 @@ TEST_P(EndedBySignal, RawWhileShowingAndRestoredAfter) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kSignalCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(TerminalEndToEnd, CtrlZSuspendsAndForegroundingRepaints) {
+TEST_F(TerminalEndToEnd, CtrlZSuspendsAndForegroundingRepaints) {
     // A shell with job control, as a reader would have.
     TmuxSession tmux("bash --norc --noprofile -i", 80, 25, {"PS1=$ "});
     ASSERT_TRUE(tmux.waitForText("$"));
-    tmux.sendText(kViewer);
+    tmux.sendText(viewer_);
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     EXPECT_EQ(sttyFlags(tmux), "-icanon -echo -isig ");
@@ -191,8 +220,28 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndForegroundingRepaints) {
     EXPECT_TRUE(tmux.waitForText("status=0"));
 }
 
-TEST(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
-    TmuxSession tmux(kViewerThenStatus, 80, 25, kTrueColour);
+// Suspended with a prompt open, the viewer comes back with the prompt and the text typed so
+// far, and the prompt goes on.
+TEST_F(TerminalEndToEnd, CtrlZInAPromptAndBackShowsThePromptAgain) {
+    const std::vector<testing::KeyStroke> keys =
+        testing::typing("fwor") + std::vector<testing::KeyStroke>{{"Enter", testing::kEnter}};
+    const auto headless = testing::runHeadless(document_, testing::keysOf(keys));
+    TmuxSession tmux("bash --norc --noprofile -i", 80, 25, {"PS1=$ ", "COLORTERM=truecolor"});
+    ASSERT_TRUE(tmux.waitForText("$"));
+    tmux.sendText(viewer_);
+    tmux.sendKeys({"Enter"});
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0, 4), "");
+    tmux.sendBytes("\x1A");
+    ASSERT_TRUE(tmux.waitFor(
+        [](const PaneCapture& c) { return !c.alternateScreen && c.contains("Stopped"); }));
+    tmux.sendText("fg");
+    tmux.sendKeys({"Enter"});
+    EXPECT_EQ(tmux.waitForScreen(headless->screenBefore(4), ColourDepth::TrueColour), "");
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 4), "");
+}
+
+TEST_F(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
+    TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     const PaneCapture before = tmux.stableCapture();
     // Ctrl+C, a paste marker, a mouse report, an unknown key, an OSC reply, bytes of broken UTF-8.
@@ -216,10 +265,10 @@ bool hasEnded(int pid) {
     return state == "Z" || state == "X";
 }
 
-TEST(TerminalEndToEnd, TheProgramEndsWhenTheTerminalGoesAway) {
+TEST_F(TerminalEndToEnd, TheProgramEndsWhenTheTerminalGoesAway) {
     const std::string pidFile =
         ::testing::TempDir() + "selfdoc-hangup-" + std::to_string(::getpid());
-    TmuxSession tmux("sh -c 'echo $$ > " + pidFile + "; exec " + kViewer + "'", 80, 25);
+    TmuxSession tmux("sh -c 'echo $$ > " + pidFile + "; exec " + viewer_ + "'", 80, 25);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     int pid = 0;
     std::ifstream(pidFile) >> pid;
@@ -229,16 +278,66 @@ TEST(TerminalEndToEnd, TheProgramEndsWhenTheTerminalGoesAway) {
     EXPECT_TRUE(testing::pollUntil([pid] { return hasEnded(pid); }));
 }
 
-TEST(PlainTextOutput, AViewerWithoutADocumentSaysSoAndFails) {
+class PlainTextOutput : public TerminalEndToEnd {};
+
+TEST_F(PlainTextOutput, AViewerWithoutADocumentSaysSoAndFails) {
     const auto result = testing::runProcess({SELFDOC_STUB_PATH});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "");
 }
 
-TEST(PlainTextOutput, APipeGetsTheDocumentAsText) {
-    const auto result = testing::runProcess({kViewer});
+TEST_F(PlainTextOutput, APipeGetsTheDocumentAsText) {
+    const auto result = testing::runProcess({viewer_});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
+}
+
+// Every glyph of code page 437 but the two line ends, written as its Unicode character and
+// packed, shows in its own cell: no glyph is taken as wide or as a control by the terminal.
+TEST(Glyphs, EveryCodePage437GlyphAndAttributeShowsInItsCell) {
+    std::vector<std::string> lines(4);
+    for (int b = 1; b < 0xFF; ++b) {
+        if (b == 0x0A || b == 0x0D) {
+            continue;
+        }
+        std::string& line = lines[static_cast<std::size_t>(b / 64)];
+        line += b == '~' ? std::string("~~")
+                         : std::string(cp437::utf8Glyph(static_cast<std::uint8_t>(b)));
+    }
+    // And every attribute: blinking, bright and dark on each background.
+    std::string attributes;
+    for (int a = 0; a < 0x100; a += 0x0B) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "~%02X%c", a, 'A' + a % 26);
+        attributes += escape;
+    }
+    lines.push_back(attributes);
+    const testing::TempDir dir;
+    const ShownDocument document = testing::packTestDocument(dir, lines, "Glyphs ☺ ▒ ö");
+    const auto headless = testing::runHeadless(document, {});
+    TmuxSession trueColour(document.program, 80, 25, kTrueColour);
+    EXPECT_EQ(trueColour.waitForScreen(headless->screenBefore(0), ColourDepth::TrueColour), "");
+    TmuxSession sixteen(document.program, 80, 25);
+    EXPECT_EQ(sixteen.waitForScreen(headless->screenBefore(0), ColourDepth::Sixteen), "");
+}
+
+TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
+    const ShownDocument guide = testing::builtInGuide();
+    const auto headless = testing::runHeadless(guide, {});
+    const TextScreen& first = headless->screenBefore(0);
+    EXPECT_NE(testing::rowText(first, 0).find(SELFDOC_GUIDE_TITLE), std::string::npos);
+    EXPECT_EQ(testing::rowText(first, 24, 0, 36), "Esc=Quit,T=Print,F=Find,C=Cont,Keys=");
+    EXPECT_EQ(testing::rowText(first, 24, 63, 79), "Row=0001,Col=001");
+
+    TmuxSession tmux(guide.program, 80, 25, kTrueColour);
+    EXPECT_EQ(tmux.waitForScreen(first, ColourDepth::TrueColour), "");
+    // The window holds the guide's first 23 lines, as a pipe gets them too.
+    const std::vector<std::string> lines = testing::plainLines(guide.program);
+    ASSERT_GE(lines.size(), 23u);
+    const PaneCapture c = tmux.capture();
+    for (int row = 1; row <= 23; ++row) {
+        EXPECT_EQ(c.text(row), testing::firstColumns(lines[row - 1])) << "row " << row;
+    }
 }
 
 }  // namespace

@@ -277,22 +277,20 @@ int expectedColour(int pcColour, ColourDepth depth) {
 
 }  // namespace
 
-std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth) {
+std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
+                            const TextScreen& screen, int hiddenRows, ColourDepth depth) {
     std::string report;
     int count = 0;
-    for (const std::string& e : model.errors()) {
-        report += "terminal: " + e + "\n";
-    }
     for (int row = hiddenRows; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const Cell& want = screen.cell(row, column);
-            const ModelCell& got = model.cell(row - hiddenRows, column);
+            const ModelCell& got = cellAt(row - hiddenRows, column);
             const char32_t glyph = want.character == 0x00 || want.character == 0xFF
                                        ? U' '
                                        : cp437::codePoint(want.character);
             bool same = got.glyph == glyph &&
-                        got.background == expectedColour(backgroundOf(want.attribute), depth);
+                        (!got.coloursKnown ||
+                         got.background == expectedColour(backgroundOf(want.attribute), depth));
             if (glyph != U' ') {
                 same = same &&
                        got.foreground == expectedColour(foregroundOf(want.attribute), depth) &&
@@ -313,6 +311,18 @@ std::string differences(const TerminalModel& model, const TextScreen& screen, in
         report += std::to_string(count - 5) + " more cells differ\n";
     }
     return report;
+}
+
+std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
+                        ColourDepth depth) {
+    std::string report;
+    for (const std::string& e : model.errors()) {
+        report += "terminal: " + e + "\n";
+    }
+    return report +
+           cellDifferences(
+               [&](int row, int column) -> const ModelCell& { return model.cell(row, column); },
+               screen, hiddenRows, depth);
 }
 
 }  // namespace selfdoc::testing

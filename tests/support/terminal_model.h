@@ -5,6 +5,7 @@
 // in the background colour set and scrolls inside the band DECSTBM sets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct ModelCell {
     int foreground = kDefaultColour;
     int background = kDefaultColour;
     bool blink = false;
+    // False for a cell whose colours the terminal did not tell: tmux's capture leaves out
+    // the erased cells after the last one written in a row, so only their glyph is known
+    // (blank).
+    bool coloursKnown = true;
 };
 
 class TerminalModel {
@@ -59,6 +64,14 @@ class TerminalModel {
     ModelCell pen_;
     std::vector<std::string> errors_;
 };
+
+// The cells in which a terminal, whose cell at (row, column) `cellAt` answers, does not show
+// what `screen` holds when placed with `hiddenRows` rows above the terminal: up to five
+// described, then a count; empty when it shows the screen. Blank cells are compared by
+// glyph and background only, as a reader sees them; cells whose colours are not known by
+// glyph only.
+std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
+                            const TextScreen& screen, int hiddenRows, ColourDepth depth);
 
 // The differences between what `model` shows and what `screen` holds when the presenter
 // places it with `hiddenRows` rows above the terminal; empty when it shows the screen.

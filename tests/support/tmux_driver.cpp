@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "support/process.h"
@@ -20,6 +21,24 @@ std::string hexByte(unsigned char b) {
     char s[3];
     std::snprintf(s, sizeof s, "%02x", b);
     return s;
+}
+
+// The cells a captured line fills: its characters, not its escape sequences (CSI ... final
+// byte) nor the continuation bytes of UTF-8.
+int cellsIn(const std::string& line) {
+    int cells = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
+            i += 2;
+            while (i < line.size() && !(line[i] >= 0x40 && line[i] <= 0x7E)) {
+                ++i;
+            }
+        } else if ((b & 0xC0) != 0x80) {
+            ++cells;
+        }
+    }
+    return cells;
 }
 
 }  // namespace
@@ -95,6 +114,9 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows,
           "-y",
           std::to_string(rows),
           withEnvironment + " " + command});
+    // tmux leaves its socket behind when the server ends; the destructor removes it.
+    socketPath_ = tmux({"display-message", "-p", "#{socket_path}"});
+    socketPath_.erase(socketPath_.find_last_not_of('\n') + 1);
 }
 
 TmuxSession::~TmuxSession() {
@@ -148,19 +170,23 @@ PaneCapture TmuxSession::capture() {
         c.columns = 0;
         return c;
     }
-    // The capture is lines of text with SGR sequences; a model terminal reads it back.
+    // The capture is lines of text with SGR sequences; a model terminal reads it back. Each
+    // line ends at the last cell tmux holds as written: the erased cells after it come out
+    // as nothing, so their colours are unknown.
     const std::string lines = tmux({"capture-pane", "-p", "-e", "-N"});
     TerminalModel model(c.rows, c.columns);
     std::string bytes;
+    std::vector<int> reported;
     int row = 0;
     std::size_t start = 0;
     while (start < lines.size() && row < c.rows) {
-        const std::size_t end = lines.find('\n', start);
-        bytes += "\x1B[" + std::to_string(row + 1) + "H" +
-                 lines.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::size_t end = lines.find('\n', start);
         if (end == std::string::npos) {
-            break;
+            end = lines.size();
         }
+        const std::string line = lines.substr(start, end - start);
+        bytes += "\x1B[" + std::to_string(row + 1) + "H" + line;
+        reported.push_back(cellsIn(line));
         start = end + 1;
         ++row;
     }
@@ -169,6 +195,8 @@ PaneCapture TmuxSession::capture() {
     for (int r = 0; r < c.rows; ++r) {
         for (int col = 0; col < c.columns; ++col) {
             c.cells[r].push_back(model.cell(r, col));
+            c.cells[r].back().coloursKnown = r < static_cast<int>(reported.size()) &&
+                                             col < reported[static_cast<std::size_t>(r)];
         }
     }
     return c;
@@ -199,6 +227,37 @@ PaneCapture TmuxSession::stableCapture(std::chrono::milliseconds limit) {
         },
         limit);
     return now;
+}
+
+std::string TmuxSession::waitForScreen(const TextScreen& screen, ColourDepth depth, int hiddenRows,
+                                       std::chrono::milliseconds limit) {
+    std::string report;
+    pollUntil(
+        [&] {
+            report = differences(capture(), screen, hiddenRows, depth);
+            return report.empty();
+        },
+        limit);
+    return report;
+}
+
+std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,
+                        ColourDepth depth) {
+    const int rows = kScreenRows - hiddenRows;
+    if (pane.rows < rows || pane.columns < kScreenColumns) {
+        return "the pane is " + std::to_string(pane.columns) + "x" + std::to_string(pane.rows) +
+               "\n";
+    }
+    std::string report = cellDifferences(
+        [&](int row, int column) -> const ModelCell& { return pane.cells[row][column]; }, screen,
+        hiddenRows, depth);
+    const CursorPosition cursor = screen.cursor();
+    if (pane.cursorRow != cursor.row - hiddenRows || pane.cursorColumn != cursor.column) {
+        report += "cursor at row " + std::to_string(pane.cursorRow + hiddenRows) + " column " +
+                  std::to_string(pane.cursorColumn) + ", want row " + std::to_string(cursor.row) +
+                  " column " + std::to_string(cursor.column) + "\n";
+    }
+    return report;
 }
 
 int TmuxSession::panePid() {
@@ -232,6 +291,10 @@ void TmuxSession::killServer() {
     if (alive_) {
         tmux({"kill-server"});
         alive_ = false;
+        if (!socketPath_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(socketPath_, ignored);
+        }
     }
 }
 

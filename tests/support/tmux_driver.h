@@ -2,7 +2,7 @@
 // private socket, no configuration file), one window of a given size, keys sent as the
 // terminal sends them, and the screen read back cell by cell with glyph and colours.
 // Every wait polls with a bound; nothing sleeps for a fixed time. The destructor kills the
-// server, and with it whatever still runs in it.
+// server, and with it whatever still runs in it, and removes the socket, which tmux leaves.
 #pragma once
 
 #include <chrono>
@@ -59,6 +59,10 @@ class TmuxSession {
     bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit);
     // Polls until the screen is the same on two captures in a row and answers it.
     PaneCapture stableCapture(std::chrono::milliseconds limit = kWaitLimit);
+    // Polls until the pane shows `screen` (see differences below); empty then, else what
+    // differed on the last capture.
+    std::string waitForScreen(const TextScreen& screen, ColourDepth depth, int hiddenRows = 0,
+                              std::chrono::milliseconds limit = kWaitLimit);
 
     // The process the pane runs; the terminal device it runs on.
     int panePid();
@@ -72,9 +76,16 @@ class TmuxSession {
     std::string tmux(const std::vector<std::string>& arguments);
 
   private:
-    std::string socket_;
+    std::string socket_;      // the name after -L
+    std::string socketPath_;  // where tmux made it
     bool alive_ = true;
 };
+
+// What differs between the pane and `screen` placed with `hiddenRows` rows above the pane:
+// the pane's size, the cells (glyph and colours, blanks by background only) and the cursor.
+// Empty when the pane shows the screen.
+std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,
+                        ColourDepth depth);
 
 // Polls `test` every few milliseconds until it holds or `limit` passes.
 bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limit = kWaitLimit);

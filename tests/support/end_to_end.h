@@ -1,0 +1,73 @@
+// End-to-end tests against the headless viewer: a document written in the test is packed by
+// selfdoc-pack into a program of its own, which runs in tmux; the same stored text and title
+// run in the headless viewer with the same keys, and the terminal must show, cell by cell,
+// what the headless screen holds after each key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/presenter.h"
+#include "support/temp_dir.h"
+#include "support/tmux_driver.h"
+#include "support/viewer_fixture.h"
+
+namespace selfdoc::testing {
+
+// A program to run and what it was packed from, as the viewer holds it.
+struct ShownDocument {
+    std::string program;
+    std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
+    std::vector<std::uint8_t> titleBytes;  // the 80 stored title bytes
+};
+
+// Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
+// and `title` into a program in `dir`. Throws when the packer refuses it.
+ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
+                               const std::string& title = "Test document");
+
+// The built-in guide (the selfdoc program of the build) and its document and title converted
+// as its build packed them.
+ShownDocument builtInGuide();
+
+// The headless viewer on `document`, run through `keys` (then Esc).
+std::unique_ptr<ViewerRun> runHeadless(const ShownDocument& document,
+                                       const std::vector<KeyEvent>& keys);
+
+// One key: what tmux is told to send, and the key event the PC keyboard gives for it.
+struct KeyStroke {
+    std::string sent;  // a tmux key name ("Down", "F3", "Escape"), or text when `literal`
+    KeyEvent key;
+    bool literal = false;
+};
+
+// The keys that type `text` on a US keyboard.
+std::vector<KeyStroke> typing(const std::string& text);
+std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<KeyStroke>& b);
+
+void send(TmuxSession& tmux, const KeyStroke& stroke);
+
+// Sends `strokes` one at a time and after each waits until the pane shows the headless
+// screen after the same keys, placed with `hiddenRows` rows above the pane; before that,
+// when `from` is 0, checks the first frame. Empty when it always did; else the first place
+// where not, the keys up to it named, and what differed. `headless` must have been run on
+// `strokes`' keys; `from` and `to` send only strokes [from, to) of them.
+std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
+                           const std::vector<KeyStroke>& strokes,
+                           ColourDepth depth = ColourDepth::TrueColour, int hiddenRows = 0,
+                           std::size_t from = 0, std::size_t to = SIZE_MAX);
+
+std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);
+
+// The lines of `program`'s document as it writes them to a pipe: each as the viewer shows
+// it from column 0, whole, in UTF-8.
+std::vector<std::string> plainLines(const std::string& program);
+// The first 80 glyphs of such a line, trailing blanks dropped, as PaneCapture::text gives.
+std::string firstColumns(const std::string& line);
+
+// The environment of a terminal that shows 24-bit colour.
+inline const std::vector<std::string> kTrueColour{"COLORTERM=truecolor"};
+
+}  // namespace selfdoc::testing
