@@ -45,6 +45,14 @@ std::size_t moveCost(int fromRow, int fromColumn, int toRow, int toColumn) {
         } else {
             best = std::min(best, 3 + (std::abs(n) > 1 ? digits(std::abs(n)) : 0));
         }
+    } else if (toRow < fromRow) {  // CUU, then CR to the row's start
+        const int n = fromRow - toRow;
+        const std::size_t up = 3 + (n > 1 ? digits(n) : 0);
+        if (toColumn == 0) {
+            best = std::min(best, up + 1);
+        } else if (toColumn == fromColumn) {
+            best = std::min(best, up);
+        }
     } else if (toRow > fromRow && toRow - fromRow <= 3) {
         const auto feeds = static_cast<std::size_t>(toRow - fromRow);
         if (toColumn == 0) {
@@ -144,17 +152,18 @@ LeastBytes leastBytes(const std::string& utf8Document, const std::string& title)
     const TextScreen blank;
     least.firstFrame = 4 + diffCost(blank, screens[0]);
 
-    // A scroll band over the window, SU, the band reset.
+    // SU, with the scroll band over the window already set; the cursor waits on the status
+    // row's last cell.
     TextScreen scrolled = screens[0];
     scrolled.scroll({1, 0, 24, kScreenColumns}, 1, 0x07);
-    const std::size_t scroll = 7 + 3 + 3;
+    const std::size_t scroll = 3;
     TextScreen afterWindow = screens[1];
     for (int c = 0; c < kScreenColumns; ++c) {  // the status row is counted apart
         afterWindow.setCursor(24, c);
         afterWindow.writeCharAttr(screens[0].cell(24, c).character,
                                   screens[0].cell(24, c).attribute, 1);
     }
-    least.lineScroll = scroll + diffCost(scrolled, afterWindow, 0, 0);
+    least.lineScroll = scroll + diffCost(scrolled, afterWindow, 24, 79);
     // The cursor starts after the exposed row and ends on the status row's last cell.
     least.rowCounter = diffCost(afterWindow, screens[1], 23, 0) + 4;
     least.page = diffCost(screens[1], screens[2], 24, 79);

@@ -1,9 +1,9 @@
 // The fewest bytes a terminal needs to show selfdoc's frames of a document, by a simple model:
 // each cell that looks different (a blank shows only its background) is written as its UTF-8
-// glyph after the shortest of CR, LF, CUF, CUB, CUP and writing over the gap; blanks to the end of
-// a row are one EL; a colour change costs the shortest 16-colour SGR; a clear is ESC [ 2 J; a
-// one-line scroll of the window is a scroll band, SU or SD, and the band's reset. Each glyph is
-// written out: the model uses no repeat sequence.
+// glyph after the shortest of CR, LF, CUU, CUF, CUB, CUP and writing over the gap; blanks to the
+// end of a row are one EL; a colour change costs the shortest 16-colour SGR; a clear is ESC [ 2 J;
+// a one-line scroll of the window is SU or SD in a scroll band set before. Each glyph is written
+// out: the model uses no repeat sequence.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "support/terminal_model.h"
@@ -62,6 +64,19 @@ void drawPage(TextScreen& screen, int first) {
     }
     writeText(screen, 24, "Esc=Quit,T=Print Row=" + std::to_string(first + 1), 0x0F);
     screen.setCursor(24, 79);
+}
+
+// The Down and Up keys as the viewer answers them: rows 1-23 move one row (up when `up`),
+// the row that came into view is drawn, then the status row's Row counter.
+void scrollOneLine(TextScreen& screen, bool up, int row, std::uint8_t attribute) {
+    screen.scroll({1, 0, 24, 80}, up ? 1 : -1, 0x07);
+    writeText(screen, up ? 23 : 1, "line " + std::to_string(row) + std::string(50, 'n'), attribute);
+    writeText(screen, 24, "Esc=Quit,T=Print Row=" + std::to_string(row), 0x0F);
+}
+
+// Whether `bytes` set or reset the scroll band (DECSTBM).
+bool setsBand(const std::string& bytes) {
+    return std::regex_search(bytes, std::regex("\x1B\\[[0-9;]*r"));
 }
 
 struct Layout {
@@ -124,6 +139,132 @@ TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
     }
 }
 
+// Line scrolls back and forth, pages, sideways moves, a changed title, the terminal
+// forgotten or resized, the cursor left anywhere: the terminal must show exactly the screen
+// every time, whatever band the presenter left set.
+TEST_P(PresenterLayouts, ScrollHeavySessionsAreShownExactly) {
+    Shown t(GetParam().depth, GetParam().size);
+    std::mt19937 random(11);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    // A terminal whose cells, cursor and band are anything.
+    auto unknownTerminal = [&](TerminalSize size) {
+        t.model = TerminalModel(size.rows, size.columns);
+        t.model.scribble();
+        const int top = pick(1, size.rows - 1);
+        t.model.feed("\x1B[" + std::to_string(top) + ";" +
+                     std::to_string(pick(top + 1, size.rows)) + "r\x1B[" +
+                     std::to_string(pick(1, size.rows)) + ";" +
+                     std::to_string(pick(1, size.columns)) + "H");
+    };
+    const TerminalSize sizes[] = {GetParam().size, k80x24, k80x25, {20, 79}};
+    int row = 100;
+    drawPage(t.screen, row);
+    for (int round = 0; round < 400; ++round) {
+        for (int op = pick(1, 3); op > 0; --op) {
+            const int kind = pick(0, 11);
+            if (kind <= 4) {
+                const bool up = pick(0, 2) != 0;
+                row += up ? 1 : -1;
+                scrollOneLine(t.screen, up, row, pick(0, 5) ? 0x07 : 0x1E);
+            } else if (kind == 5) {
+                const ScreenRect bands[] = {{1, 0, 24, 80},
+                                            {0, 0, 25, 80},
+                                            {2, 0, 20, 80},
+                                            {12, 0, 25, 80},
+                                            {11, 0, 16, 80}};
+                t.screen.scroll(bands[pick(0, 4)], pick(-3, 3), pick(0, 1) ? 0x07 : 0x17);
+            } else if (kind == 6) {
+                row = pick(0, 500);
+                drawPage(t.screen, row);
+            } else if (kind == 7) {  // sideways: every row's text starts elsewhere
+                const int shift = pick(1, 40);
+                for (int r = 1; r <= 23; ++r) {
+                    writeText(t.screen, r, std::string(80, ' '), 0x07);
+                    writeText(t.screen, r, std::string(shift, ' ') + "row " + std::to_string(r),
+                              0x07);
+                }
+            } else if (kind == 8) {
+                writeText(t.screen, 0, "title " + std::to_string(pick(0, 99)), 0x0F);
+            } else if (kind == 9) {
+                unknownTerminal(t.size);
+                t.presenter.invalidate();
+            } else if (kind == 10) {  // to another size
+                const TerminalSize size = sizes[pick(0, 3)];
+                if (!(size == t.size)) {
+                    t.size = size;
+                    unknownTerminal(t.size);
+                }
+            } else {
+                t.screen.setCursor(pick(0, 24), pick(0, 79));
+                t.screen.writeCharAttr(static_cast<std::uint8_t>(pick(33, 126)), 0x70, pick(1, 90));
+            }
+        }
+        const CursorPosition ends[] = {{24, 79},
+                                       {23, pick(0, 79)},
+                                       {1, pick(0, 79)},
+                                       {0, pick(0, 79)},
+                                       {pick(0, 24), pick(0, 79)}};
+        const CursorPosition end = ends[pick(0, 4)];
+        t.screen.setCursor(end.row, end.column);
+        t.present();
+        if (t.size.rows >= kMinimumRows && t.size.columns >= kScreenColumns) {
+            ASSERT_EQ(t.mismatch(), "") << "round " << round;
+        }
+    }
+}
+
+// With each of several bands set, the cursor goes from every row to every row, in one
+// column (a vertical move alone) and in column 0: wherever LF, CUD or CUU would stop at or
+// scroll at a margin, the picture shows it.
+TEST_P(PresenterLayouts, CursorReachesEveryRowWhateverTheBand) {
+    const ScreenRect bands[] = {
+        {1, 0, 24, 80}, {0, 0, 25, 80}, {2, 0, 20, 80}, {12, 0, 25, 80}, {11, 0, 16, 80}};
+    for (const ScreenRect& band : bands) {
+        Shown t(GetParam().depth, GetParam().size);
+        drawPage(t.screen, 7);
+        t.present();
+        t.screen.scroll(band, 1, 0x07);
+        t.present();
+        int written = 0;
+        for (const int column : {40, 0}) {
+            for (int from = 0; from < kScreenRows; ++from) {
+                for (int to = 0; to < kScreenRows; ++to) {
+                    t.screen.setCursor(from, column);
+                    t.present();
+                    t.screen.setCursor(to, column);
+                    t.screen.writeCharAttr(static_cast<std::uint8_t>('A' + written++ % 26), 0x07,
+                                           1);
+                    t.present();
+                    ASSERT_EQ(t.mismatch(), "") << "band from row " << band.top << ", cursor from "
+                                                << from << " to " << to << " in " << column;
+                }
+            }
+        }
+    }
+}
+
+// The band a line scroll needs stays set: scrolling the same rows again needs no DECSTBM,
+// in either direction.
+TEST_P(PresenterLayouts, LaterLineScrollsSetNoBand) {
+    Shown t(GetParam().depth, GetParam().size);
+    drawPage(t.screen, 100);
+    t.present();
+    const bool ups[] = {true, true, false, true, false, false};
+    int row = 100;
+    for (std::size_t i = 0; i < std::size(ups); ++i) {
+        row += ups[i] ? 1 : -1;
+        scrollOneLine(t.screen, ups[i], row, 0x07);
+        t.screen.setCursor(24, 79);
+        const std::string sent = t.presenter.present(t.screen, t.size);
+        t.model.feed(sent);
+        ASSERT_EQ(t.mismatch(), "") << "scroll " << i;
+        EXPECT_EQ(setsBand(sent), i == 0) << "scroll " << i;
+        EXPECT_NE(sent.find(ups[i] ? "\x1B[S" : "\x1B[T"), std::string::npos) << "scroll " << i;
+    }
+}
+
 TEST_P(PresenterLayouts, OneLineScrollCostsAboutOneLine) {
     Shown t(GetParam().depth, GetParam().size);
     drawPage(t.screen, 100);
@@ -167,6 +308,60 @@ TEST_P(PresenterLayouts, InvalidatingRepaintsWhateverTheTerminalShowed) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PresenterLayouts, ::testing::ValuesIn(kLayouts),
                          [](const auto& param) { return std::string(param.param.name); });
+
+struct BandReset {
+    const char* what;
+    std::function<void(Shown&)> act;
+};
+
+// After a line scroll has left a band set: what must leave the terminal's band the whole
+// screen again, even when the terminal has some other band by then.
+const BandReset kBandResets[] = {
+    {"invalidate",
+     [](Shown& t) {
+         t.model.scribble();
+         t.model.feed("\x1B[5;9r\x1B[7;3H");
+         t.presenter.invalidate();
+         t.present();
+     }},
+    {"too small",
+     [](Shown& t) {
+         t.model.feed(t.presenter.present(t.screen, {20, 79}));
+     }},
+    {"too small and back",
+     [](Shown& t) {
+         t.presenter.present(t.screen, {20, 79});
+         t.model.scribble();
+         t.model.feed("\x1B[5;9r");
+         t.present();
+     }},
+};
+
+TEST(Presenter, BandIsResetWhenTheTerminalIsForgottenOrTooSmall) {
+    for (const BandReset& reset : kBandResets) {
+        Shown t(ColourDepth::Sixteen, k80x25);
+        drawPage(t.screen, 100);
+        t.present();
+        scrollOneLine(t.screen, true, 101, 0x07);
+        t.present();
+        ASSERT_EQ(t.model.bandTop(), 1) << reset.what;
+        reset.act(t);
+        EXPECT_EQ(t.model.bandTop(), 0) << reset.what;
+        EXPECT_EQ(t.model.bandBottom(), 24) << reset.what;
+        EXPECT_EQ(t.model.errors().size(), 0u) << reset.what;
+    }
+}
+
+// Nothing is shown yet after the too-small notice and back: a repaint must show the screen.
+TEST(Presenter, RepaintAfterTheNoticeShowsTheScreen) {
+    Shown t(ColourDepth::Sixteen, k80x25);
+    drawPage(t.screen, 100);
+    t.present();
+    scrollOneLine(t.screen, true, 101, 0x07);
+    t.present();
+    kBandResets[2].act(t);
+    EXPECT_EQ(t.mismatch(), "");
+}
 
 TEST(Presenter, FirstFrameOfABlankScreenIsColoursAndAClear) {
     Shown t(ColourDepth::TrueColour, k80x25);

@@ -13,8 +13,6 @@
 namespace selfdoc {
 namespace {
 
-constexpr mode_t kExecutableMode = 0755;
-
 std::string systemError() {
     return std::string("cannot write: ") + std::strerror(errno);
 }
@@ -36,8 +34,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<std::string> writeExecutableFile(const std::string& path,
-                                               std::span<const std::uint8_t> bytes) {
+std::optional<std::string> writeOutputFile(const std::string& path,
+                                           std::span<const std::uint8_t> bytes, unsigned mode) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -55,7 +53,8 @@ std::optional<std::string> writeExecutableFile(const std::string& path,
     if (fd < 0) {
         return systemError();
     }
-    bool written = ::fchmod(fd, kExecutableMode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written =
+        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const std::string failure = written ? std::string() : systemError();
     written = (::close(fd) == 0) && written;
     if (written && std::rename(name.data(), path.c_str()) == 0) {

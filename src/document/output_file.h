@@ -1,5 +1,5 @@
-// Writes a packed program so that the target is either left as it was or complete: the bytes
-// go to a temporary file beside it, which is renamed over it only when fully written.
+// Writes a packed program or page so that the target is either left as it was or complete: the
+// bytes go to a temporary file beside it, which is renamed over it only when fully written.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,12 @@
 
 namespace selfdoc {
 
-// Writes `bytes` to `path` with mode 0755. On failure nothing new is left behind and the
-// answer says why.
-std::optional<std::string> writeExecutableFile(const std::string& path,
-                                               std::span<const std::uint8_t> bytes);
+inline constexpr unsigned kExecutableMode = 0755;  // a packed program
+inline constexpr unsigned kPageMode = 0644;        // a packed page
+
+// Writes `bytes` to `path` with `mode`. On failure nothing new is left behind and the answer
+// says why.
+std::optional<std::string> writeOutputFile(const std::string& path,
+                                           std::span<const std::uint8_t> bytes, unsigned mode);
 
 }  // namespace selfdoc

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
+#include "document/html_page.h"
 #include "document/packer.h"
+#include "web/embedded_page.h"
 
 // The viewer stub, embedded at build time (see CMakeLists.txt).
 extern "C" const std::uint8_t selfdocStubBegin[];
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     std::string title;
     std::string encoding = "utf-8";
     bool check = false;
+    bool html = false;
     auto* titleOption =
         app.add_option("--title", title,
                        "Title shown on the top row, at most 78 characters, in the same encoding "
@@ -43,11 +46,15 @@ int main(int argc, char** argv) {
                  "Store tabs as they are instead of spaces to the next multiple of 8");
     auto* outputOption = app.add_option("-o,--output", request.outputPath, "The program to write")
                              ->option_text("OUTPUT");
+    auto* htmlOption = app.add_flag("--html", html,
+                                    "Write a self-contained HTML page that shows the document "
+                                    "in a browser instead of a program");
     auto* checkOption = app.add_flag("--check", check,
                                      "Only validate the document and print a summary; "
                                      "writes nothing");
     app.add_option("DOCUMENT", request.documentPath, "The text document to pack")->required();
     checkOption->excludes(outputOption);
+    checkOption->excludes(htmlOption);
 
     try {
         app.parse(argc, argv);
@@ -67,6 +74,14 @@ int main(int argc, char** argv) {
 
     if (check) {
         return checkDocument(request, std::cout, std::cerr);
+    }
+    if (html) {
+        if (web::moduleStub().empty()) {
+            std::cerr << kPackerName << ": this selfdoc-pack was built without Emscripten and "
+                      << "cannot write browser pages\n";
+            return kExitRejected;
+        }
+        return packHtmlDocument(request, web::pageTemplate(), web::moduleStub(), std::cerr);
     }
     const std::span<const std::uint8_t> stub(selfdocStubBegin, selfdocStubEnd);
     return packDocument(request, stub, std::cerr);

@@ -47,27 +47,41 @@ std::optional<std::vector<std::uint8_t>> storedDocument(const PackRequest& reque
 
 }  // namespace
 
-int packDocument(const PackRequest& request, std::span<const std::uint8_t> stub,
-                 std::ostream& errors) {
-    const auto title = titleFor(request);
+std::optional<PreparedDocument> prepareDocument(const PackRequest& request, std::ostream& errors) {
+    auto title = titleFor(request);
     if (const auto* error = std::get_if<PackError>(&title)) {
-        return reject(errors, titleSubject(request.title.value_or("")), *error);
+        reject(errors, titleSubject(request.title.value_or("")), *error);
+        return std::nullopt;
     }
     const auto stored = storedDocument(request, errors);
     if (!stored) {
+        return std::nullopt;
+    }
+    auto image = buildImage(*stored);
+    if (const auto* error = std::get_if<PackError>(&image)) {
+        reject(errors, request.documentPath, *error);
+        return std::nullopt;
+    }
+    return PreparedDocument{std::get<TitleText>(std::move(title)),
+                            std::get<std::vector<std::uint8_t>>(std::move(image))};
+}
+
+int reportRejection(std::ostream& errors, std::string_view subject, const PackError& error) {
+    return reject(errors, subject, error);
+}
+
+int packDocument(const PackRequest& request, std::span<const std::uint8_t> stub,
+                 std::ostream& errors) {
+    const auto prepared = prepareDocument(request, errors);
+    if (!prepared) {
         return kExitRejected;
     }
-    const auto image = buildImage(*stored);
-    if (const auto* error = std::get_if<PackError>(&image)) {
-        return reject(errors, request.documentPath, *error);
-    }
-    const auto program =
-        patchStub(stub, std::get<TitleText>(title), std::get<std::vector<std::uint8_t>>(image));
+    const auto program = patchStub(stub, prepared->title, prepared->image);
     if (const auto* error = std::get_if<PackError>(&program)) {
         return reject(errors, "built-in viewer stub", *error);
     }
-    if (auto failure =
-            writeExecutableFile(request.outputPath, std::get<std::vector<std::uint8_t>>(program))) {
+    if (auto failure = writeOutputFile(
+            request.outputPath, std::get<std::vector<std::uint8_t>>(program), kExecutableMode)) {
         return reject(errors, request.outputPath, PackError{0, 0, *failure});
     }
     return kExitPacked;

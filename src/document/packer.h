@@ -10,8 +10,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "document/pack_error.h"
 #include "document/text_conversion.h"
+#include "document/title_text.h"
 
 namespace selfdoc {
 
@@ -27,6 +30,19 @@ struct PackRequest {
     std::optional<std::string> title;  // the document's file name when not given
     ConversionOptions conversion;
 };
+
+// What every output is made from: the title and the image of the request's document.
+struct PreparedDocument {
+    TitleText title;
+    std::vector<std::uint8_t> image;
+};
+
+// Converts the title and the document and builds the image; a refusal is reported to
+// `errors` and answers nothing.
+std::optional<PreparedDocument> prepareDocument(const PackRequest& request, std::ostream& errors);
+
+// Reports a refusal of `subject` and answers the exit status for it.
+int reportRejection(std::ostream& errors, std::string_view subject, const PackError& error);
 
 // Writes the packed program to request.outputPath. Answers the exit status.
 int packDocument(const PackRequest& request, std::span<const std::uint8_t> stub,

@@ -44,7 +44,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
     out_.clear();
     if (!(size == size_)) {
         size_ = size;
-        valid_ = false;
+        invalidate();
     }
     if (size.columns < kScreenColumns || size.rows < kMinimumRows) {
         if (!valid_ || !notice_) {
@@ -73,8 +73,10 @@ void Presenter::showNotice() {
     char text[64];
     std::snprintf(text, sizeof text, kNoticeFormat, kScreenColumns, kMinimumRows, size_.columns,
                   size_.rows);
-    out_ += "\x1B[0m\x1B[H\x1B[2J";
+    out_ += "\x1B[0m\x1B[r\x1B[2J";  // the reset homes the cursor
     out_ += text;
+    bandTop_ = 0;
+    bandBottom_ = size_.rows;
     attribute_ = kUnknown;
     cursorRow_ = kUnknown;
     valid_ = true;
@@ -95,6 +97,9 @@ void Presenter::repaintAll(const TextScreen& screen) {
     }
     const auto clear =
         static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    if (!bandIsFull()) {
+        resetBand();
+    }
     attribute_ = kUnknown;
     setAttribute(clear);
     out_ += "\x1B[2J";
@@ -126,13 +131,7 @@ void Presenter::replayScrolls(const TextScreen& screen) {
 void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t fill) {
     // Rows scrolled in take the background set (background colour erase).
     setBackground(fill);
-    out_ += "\x1B[";
-    appendNumber(out_, top + 1);
-    out_ += ';';
-    appendNumber(out_, bottom);
-    out_ += 'r';
-    cursorRow_ = 0;  // setting the band homes the cursor
-    cursorColumn_ = 0;
+    setBand(top, bottom);
     // SU and SD move the band's rows without moving the cursor.
     const int count = std::abs(rows);
     out_ += "\x1B[";
@@ -140,9 +139,6 @@ void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t fill) {
         appendNumber(out_, count);
     }
     out_ += rows < 0 ? 'S' : 'T';
-    out_ += "\x1B[r";
-    cursorRow_ = 0;
-    cursorColumn_ = 0;
 
     const std::array<Cell, kScreenColumns> blank = [fill] {
         std::array<Cell, kScreenColumns> r;
@@ -158,6 +154,47 @@ void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t fill) {
             shown_[row] = row - count >= top ? shown_[row - count] : blank;
         }
     }
+}
+
+void Presenter::setBand(int top, int bottom) {
+    if (bandTop_ == top && bandBottom_ == bottom) {
+        return;
+    }
+    if (top == 0 && bottom == size_.rows) {
+        resetBand();
+        return;
+    }
+    out_ += "\x1B[";
+    appendNumber(out_, top + 1);
+    out_ += ';';
+    appendNumber(out_, bottom);
+    out_ += 'r';
+    bandTop_ = top;
+    bandBottom_ = bottom;
+    cursorRow_ = 0;  // setting the band homes the cursor
+    cursorColumn_ = 0;
+}
+
+void Presenter::resetBand() {
+    out_ += "\x1B[r";
+    bandTop_ = 0;
+    bandBottom_ = size_.rows;
+    cursorRow_ = 0;
+    cursorColumn_ = 0;
+}
+
+// Whether LF, CUD or CUU from terminal row `from` ends on row `to`: going down they stop at
+// the band's bottom margin (and LF there scrolls) unless they start below it; going up they
+// stop at its top margin unless they start above it.
+bool Presenter::relativeMoveReaches(int from, int to) const {
+    if (bandTop_ == kUnknown) {
+        return false;
+    }
+    const int lastInBand = bandBottom_ - 1;
+    if (to > from) {
+        return from > lastInBand || to <= lastInBand;
+    }
+    return from < bandTop_ || to >= bandTop_;
 }
 
 void Presenter::updateRow(const TextScreen& screen, int row) {
@@ -253,12 +290,23 @@ void Presenter::moveTo(int row, int column) {
             horizontal = csiCount(cursorColumn_ - column, 'D');
         }
         std::string vertical;  // to `row` in the same column
-        if (row == cursorRow_ + 1) {
-            vertical = "\n";  // never from the last row, which would scroll
-        } else if (row > cursorRow_) {
-            vertical = csiCount(row - cursorRow_, 'B');
-        } else if (row < cursorRow_) {
-            vertical = csiCount(cursorRow_ - row, 'A');
+        if (row != cursorRow_) {
+            vertical = "\x1B[";  // VPA, which no margin stops
+            appendNumber(vertical, row + 1);
+            vertical += 'd';
+        }
+        if (row != cursorRow_ && relativeMoveReaches(cursorRow_, row)) {
+            std::string relative;
+            if (row == cursorRow_ + 1) {
+                relative = "\n";  // never from the last row, which would scroll
+            } else if (row > cursorRow_) {
+                relative = csiCount(row - cursorRow_, 'B');
+            } else {
+                relative = csiCount(cursorRow_ - row, 'A');
+            }
+            if (relative.size() < vertical.size()) {
+                vertical = relative;
+            }
         }
         const std::string candidate = vertical + horizontal;
         if (candidate.size() < best.size()) {

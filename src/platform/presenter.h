@@ -8,17 +8,23 @@
 //
 // Sequences it emits (ECMA-48 / xterm; the terminal must be in raw mode, output not
 // post-processed, so LF only moves down):
-//   CUP  CSI r ; c H      CUU/CUD/CUF/CUB  CSI n A/B/C/D     CHA CSI c G    VPA CSI r d
+//   CUP  CSI r ; c H      CUU/CUD/CUF/CUB  CSI n A/B/C/D     VPA CSI r d
 //   CR, LF, BS           short cursor moves
 //   SGR  CSI ... m        0 reset; 30-37/90-97, 40-47 or 38;2;r;g;b, 48;2;r;g;b; 5/25 blink
 //   ED   CSI 2 J          clear all, in the background colour set (background colour erase)
 //   EL   CSI K            clear to the end of the row
-//   DECSTBM CSI t ; b r, IND ESC D, RI ESC M, CSI r   scroll a band of rows, reset the band
-// The first frame and every frame after invalidate() or a size change clear the terminal
-// and then write only the cells that are not blank in the clear's colour. Later frames
-// replay the screen's journal of whole-width scrolls as terminal scrolls, then write the
-// cells that still differ, ending rows of blanks with EL. The terminal cursor ends at the
-// screen's cursor.
+//   DECSTBM CSI t ; b r, CSI r    set the scroll band (homes the cursor), reset it
+//   SU/SD CSI n S/T       scroll the band
+// The first frame and every frame after invalidate() or a size change reset the scroll band
+// and clear the terminal, then write only the cells that are not blank in the clear's
+// colour. Later frames replay the screen's journal of whole-width scrolls as terminal
+// scrolls, then write the cells that still differ, ending rows of blanks with EL. The
+// terminal cursor ends at the screen's cursor.
+//
+// The scroll band stays set between frames, so that scrolling the same rows again needs no
+// DECSTBM. While it is set, LF, CUD and CUU stop at or scroll at its margins, so cursor moves
+// use them only where they cannot reach a margin, and VPA or CUP otherwise; the presenter
+// never leaves the cursor to wrap. Whoever leaves the terminal resets the band (CSI r).
 #pragma once
 
 #include <array>
@@ -48,7 +54,10 @@ class Presenter {
     const std::string& present(TextScreen& screen, TerminalSize size);
 
     // The terminal shows something unknown: the next present starts afresh.
-    void invalidate() { valid_ = false; }
+    void invalidate() {
+        valid_ = false;
+        bandTop_ = kUnknown;
+    }
 
   private:
     static constexpr int kUnknown = -1;
@@ -57,6 +66,10 @@ class Presenter {
     void showNotice();
     void replayScrolls(const TextScreen& screen);
     void scrollBand(int top, int bottom, int rows, std::uint8_t fill);
+    void setBand(int top, int bottom);
+    void resetBand();
+    bool bandIsFull() const { return bandTop_ == 0 && bandBottom_ == size_.rows; }
+    bool relativeMoveReaches(int from, int to) const;
     void updateRow(const TextScreen& screen, int row);
     void writeCell(int row, int column, const Cell& cell);
     void moveTo(int row, int column);
@@ -76,6 +89,10 @@ class Presenter {
     int cursorRow_ = kUnknown;
     int cursorColumn_ = kUnknown;
     int attribute_ = kUnknown;  // the PC attribute the terminal's colours are set to
+    // The terminal's scroll band, terminal rows [bandTop_, bandBottom_); bandTop_ is
+    // kUnknown when the band is not known.
+    int bandTop_ = kUnknown;
+    int bandBottom_ = kUnknown;
 };
 
 }  // namespace selfdoc

@@ -168,7 +168,9 @@ void TerminalModel::control(char final, const std::string& parameters) {
     auto number = [&](std::size_t k, int otherwise) {
         return k < numbers.size() && numbers[k] != 0 ? numbers[k] : otherwise;
     };
-    wrapPending_ = false;
+    if (final != 'm') {  // xterm keeps a pending wrap across SGR
+        wrapPending_ = false;
+    }
     switch (final) {
         case 'H':
             row_ = std::clamp(number(0, 1) - 1, 0, rows_ - 1);

@@ -1,8 +1,12 @@
 // A small terminal for tests: it takes the ECMA-48 / xterm output a presenter writes and
 // keeps the cells, cursor and colours a real terminal would show, so that a test can compare
 // them with a TextScreen. It knows only what such output needs and notes everything else as
-// an error. Like xterm it wraps when a character is written after the last column, erases
-// in the background colour set and scrolls inside the band DECSTBM sets.
+// an error. Like xterm it wraps when a character is written after the last column (an SGR
+// in between does not stop that), erases in the background colour set, and keeps to the
+// margins of the band DECSTBM sets: LF and a wrap at the bottom margin scroll the band, RI
+// at the top margin scrolls it the other way, CUD stops at the bottom margin unless it
+// starts below the band and CUU at the top margin unless it starts above it, DECSTBM homes
+// the cursor; CUP, VPA, ED and EL ignore the band.
 #pragma once
 
 #include <functional>
@@ -39,6 +43,9 @@ class TerminalModel {
     const ModelCell& cell(int row, int column) const { return cells_[row][column]; }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
+    // The scroll band's first and last rows.
+    int bandTop() const { return top_; }
+    int bandBottom() const { return bottom_; }
     const std::vector<std::string>& errors() const { return errors_; }
 
     // Every cell differently coloured and not blank, to see what a repaint leaves.

@@ -1,0 +1,23 @@
+// The console of the browser viewer: the emulated screen is a TextScreen; before every key
+// read the page is handed the cells to present, and the read waits (through Asyncify) until
+// the page has a key event queued.
+#pragma once
+
+#include "platform/text_screen.h"
+
+namespace selfdoc::web {
+
+class WebConsole : public ScreenConsole {
+  public:
+    WebConsole() : ScreenConsole(screen_) {}
+
+    KeyEvent readKey() override;
+
+    // Shows the screen on the page as it stands now.
+    void present();
+
+  private:
+    TextScreen screen_;
+};
+
+}  // namespace selfdoc::web

@@ -1,0 +1,38 @@
+// Program entry of the browser viewer: shows the document stored in the module's own region
+// on the page, then tells the page that the viewer has ended.
+#include <emscripten.h>
+
+#include "document/document_image.h"
+#include "document/stub_region.h"
+#include "platform/cp437.h"
+#include "viewer/command_loop.h"
+#include "web/web_console.h"
+#include "web/web_files.h"
+
+// clang-format off
+EM_JS(void, pageEnded, (), {
+    Module.selfdocEnded();
+});
+// clang-format on
+
+// The page builds its glyph table from these: the UTF-8 text that shows `byte`, as on the
+// terminal.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* selfdocGlyph(int byte) {
+    return selfdoc::cp437::utf8Glyph(static_cast<std::uint8_t>(byte)).data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int selfdocGlyphLength(int byte) {
+    return static_cast<int>(selfdoc::cp437::utf8Glyph(static_cast<std::uint8_t>(byte)).size());
+}
+
+int main() {
+    using namespace selfdoc;
+    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
+    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    web::WebConsole console;
+    web::WebFiles files;
+    Viewer viewer(image, title, console, files);
+    runViewer(viewer);
+    console.present();
+    pageEnded();
+    return 0;
+}

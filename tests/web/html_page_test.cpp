@@ -1,0 +1,170 @@
+#include "document/html_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/stub_region.h"
+
+namespace selfdoc {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(Base64, EncodesWithPadding) {
+    const struct {
+        Bytes in;
+        std::string out;
+    } cases[] = {
+        {{}, ""},
+        {{'f'}, "Zg=="},
+        {{'f', 'o'}, "Zm8="},
+        {{'f', 'o', 'o'}, "Zm9v"},
+        {{'f', 'o', 'o', 'b'}, "Zm9vYg=="},
+        {{0xFF, 0xFE, 0x00}, "//4A"},
+        {{0x00, 0x10, 0x83, 0x10, 0x51, 0x87}, "ABCDEFGH"},
+        {{0xFB, 0xEF, 0xBE}, "++++"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(base64(c.in), c.out);
+    }
+}
+
+TitleText titleOf(std::string_view text) {
+    TitleText title{};
+    title.fill(' ');
+    title[0] = title[79] = 0;
+    std::copy(text.begin(), text.end(), title.begin() + 10);
+    return title;
+}
+
+TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase64) {
+    const struct {
+        std::string title;  // stored bytes, code page 437
+        std::string html;
+    } cases[] = {
+        {"Plain", "Plain"},
+        {"<a & \"b\">", "&lt;a &amp; &quot;b&quot;&gt;"},
+        {"\xC9\xCD\xBB \x01 caf\x82",
+         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x98\xBA caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const auto page = makeHtmlPage("<title>@@SELFDOC_TITLE@@</title>[@@SELFDOC_WASM@@]",
+                                       Bytes{1, 2, 3}, titleOf(c.title));
+        ASSERT_TRUE(std::holds_alternative<Bytes>(page)) << c.title;
+        const auto& bytes = std::get<Bytes>(page);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "<title>" + c.html + "</title>[AQID]");
+    }
+}
+
+TEST(MakeHtmlPage, RefusesATemplateWithoutEachPlaceholderExactlyOnce) {
+    for (const char* pageTemplate : {"@@SELFDOC_WASM@@", "@@SELFDOC_TITLE@@",
+                                     "@@SELFDOC_TITLE@@ @@SELFDOC_WASM@@ @@SELFDOC_WASM@@",
+                                     "@@SELFDOC_TITLE@@@@SELFDOC_TITLE@@ @@SELFDOC_WASM@@", ""}) {
+        const auto page = makeHtmlPage(pageTemplate, Bytes{1}, titleOf("t"));
+        EXPECT_TRUE(std::holds_alternative<PackError>(page)) << pageTemplate;
+    }
+}
+
+// A stand-in for the viewer module: some bytes, an empty region, more bytes.
+Bytes fakeModule() {
+    std::string bytes("\0asm\1\0\0\0", 8);
+    bytes += kRegionMagic;
+    for (const std::uint32_t word : {kRegionVersion, static_cast<std::uint32_t>(kRegionCapacity)}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes += static_cast<char>(word >> shift);
+        }
+    }
+    bytes.append(kRegionCapacity, '\xA5');
+    bytes += "\x09\x08\x07";
+    return {bytes.begin(), bytes.end()};
+}
+
+Bytes readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class PackHtmlDocument : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("selfdoc-html-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / "doc.txt") << "caf\xC3\xA9 ~1Fblue\n\tsecond\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    PackRequest request(const std::string& output) const {
+        PackRequest r;
+        r.documentPath = (dir_ / "doc.txt").string();
+        r.outputPath = (dir_ / output).string();
+        r.title = "A title";
+        return r;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The module in the page is byte for byte what the packer makes of the same stub as a
+// program: the region is filled the same way.
+TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub) {
+    const Bytes stub = fakeModule();
+    std::ostringstream errors;
+    ASSERT_EQ(packDocument(request("program"), stub, errors), kExitPacked) << errors.str();
+    ASSERT_EQ(packHtmlDocument(request("page.html"),
+                               "<title>@@SELFDOC_TITLE@@</title>"
+                               "<script>@@SELFDOC_WASM@@</script>",
+                               stub, errors),
+              kExitPacked)
+        << errors.str();
+    const Bytes page = readAll(dir_ / "page.html");
+    const std::string text(page.begin(), page.end());
+    EXPECT_EQ(text,
+              "<title>A title</title><script>" + base64(readAll(dir_ / "program")) + "</script>");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html.selfdoc-pack.tmp"));
+    const auto perms = std::filesystem::status(dir_ / "page.html").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
+TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
+    const Bytes goodStub = fakeModule();
+    const Bytes noRegion = {1, 2, 3};
+    const struct {
+        const char* what;
+        std::string document;  // empty: the fixture's document
+        std::string title;
+        Bytes stub;
+        std::string expected;  // in the message
+    } cases[] = {
+        {"missing document", "missing.txt", "t", goodStub, "missing.txt"},
+        {"title too long", "", std::string(79, 'x'), goodStub, "--title"},
+        {"stub without a region", "", "t", noRegion, "built-in browser viewer"},
+    };
+    for (const auto& c : cases) {
+        PackRequest r = request("out.html");
+        if (!c.document.empty()) {
+            r.documentPath = (dir_ / c.document).string();
+        }
+        r.title = c.title;
+        std::ostringstream errors;
+        EXPECT_EQ(packHtmlDocument(r, "@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub, errors),
+                  kExitRejected)
+            << c.what;
+        EXPECT_NE(errors.str().find(c.expected), std::string::npos)
+            << c.what << ": " << errors.str();
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.html")) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc

@@ -1,0 +1,82 @@
+// What the browser tests share: packing small documents into a native program and a page
+// holding the same image, the native screens of a key script, and a page in headless
+// Chromium that records every request it makes.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const buildDir = process.env.SELFDOC_BUILD_DIR;
+const require = createRequire(join(process.env.SELFDOC_NODE_MODULES, 'noop.js'));
+const { chromium } = require('playwright-core');
+
+const workDir = mkdtempSync(join(tmpdir(), 'selfdoc-web-'));
+let fixtureCount = 0;
+
+// Packs `lines` (LF line ends) with selfdoc-pack as a native program and as a page.
+export function packDocument(lines, title = 'Test document') {
+  const n = fixtureCount++;
+  const document = join(workDir, `doc${n}.txt`);
+  const program = join(workDir, `doc${n}`);
+  const page = join(workDir, `doc${n}.html`);
+  writeFileSync(document, lines.map((l) => l + '\n').join(''));
+  const pack = join(buildDir, 'selfdoc-pack');
+  execFileSync(pack, ['--title', title, '-o', program, document]);
+  execFileSync(pack, ['--html', '--title', title, '-o', page, document]);
+  return { program, page, url: pathToFileURL(page).href };
+}
+
+// The stored document text of a packed program: the bytes Print writes.
+export function storedText(program) {
+  const bytes = readFileSync(program);
+  const at = bytes.indexOf('SDOCREGN');
+  const image = at + 16 + 80;
+  const length = bytes.readUInt16LE(image);
+  return bytes.subarray(image + 6, image + 6 + length);
+}
+
+// Screens of the native viewer on the same keys: before each key read, then after the end.
+export function nativeScreens(program, pcKeys) {
+  const out = execFileSync(join(buildDir, 'selfdoc-script'), [program, ...pcKeys],
+                           { maxBuffer: 64 << 20 });
+  return out.toString('utf8').trim().split('\n').map((line) => JSON.parse(line));
+}
+
+export async function launch() {
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+  return chromium.launch({ executablePath });
+}
+
+// Opens `url` and waits for the viewer's first key wait. `requests` collects every request
+// the page makes; `errors` every uncaught error.
+export async function openPage(browser, url, { viewport = { width: 1280, height: 800 },
+                                               init = null } = {}) {
+  const context = await browser.newContext({ viewport, acceptDownloads: true });
+  const page = await context.newPage();
+  const requests = [], errors = [];
+  page.on('request', (r) => requests.push(r.url()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (init) await page.addInitScript(init);
+  await page.goto(url);
+  await page.waitForFunction(() => window.selfdocCells && window.selfdocCells().waiting);
+  return { page, context, requests, errors };
+}
+
+export const cells = (page) => page.evaluate(() => window.selfdocCells());
+
+// Presses `key` as Playwright names it and waits until the viewer has read one more key and
+// waits again (or has ended); answers the screen then.
+export async function press(page, key) {
+  const before = (await cells(page)).keysRead;
+  await page.keyboard.press(key);
+  await page.waitForFunction((n) => {
+    const c = window.selfdocCells();
+    return c.ended || (c.keysRead > n && c.waiting);
+  }, before);
+  return cells(page);
+}
+
+// The screen fields both sides answer.
+export const screenOf = (c) => ({ chars: c.chars, attrs: c.attrs, text: c.text, cursor: c.cursor });
