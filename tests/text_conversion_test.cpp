@@ -93,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 1,
                      "control character U+007F cannot be shown; for the glyph of byte 0x7F write "
                      "U+2302 '\xE2\x8C\x82'"}},
+        RefusedCase{"GlyphOfCarriageReturn",
+                    "a\xE2\x99\xAA",
+                    {1, 2,
+                     "U+266A '\xE2\x99\xAA' is the glyph of byte 0x0D, which the stored text "
+                     "keeps for line ends"}},
+        RefusedCase{"GlyphOfLineFeed",
+                    "ok\n\xE2\x97\x99",
+                    {2, 1,
+                     "U+25D9 '\xE2\x97\x99' is the glyph of byte 0x0A, which the stored text "
+                     "keeps for line ends"}},
         RefusedCase{"NulIsBinary",
                     "ok\0"sv,
                     {1, 3, "NUL byte (0x00): this is a binary file, not a text document"}}),

@@ -52,6 +52,12 @@ Outcome<std::uint8_t> storedByteFor(char32_t cp, std::span<const std::uint8_t> u
                              " write " + codePointName(glyph) + quotedGlyph(byte)};
     }
     if (auto byte = cp437::byteFor(cp)) {
+        // The glyphs of CR and LF cannot be stored: those bytes end the stored lines.
+        if (*byte == kCr || *byte == kLf) {
+            return PackError{0, 0,
+                             codePointName(cp) + quotedCharacter(utf8) + " is the glyph of byte " +
+                                 hexByte(*byte) + ", which the stored text keeps for line ends"};
+        }
         return *byte;
     }
     // C1 controls would disturb the terminal the message is shown on.
