@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_sequences.h"
+#include "platform/utf8_encoder.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ void printEntry(std::string_view bytes) {
 
 std::string utf8(char32_t cp) {
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    selfdoc::appendUtf8(out, cp);
     return out;
 }
 

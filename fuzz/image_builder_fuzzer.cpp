@@ -29,6 +29,7 @@
 #include "document/image_builder.h"
 #include "fuzz_check.h"
 #include "platform/cp437.h"
+#include "platform/utf8_encoder.h"
 
 namespace {
 
@@ -64,10 +65,12 @@ Bytes checkImage(const Bytes& image) {
     FUZZ_CHECK(image.size() ==
                selfdoc::kImageHeaderSize + length + 2 * static_cast<std::size_t>(indexCount));
     FUZZ_CHECK(indexOffset == length);
-    const Bytes text(image.begin() + selfdoc::kImageHeaderSize,
-                     image.begin() + static_cast<std::ptrdiff_t>(selfdoc::kImageHeaderSize + length));
+    const Bytes text(
+        image.begin() + selfdoc::kImageHeaderSize,
+        image.begin() + static_cast<std::ptrdiff_t>(selfdoc::kImageHeaderSize + length));
     auto entry = [&](int k) {
-        return wordAt(image, selfdoc::kImageHeaderSize + indexOffset + 2 * static_cast<std::size_t>(k));
+        return wordAt(image,
+                      selfdoc::kImageHeaderSize + indexOffset + 2 * static_cast<std::size_t>(k));
     };
     FUZZ_CHECK(entry(0) == 0);
     for (int k = 0; k + 1 < indexCount; ++k) {
@@ -149,24 +152,6 @@ Expected convertCp437(std::span<const std::uint8_t> raw, bool keepTabs) {
     return {std::move(text), 0, 0};
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // A stored text read back as UTF-8: each byte its glyph, each CR LF a "\n".
 std::string glyphsOf(const Bytes& text) {
     std::string out;
@@ -175,7 +160,7 @@ std::string glyphsOf(const Bytes& text) {
             out += '\n';
             ++i;
         } else {
-            appendUtf8(out, selfdoc::cp437::codePoint(text[i]));
+            selfdoc::appendUtf8(out, selfdoc::cp437::codePoint(text[i]));
         }
     }
     return out;
@@ -209,7 +194,7 @@ std::string expectedGlyphs(std::span<const std::uint8_t> raw, bool keepTabs) {
             out.append(spaces, ' ');
             column += spaces;
         } else if (byte == kTab) {
-            appendUtf8(out, selfdoc::cp437::codePoint(kTab));
+            selfdoc::appendUtf8(out, selfdoc::cp437::codePoint(kTab));
             ++column;
         } else {
             out += static_cast<char>(byte);
@@ -271,9 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (plainAscii(raw)) {
             const Outcome asCp437 = selfdoc::imageFromDocument(raw, {Encoding::cp437, keepTabs});
-            FUZZ_CHECK(imageOf(asCp437) != nullptr ? imageOf(outcome) != nullptr &&
-                                                         *imageOf(asCp437) == *imageOf(outcome)
-                                                   : imageOf(outcome) == nullptr);
+            FUZZ_CHECK(imageOf(asCp437) != nullptr
+                           ? imageOf(outcome) != nullptr && *imageOf(asCp437) == *imageOf(outcome)
+                           : imageOf(outcome) == nullptr);
         }
     }
     return 0;

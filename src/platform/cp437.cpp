@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/utf8_encoder.h"
+
 namespace selfdoc::cp437 {
 namespace {
 
@@ -42,26 +44,17 @@ constexpr std::array<char32_t, 256> kCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8 ° ∙ · √ ⁿ ² ■ nbsp
 };
 
-std::string encodeUtf8(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
+std::string utf8Of(char32_t cp) {
+    std::string text;
+    appendUtf8(text, cp);
+    return text;
 }
 
 struct GlyphStrings {
     std::array<std::string, 256> utf8;
     GlyphStrings() {
         for (unsigned b = 0; b < 256; ++b) {
-            utf8[b] = (b == 0x00 || b == 0xFF) ? std::string(" ") : encodeUtf8(kCodePoints[b]);
+            utf8[b] = (b == 0x00 || b == 0xFF) ? std::string(" ") : utf8Of(kCodePoints[b]);
         }
     }
 };
@@ -73,7 +66,9 @@ const GlyphStrings& glyphStrings() {
 
 }  // namespace
 
-char32_t codePoint(std::uint8_t byte) { return kCodePoints[byte]; }
+char32_t codePoint(std::uint8_t byte) {
+    return kCodePoints[byte];
+}
 
 std::optional<std::uint8_t> byteFor(char32_t cp) {
     if (cp < 0x80 && cp >= 0x20 && cp != 0x7F) {
@@ -87,6 +82,8 @@ std::optional<std::uint8_t> byteFor(char32_t cp) {
     return std::nullopt;
 }
 
-std::string_view utf8Glyph(std::uint8_t byte) { return glyphStrings().utf8[byte]; }
+std::string_view utf8Glyph(std::uint8_t byte) {
+    return glyphStrings().utf8[byte];
+}
 
 }  // namespace selfdoc::cp437

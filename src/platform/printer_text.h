@@ -14,7 +14,7 @@
 namespace selfdoc {
 
 // The longest UTF-8 form of one byte.
-inline constexpr std::size_t kMaxPrinterBytesPerByte = 3;
+inline constexpr std::size_t kMaxPrinterBytesPerByte = 3;  // glyphs all lie below U+10000
 
 // Writes the printer form of `text` to `out`, which holds at least
 // kMaxPrinterBytesPerByte * text.size() bytes, and answers how many bytes it wrote.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/utf8_encoder.h"
 #include "support/process.h"
 
 namespace selfdoc::testing {
@@ -59,17 +60,7 @@ bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limi
 std::string PaneCapture::text(int row) const {
     std::string s;
     for (const ModelCell& cell : cells[row]) {
-        const char32_t cp = cell.glyph;
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        appendUtf8(s, cell.glyph);
     }
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
