@@ -1,8 +1,11 @@
 #include "bench_document.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
 
-#include "platform/cp437.h"
+#include "document/text_conversion.h"
 
 namespace selfdoc::bench {
 namespace {
@@ -65,27 +68,22 @@ std::string benchDocumentUtf8() {
 }
 
 std::vector<std::uint8_t> storedForm(const std::string& utf8) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = b;
-        int length = 1;
-        if (b >= 0xE0) {
-            cp = ((b & 0x0Fu) << 12) | ((utf8[i + 1] & 0x3Fu) << 6) | (utf8[i + 2] & 0x3Fu);
-            length = 3;
-        } else if (b >= 0xC0) {
-            cp = ((b & 0x1Fu) << 6) | (utf8[i + 1] & 0x3Fu);
-            length = 2;
-        }
-        i += static_cast<std::size_t>(length);
-        if (cp == '\n') {
-            out.push_back(0x0D);
-            out.push_back(0x0A);
-        } else {
-            out.push_back(cp437::byteFor(cp).value_or('?'));
-        }
+    const auto stored =
+        convertText(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()), {});
+    if (const auto* error = std::get_if<PackError>(&stored)) {
+        std::fprintf(stderr, "bench document refused: %s\n", error->message.c_str());
+        std::abort();
     }
-    return out;
+    return std::get<std::vector<std::uint8_t>>(stored);
+}
+
+TitleText titleText(const std::string& title) {
+    const auto text = makeTitleText(title, {});
+    if (const auto* error = std::get_if<PackError>(&text)) {
+        std::fprintf(stderr, "bench title refused: %s\n", error->message.c_str());
+        std::abort();
+    }
+    return std::get<TitleText>(text);
 }
 
 }  // namespace selfdoc::bench

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "document/title_text.h"
+
 namespace selfdoc::bench {
 
 // UTF-8 text with LF line ends, as an author would write it.
 std::string benchDocumentUtf8();
 
-// UTF-8 with LF line ends in stored form: code page 437, CR LF line ends. Only for the bench
-// documents, whose characters all have a glyph and whose bytes are valid UTF-8.
+// A UTF-8 document and a title as the packer stores them (a refusal ends the bench).
 std::vector<std::uint8_t> storedForm(const std::string& utf8);
+TitleText titleText(const std::string& title);
 
 }  // namespace selfdoc::bench

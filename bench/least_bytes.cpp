@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "bench_console.h"
@@ -135,9 +134,7 @@ std::size_t diffCost(const TextScreen& shown, const TextScreen& wanted, int row 
 LeastBytes leastBytes(const std::string& utf8Document, const std::string& title) {
     const std::vector<std::uint8_t> imageBytes = layoutImage(bench::storedForm(utf8Document));
     const DocumentImage image(imageBytes);
-    std::vector<std::uint8_t> titleText(kTitleLength, ' ');
-    titleText[0] = titleText[kTitleLength - 1] = 0;
-    std::memcpy(titleText.data() + 1 + (78 - title.size()) / 2, title.data(), title.size());
+    const TitleText titleText = bench::titleText(title);
 
     // First frame, then Down, then PgDn.
     const std::vector<KeyEvent> keys = {{0, 0x50}, {0, 0x51}};
