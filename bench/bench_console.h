@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/file_services.h"
-#include "platform/text_screen.h"
+#include "pc/file_services.h"
+#include "pc/text_screen.h"
 
 namespace selfdoc {
 

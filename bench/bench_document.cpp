@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/text_conversion.h"
+#include "pack/text_conversion.h"
 
 namespace selfdoc::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/title_text.h"
+#include "pack/title_text.h"
 
 namespace selfdoc::bench {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench_console.h"
-#include "document/document_image.h"
-#include "platform/text_screen.h"
+#include "image/document_image.h"
+#include "pc/text_screen.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
 #include "viewer/viewer_state.h"

@@ -6,9 +6,9 @@
 
 #include "bench_console.h"
 #include "bench_document.h"
-#include "document/document_image.h"
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "image/document_image.h"
+#include "pc/cp437.h"
+#include "pc/scripted_console.h"
 #include "viewer/command_loop.h"
 
 namespace selfdoc::bench {

@@ -7,7 +7,7 @@
 
 #include "bench_console.h"
 #include "bench_document.h"
-#include "document/document_image.h"
+#include "image/document_image.h"
 #include "viewer/frame.h"
 #include "viewer/navigation.h"
 #include "viewer/viewer_state.h"

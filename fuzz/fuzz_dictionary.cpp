@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/key_sequences.h"
-#include "platform/utf8_encoder.h"
+#include "pc/cp437.h"
+#include "pc/utf8_encoder.h"
+#include "terminal/key_sequences.h"
 
 namespace {
 

@@ -25,11 +25,11 @@
 #include <variant>
 #include <vector>
 
-#include "document/document_image.h"
-#include "document/image_builder.h"
 #include "fuzz_check.h"
-#include "platform/cp437.h"
-#include "platform/utf8_encoder.h"
+#include "image/document_image.h"
+#include "pack/image_builder.h"
+#include "pc/cp437.h"
+#include "pc/utf8_encoder.h"
 
 namespace {
 

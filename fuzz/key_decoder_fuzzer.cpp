@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
-#include "platform/pending_keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/pending_keys.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ KeyDecoding decodeExactly(std::span<const std::uint8_t> pending, bool idle) {
 }
 
 class ModelReader {
-public:
+  public:
     explicit ModelReader(std::span<const std::uint8_t> input) : input_(input) {}
 
     // Bytes up to `end` have arrived; decode while the answer is settled.
@@ -89,7 +89,7 @@ public:
         return pieces_;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> pending() const {
         return input_.subspan(used_, available_ - used_);
     }

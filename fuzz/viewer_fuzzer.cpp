@@ -22,10 +22,10 @@
 #include <span>
 #include <vector>
 
-#include "commands/file_services.h"
-#include "document/document_image.h"
 #include "fuzz_check.h"
-#include "platform/scripted_console.h"
+#include "image/document_image.h"
+#include "pc/file_services.h"
+#include "pc/scripted_console.h"
 #include "viewer/command_loop.h"
 #include "viewer/viewer_state.h"
 
@@ -83,7 +83,7 @@ std::vector<std::uint8_t> wellFormedText(std::span<const std::uint8_t> source, i
 
 // Print's file services: every write must be the whole document text in one piece.
 class CheckingFiles : public selfdoc::FileServices {
-public:
+  public:
     explicit CheckingFiles(std::span<const std::uint8_t> text) : text_(text) {}
 
     std::optional<Handle> createFile(const std::uint8_t* name) override {
@@ -113,7 +113,7 @@ public:
 
     bool idle() const { return !openHandle_; }
 
-private:
+  private:
     static void checkName(const std::uint8_t* name) {
         // strlen reads up to the zero: ASan reports a name that runs off its field.
         const std::size_t length = std::strlen(reinterpret_cast<const char*>(name));
@@ -178,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> text = wellFormedText(source, repeat);
     const std::vector<std::uint8_t> layout = selfdoc::layoutImage(text);
     const auto imageBlock = exactCopy(layout);
-    const selfdoc::DocumentImage image(std::span<const std::uint8_t>(imageBlock.get(), layout.size()));
+    const selfdoc::DocumentImage image(
+        std::span<const std::uint8_t>(imageBlock.get(), layout.size()));
     FUZZ_CHECK(image.documentLength() == text.size());
 
     std::vector<std::uint8_t> titleBytes(selfdoc::kTitleLength, ' ');

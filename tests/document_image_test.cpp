@@ -1,4 +1,4 @@
-#include "document/document_image.h"
+#include "image/document_image.h"
 
 #include <gtest/gtest.h>
 

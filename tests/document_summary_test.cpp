@@ -1,4 +1,4 @@
-#include "document/document_summary.h"
+#include "pack/document_summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "terminal/dos_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/device_name.h"
-#include "platform/printer_text.h"
+#include "pc/device_name.h"
 #include "support/temp_dir.h"
+#include "terminal/printer_text.h"
 
 namespace selfdoc::testing {
 namespace {

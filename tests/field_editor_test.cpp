@@ -1,4 +1,4 @@
-#include "prompt/field_editor.h"
+#include "viewer/field_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commands/find_text.h"
+#include "viewer/find_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "prompt/field_editor.h"
 #include "support/viewer_fixture.h"
+#include "viewer/field_editor.h"
 #include "viewer/frame.h"
 
 namespace selfdoc::testing {

@@ -1,4 +1,4 @@
-#include "commands/go_to_line.h"
+#include "viewer/go_to_line.h"
 
 #include <gtest/gtest.h>
 

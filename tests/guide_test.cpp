@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "document/document_summary.h"
-#include "document/image_builder.h"
-#include "document/text_conversion.h"
+#include "pack/document_summary.h"
+#include "pack/image_builder.h"
+#include "pack/text_conversion.h"
 
 namespace selfdoc {
 namespace {

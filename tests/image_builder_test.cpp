@@ -1,4 +1,4 @@
-#include "document/image_builder.h"
+#include "pack/image_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_sequences.h"
-#include "platform/pending_keys.h"
+#include "terminal/key_sequences.h"
+#include "terminal/pending_keys.h"
 
 namespace selfdoc {
 namespace {

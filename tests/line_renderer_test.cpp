@@ -1,5 +1,5 @@
 // drawLine on one prefilled row, and the colour escape that opens a document.
-#include "screen/line_renderer.h"
+#include "viewer/line_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commands/marker_jump.h"
+#include "viewer/marker_jump.h"
 
 #include <gtest/gtest.h>
 

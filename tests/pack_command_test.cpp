@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "document/image_builder.h"
-#include "document/stub_patcher.h"
-#include "document/stub_region.h"
-#include "document/title_text.h"
+#include "image/stub_region.h"
+#include "pack/image_builder.h"
+#include "pack/stub_patcher.h"
+#include "pack/title_text.h"
 
 namespace selfdoc {
 namespace {

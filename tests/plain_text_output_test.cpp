@@ -1,14 +1,14 @@
-#include "platform/plain_text_output.h"
+#include "terminal/plain_text_output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
-#include "screen/line_renderer.h"
+#include "pc/cp437.h"
+#include "pc/scripted_console.h"
 #include "support/no_files.h"
+#include "viewer/line_renderer.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {

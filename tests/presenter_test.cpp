@@ -1,4 +1,4 @@
-#include "platform/presenter.h"
+#include "terminal/presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "commands/print_document.h"
+#include "viewer/print_document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/scripted_console.h"
+#include "pc/scripted_console.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
+#include "terminal/dos_files.h"
 
 namespace selfdoc::testing {
 namespace {

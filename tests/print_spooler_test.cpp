@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "commands/print_document.h"
-#include "platform/dos_files.h"
-#include "platform/scripted_console.h"
+#include "pc/scripted_console.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
+#include "terminal/dos_files.h"
+#include "viewer/print_document.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "document/stub_patcher.h"
+#include "pack/stub_patcher.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/stub_region.h"
+#include "image/stub_region.h"
 
 namespace selfdoc {
 namespace {

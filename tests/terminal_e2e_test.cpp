@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
 #include "support/tmux_driver.h"

@@ -1,4 +1,4 @@
-#include "document/text_conversion.h"
+#include "pack/text_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace selfdoc {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/text_screen.h"
+#include "pc/text_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
+#include "pc/scripted_console.h"
 
 namespace selfdoc {
 namespace {

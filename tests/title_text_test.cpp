@@ -1,4 +1,4 @@
-#include "document/title_text.h"
+#include "pack/title_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <exception>
 
-#include "document/document_image.h"
-#include "document/stub_region.h"
-#include "platform/dos_files.h"
-#include "platform/plain_text_output.h"
-#include "platform/terminal.h"
-#include "platform/terminal_console.h"
+#include "image/document_image.h"
+#include "image/stub_region.h"
+#include "terminal/dos_files.h"
+#include "terminal/plain_text_output.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_console.h"
 #include "viewer/command_loop.h"
 
 int main() {

@@ -1,8 +1,8 @@
 #include "viewer/command_loop.h"
 
-#include "screen/line_renderer.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
+#include "viewer/line_renderer.h"
 
 namespace selfdoc {
 

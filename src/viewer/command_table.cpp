@@ -1,11 +1,11 @@
 #include "viewer/command_table.h"
 
-#include "commands/find_text.h"
-#include "commands/go_to_line.h"
-#include "commands/marker_jump.h"
-#include "commands/print_document.h"
 #include "viewer/command_loop.h"
+#include "viewer/find_text.h"
+#include "viewer/go_to_line.h"
+#include "viewer/marker_jump.h"
 #include "viewer/navigation.h"
+#include "viewer/print_document.h"
 
 namespace selfdoc {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/line_renderer.h"
+#include "viewer/line_renderer.h"
 
 namespace selfdoc {
 namespace {

@@ -5,20 +5,20 @@
 
 #include <cstdint>
 
-#include "commands/file_services.h"
-#include "document/document_image.h"
-#include "prompt/input_field.h"
-#include "screen/console_services.h"
+#include "image/document_image.h"
+#include "pc/console_services.h"
+#include "pc/file_services.h"
+#include "viewer/input_field.h"
 
 namespace selfdoc {
 
 inline constexpr int kTitleLength = 80;
 
 struct ViewState {
-    std::int16_t topLine = 0;          // line on window row 1
-    std::int16_t columnOffset = 0;     // raw bytes of each line skipped before drawing; >= 0
-    std::uint16_t renderRow = 0;       // screen row drawLine draws on (1 to 23 when used)
-    std::uint8_t textAttribute = 0x07; // attribute of document text and of the window's fill
+    std::int16_t topLine = 0;           // line on window row 1
+    std::int16_t columnOffset = 0;      // raw bytes of each line skipped before drawing; >= 0
+    std::uint16_t renderRow = 0;        // screen row drawLine draws on (1 to 23 when used)
+    std::uint8_t textAttribute = 0x07;  // attribute of document text and of the window's fill
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/device_name.h"
+#include "pc/device_name.h"
 
 namespace selfdoc::web {
 namespace {

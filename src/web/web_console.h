@@ -3,7 +3,7 @@
 // the page has a key event queued.
 #pragma once
 
-#include "platform/text_screen.h"
+#include "pc/text_screen.h"
 
 namespace selfdoc::web {
 

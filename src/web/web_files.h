@@ -4,7 +4,7 @@
 // an open finds no file, only the printer.
 #pragma once
 
-#include "commands/file_services.h"
+#include "pc/file_services.h"
 
 namespace selfdoc::web {
 

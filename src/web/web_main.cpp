@@ -2,9 +2,9 @@
 // on the page, then tells the page that the viewer has ended.
 #include <emscripten.h>
 
-#include "document/document_image.h"
-#include "document/stub_region.h"
-#include "platform/cp437.h"
+#include "image/document_image.h"
+#include "image/stub_region.h"
+#include "pc/cp437.h"
 #include "viewer/command_loop.h"
 #include "web/web_console.h"
 #include "web/web_files.h"

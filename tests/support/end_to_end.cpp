@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <variant>
 
-#include "document/text_conversion.h"
-#include "document/title_text.h"
+#include "pack/text_conversion.h"
+#include "pack/title_text.h"
 #include "support/process.h"
 
 namespace selfdoc::testing {

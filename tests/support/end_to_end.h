@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/presenter.h"
 #include "support/temp_dir.h"
 #include "support/tmux_driver.h"
 #include "support/viewer_fixture.h"
+#include "terminal/presenter.h"
 
 namespace selfdoc::testing {
 

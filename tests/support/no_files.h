@@ -1,7 +1,7 @@
 // File services that open nothing, for tests of code that never prints.
 #pragma once
 
-#include "commands/file_services.h"
+#include "pc/file_services.h"
 
 namespace selfdoc::testing {
 

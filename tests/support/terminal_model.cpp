@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/vga_palette.h"
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
 
 namespace selfdoc::testing {
 

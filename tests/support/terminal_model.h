@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/presenter.h"
-#include "platform/text_screen.h"
+#include "pc/text_screen.h"
+#include "terminal/presenter.h"
 
 namespace selfdoc::testing {
 

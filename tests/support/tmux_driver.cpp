@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/utf8_encoder.h"
+#include "pc/utf8_encoder.h"
 #include "support/process.h"
 
 namespace selfdoc::testing {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/file_services.h"
-#include "document/document_image.h"
-#include "platform/scripted_console.h"
+#include "image/document_image.h"
+#include "pc/file_services.h"
+#include "pc/scripted_console.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc::testing {

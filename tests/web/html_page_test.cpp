@@ -1,4 +1,4 @@
-#include "document/html_page.h"
+#include "pack/html_page.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "document/stub_region.h"
+#include "image/stub_region.h"
 
 namespace selfdoc {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "document/stub_region.h"
+#include "image/stub_region.h"
 
 namespace selfdoc::testing {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "document/document_image.h"
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "image/document_image.h"
+#include "pc/cp437.h"
+#include "pc/scripted_console.h"
 #include "program_region.h"
 #include "viewer/command_loop.h"
 

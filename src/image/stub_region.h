@@ -1,0 +1,32 @@
+// The reserved region of the viewer stub that a packed program's title and image live in.
+//
+//   magic      8 bytes "SDOCREGN"
+//   version    32-bit little-endian, kRegionVersion
+//   capacity   32-bit little-endian, bytes that follow the header: title + largest image
+//   title      kTitleLength bytes
+//   image      up to kMaxImageSize bytes (a DocumentImage)
+//
+// The region is defined in assembly so that no compiler ever sees its contents: the packer
+// rewrites them in a copy of the stub after it was built.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "image/document_image.h"
+
+namespace selfdoc {
+
+inline constexpr std::string_view kRegionMagic{"SDOCREGN"};
+inline constexpr std::uint32_t kRegionVersion = 1;
+inline constexpr std::size_t kRegionHeaderSize = 16;
+inline constexpr std::size_t kRegionTitleSize = 80;
+inline constexpr std::size_t kRegionCapacity = kRegionTitleSize + kMaxImageSize;
+inline constexpr std::size_t kRegionSize = kRegionHeaderSize + kRegionCapacity;
+
+}  // namespace selfdoc
+
+// Defined by stub_region.S; only the viewer stub links it.
+extern "C" const std::uint8_t selfdocRegion[];

@@ -1,0 +1,79 @@
+#include "pack/title_text.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pack/utf8_decoder.h"
+#include "pc/cp437.h"
+
+namespace selfdoc {
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+
+TitleText centred(std::span<const std::uint8_t> title) {
+    TitleText text;
+    text.fill(' ');
+    text.front() = 0;
+    text.back() = 0;
+    const std::size_t left = 1 + (kMaxTitleLength - title.size()) / 2;
+    std::copy(title.begin(), title.end(), text.begin() + static_cast<std::ptrdiff_t>(left));
+    return text;
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The stored characters of a one-line title, without the line end conversion gives it.
+Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
+                                                   const ConversionOptions& options) {
+    auto converted = convertText(bytesOf(title), options);
+    if (auto* error = std::get_if<PackError>(&converted)) {
+        return PackError{0, 0, "column " + std::to_string(error->column) + ": " + error->message};
+    }
+    auto characters = std::get<std::vector<std::uint8_t>>(std::move(converted));
+    if (!characters.empty()) {
+        characters.resize(characters.size() - 2);
+    }
+    if (std::find(characters.begin(), characters.end(), kCr) != characters.end()) {
+        return PackError{0, 0, "a title is one line, this one holds a line end"};
+    }
+    return characters;
+}
+
+}  // namespace
+
+Outcome<TitleText> makeTitleText(std::string_view title, const ConversionOptions& options) {
+    auto characters = titleCharacters(title, options);
+    if (auto* error = std::get_if<PackError>(&characters)) {
+        return std::move(*error);
+    }
+    const auto& stored = std::get<std::vector<std::uint8_t>>(characters);
+    if (stored.size() > kMaxTitleLength) {
+        return PackError{0, 0,
+                         "title too long: " + std::to_string(stored.size()) +
+                             " characters, the limit is " + std::to_string(kMaxTitleLength) +
+                             " characters"};
+    }
+    return centred(stored);
+}
+
+TitleText titleFromFileName(std::string_view fileName) {
+    const auto bytes = bytesOf(fileName);
+    std::vector<std::uint8_t> stored;
+    for (std::size_t at = 0; at < bytes.size() && stored.size() < kMaxTitleLength;) {
+        const auto decoded = decodeUtf8(bytes, at);
+        const auto* character = std::get_if<DecodedCharacter>(&decoded);
+        const auto byte = character && character->codePoint >= 0x20 && character->codePoint != 0x7F
+                              ? cp437::byteFor(character->codePoint)
+                              : std::nullopt;
+        stored.push_back(byte.value_or('?'));
+        at += character ? character->length : 1;
+    }
+    return centred(stored);
+}
+
+}  // namespace selfdoc

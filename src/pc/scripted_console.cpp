@@ -1,0 +1,16 @@
+#include "pc/scripted_console.h"
+
+namespace selfdoc {
+
+KeyEvent ScriptedConsole::readKey() {
+    if (observer_) {
+        observer_(screen_, next_);
+    }
+    if (next_ < keys_.size()) {
+        return keys_[next_++];
+    }
+    ++next_;
+    return kEscKey;
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,239 @@
+#include "terminal/dos_files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <span>
+
+#include "pc/cp437.h"
+#include "pc/device_name.h"
+#include "terminal/printer_text.h"
+
+extern char** environ;
+
+namespace selfdoc {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
+constexpr std::size_t kPrinterChunk = 1024;
+
+// Writes all `count` bytes, retrying short writes and EINTR; answers false at a real error.
+// Sockets are written with MSG_NOSIGNAL so that a reader that has gone raises no SIGPIPE.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t count, bool socket) {
+    while (count > 0) {
+        const ssize_t n = socket ? ::send(fd, data, count, MSG_NOSIGNAL) : ::write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int openRetrying(const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void reap(pid_t pid) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Spawns `argv` with `input` as its standard input and /dev/null as its output; answers the
+// child's PID or -1.
+pid_t spawnWithInput(char* const argv[], int input) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        return -1;
+    }
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    // The viewer's own signal handling (raw terminal, resize) is not lp's. In a session of its
+    // own lp has no controlling terminal, so it can neither read a password from the reader's
+    // terminal nor change its modes, nor get the terminal's signals.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
+                    SIGWINCH, SIGALRM, SIGUSR1, SIGUSR2}) {
+        sigaddset(&defaults, sig);
+    }
+    pid_t pid = -1;
+    const bool ready =
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0 &&
+        posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+        posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+        posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
+    if (ready && posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ) != 0) {
+        pid = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+}  // namespace
+
+std::string printJobTitle(const std::uint8_t* titleText) {
+    std::string title;
+    for (int k = 1; k < kDosTitleLength; ++k) {
+        title += cp437::utf8Glyph(titleText[k]);
+    }
+    const std::size_t first = title.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return title.substr(first, title.find_last_not_of(' ') - first + 1);
+}
+
+DosFiles::DosFiles(const std::uint8_t* titleText) : jobTitle_(printJobTitle(titleText)) {}
+
+DosFiles::~DosFiles() {
+    for (int h = 0; h < kSlots; ++h) {
+        if (slots_[h].kind != Kind::Free) {
+            close(h);
+        }
+    }
+}
+
+std::optional<FileServices::Handle> DosFiles::createFile(const std::uint8_t* name) {
+    return openName(name, O_CREAT | O_TRUNC | O_WRONLY);
+}
+
+std::optional<FileServices::Handle> DosFiles::openFile(const std::uint8_t* name) {
+    return openName(name, O_RDWR);
+}
+
+std::optional<FileServices::Handle> DosFiles::openName(const std::uint8_t* name, int flags) {
+    const DeviceName device = deviceFor(name);
+    switch (device.kind) {
+        case DeviceName::Kind::Null:
+            return takeSlot({Kind::Null, -1, -1});
+        case DeviceName::Kind::Printer:
+            return startPrinter(device.destination);
+        case DeviceName::Kind::File:
+            break;
+    }
+    // O_NOCTTY: a terminal named as the file must not become the viewer's controlling one.
+    const int fd = openRetrying(reinterpret_cast<const char*>(name), flags | O_CLOEXEC | O_NOCTTY,
+                                kNewFileMode);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const std::optional<Handle> handle = takeSlot({Kind::File, fd, -1});
+    if (!handle) {
+        ::close(fd);
+    }
+    return handle;
+}
+
+std::optional<FileServices::Handle> DosFiles::startPrinter(const char* destination) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        return std::nullopt;
+    }
+    // lp reads only; the viewer only sends.
+    ::shutdown(ends[0], SHUT_WR);
+    ::shutdown(ends[1], SHUT_RD);
+    char lp[] = "lp";
+    char titleOption[] = "-t";
+    char destinationOption[] = "-d";
+    std::string destinationName = destination != nullptr ? destination : "";
+    char* argv[] = {lp, titleOption, jobTitle_.data(), nullptr, nullptr, nullptr};
+    if (destination != nullptr) {
+        argv[3] = destinationOption;
+        argv[4] = destinationName.data();
+    }
+    const pid_t pid = spawnWithInput(argv, ends[0]);
+    ::close(ends[0]);
+    if (pid < 0) {
+        ::close(ends[1]);
+        return std::nullopt;
+    }
+    const std::optional<Handle> handle = takeSlot({Kind::Printer, ends[1], pid});
+    if (!handle) {
+        ::close(ends[1]);
+        reap(pid);
+    }
+    return handle;
+}
+
+std::optional<FileServices::Handle> DosFiles::takeSlot(Slot slot) {
+    for (int h = 0; h < kSlots; ++h) {
+        if (slots_[h].kind == Kind::Free) {
+            slots_[h] = slot;
+            return h;
+        }
+    }
+    return std::nullopt;
+}
+
+DosFiles::Slot* DosFiles::slotFor(Handle handle) {
+    if (handle < 0 || handle >= kSlots || slots_[handle].kind == Kind::Free) {
+        return nullptr;
+    }
+    return &slots_[handle];
+}
+
+void DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
+    Slot* slot = slotFor(handle);
+    if (slot == nullptr) {
+        return;
+    }
+    switch (slot->kind) {
+        case Kind::File:
+            writeAll(slot->fd, data, count, false);
+            break;
+        case Kind::Printer: {
+            std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
+            for (std::size_t at = 0; at < count; at += kPrinterChunk) {
+                const std::size_t n = std::min<std::size_t>(kPrinterChunk, count - at);
+                const std::size_t bytes = encodeForPrinter({data + at, n}, buffer.data());
+                if (!writeAll(slot->fd, buffer.data(), bytes, true)) {
+                    break;  // lp has gone: the spooler refused the job or lp failed
+                }
+            }
+            break;
+        }
+        case Kind::Null:
+        case Kind::Free:
+            break;
+    }
+}
+
+void DosFiles::close(Handle handle) {
+    Slot* slot = slotFor(handle);
+    if (slot == nullptr) {
+        return;
+    }
+    if (slot->fd >= 0) {
+        ::close(slot->fd);
+    }
+    if (slot->pid > 0) {
+        reap(slot->pid);
+    }
+    *slot = Slot{};
+}
+
+}  // namespace selfdoc

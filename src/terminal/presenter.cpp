@@ -1,0 +1,376 @@
+#include "terminal/presenter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
+
+namespace selfdoc {
+namespace {
+
+// Cells a terminal cannot tell apart: blanks differ only by their background.
+bool isBlank(std::uint8_t character) {
+    return character == 0x20 || character == 0x00 || character == 0xFF;
+}
+
+bool looksSame(const Cell& a, const Cell& b) {
+    if (isBlank(a.character) && isBlank(b.character)) {
+        return backgroundOf(a.attribute) == backgroundOf(b.attribute);
+    }
+    return a == b;
+}
+
+void appendNumber(std::string& s, int n) {
+    s += std::to_string(n);
+}
+
+// "CSI n x", with n left out when it is 1.
+std::string csiCount(int n, char final) {
+    std::string s = "\x1B[";
+    if (n != 1) {
+        appendNumber(s, n);
+    }
+    s += final;
+    return s;
+}
+
+// The notice stands at the top left in the terminal's own colours.
+constexpr const char* kNoticeFormat = "Need %dx%d, have %dx%d";
+
+}  // namespace
+
+const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
+    out_.clear();
+    if (!(size == size_)) {
+        size_ = size;
+        invalidate();
+    }
+    if (size.columns < kScreenColumns || size.rows < kMinimumRows) {
+        if (!valid_ || !notice_) {
+            showNotice();
+        }
+        screen.clearJournal();
+        return out_;
+    }
+    hiddenRows_ = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
+    visibleRows_ = kScreenRows - hiddenRows_;
+    if (valid_ && !notice_) {
+        replayScrolls(screen);
+    } else {
+        repaintAll(screen);
+    }
+    screen.clearJournal();
+    for (int row = 0; row < visibleRows_; ++row) {
+        updateRow(screen, row);
+    }
+    const CursorPosition cursor = screen.cursor();
+    moveTo(std::max(cursor.row - hiddenRows_, 0), cursor.column);
+    return out_;
+}
+
+void Presenter::showNotice() {
+    char text[64];
+    std::snprintf(text, sizeof text, kNoticeFormat, kScreenColumns, kMinimumRows, size_.columns,
+                  size_.rows);
+    out_ += "\x1B[0m\x1B[r\x1B[2J";  // the reset homes the cursor
+    out_ += text;
+    bandTop_ = 0;
+    bandBottom_ = size_.rows;
+    attribute_ = kUnknown;
+    cursorRow_ = kUnknown;
+    valid_ = true;
+    notice_ = true;
+}
+
+// Clears the terminal in the colour of the most blank cells, so that only the others are
+// written.
+void Presenter::repaintAll(const TextScreen& screen) {
+    std::array<int, 256> blanks{};
+    for (int row = hiddenRows_; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            if (isBlank(cell.character)) {
+                ++blanks[cell.attribute];
+            }
+        }
+    }
+    const auto clear =
+        static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    if (!bandIsFull()) {
+        resetBand();
+    }
+    attribute_ = kUnknown;
+    setAttribute(clear);
+    out_ += "\x1B[2J";
+    for (auto& row : shown_) {
+        row.fill({0x20, clear});
+    }
+    valid_ = true;
+    notice_ = false;
+}
+
+void Presenter::replayScrolls(const TextScreen& screen) {
+    if (screen.journalOverflowed()) {
+        return;
+    }
+    for (int i = 0; i < screen.journalLength(); ++i) {
+        const ScrollRecord& scroll = screen.journal()[i];
+        if (scroll.rect.left != 0 || scroll.rect.right != kScreenColumns) {
+            continue;
+        }
+        const int top = std::max(scroll.rect.top - hiddenRows_, 0);
+        const int bottom = std::min(scroll.rect.bottom - hiddenRows_, visibleRows_);
+        if (bottom - top > std::abs(scroll.rows)) {
+            scrollBand(top, bottom, scroll.rows, scroll.fill);
+        }
+    }
+}
+
+// Moves terminal rows [top, bottom) by `rows` (negative is up), as the screen did.
+void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t fill) {
+    // Rows scrolled in take the background set (background colour erase).
+    setBackground(fill);
+    setBand(top, bottom);
+    // SU and SD move the band's rows without moving the cursor.
+    const int count = std::abs(rows);
+    out_ += "\x1B[";
+    if (count > 1) {
+        appendNumber(out_, count);
+    }
+    out_ += rows < 0 ? 'S' : 'T';
+
+    const std::array<Cell, kScreenColumns> blank = [fill] {
+        std::array<Cell, kScreenColumns> r;
+        r.fill({0x20, fill});
+        return r;
+    }();
+    if (rows < 0) {
+        for (int row = top; row < bottom; ++row) {
+            shown_[row] = row + count < bottom ? shown_[row + count] : blank;
+        }
+    } else {
+        for (int row = bottom - 1; row >= top; --row) {
+            shown_[row] = row - count >= top ? shown_[row - count] : blank;
+        }
+    }
+}
+
+void Presenter::setBand(int top, int bottom) {
+    if (bandTop_ == top && bandBottom_ == bottom) {
+        return;
+    }
+    if (top == 0 && bottom == size_.rows) {
+        resetBand();
+        return;
+    }
+    out_ += "\x1B[";
+    appendNumber(out_, top + 1);
+    out_ += ';';
+    appendNumber(out_, bottom);
+    out_ += 'r';
+    bandTop_ = top;
+    bandBottom_ = bottom;
+    cursorRow_ = 0;  // setting the band homes the cursor
+    cursorColumn_ = 0;
+}
+
+void Presenter::resetBand() {
+    out_ += "\x1B[r";
+    bandTop_ = 0;
+    bandBottom_ = size_.rows;
+    cursorRow_ = 0;
+    cursorColumn_ = 0;
+}
+
+// Whether LF, CUD or CUU from terminal row `from` ends on row `to`: going down they stop at
+// the band's bottom margin (and LF there scrolls) unless they start below it; going up they
+// stop at its top margin unless they start above it.
+bool Presenter::relativeMoveReaches(int from, int to) const {
+    if (bandTop_ == kUnknown) {
+        return false;
+    }
+    const int lastInBand = bandBottom_ - 1;
+    if (to > from) {
+        return from > lastInBand || to <= lastInBand;
+    }
+    return from < bandTop_ || to >= bandTop_;
+}
+
+void Presenter::updateRow(const TextScreen& screen, int row) {
+    const int screenRow = row + hiddenRows_;
+    auto want = [&](int column) -> const Cell& { return screen.cell(screenRow, column); };
+    auto differs = [&](int column) { return !looksSame(shown_[row][column], want(column)); };
+
+    // A run of blanks in one background to the end of the row is cleared with EL when that
+    // saves writing the changed ones.
+    int tail = kScreenColumns;
+    const Cell& last = want(kScreenColumns - 1);
+    if (isBlank(last.character)) {
+        while (tail > 0 && looksSame(want(tail - 1), last)) {
+            --tail;
+        }
+    }
+    int firstChanged = kScreenColumns;
+    int changedInTail = 0;
+    for (int column = tail; column < kScreenColumns; ++column) {
+        if (differs(column)) {
+            firstChanged = std::min(firstChanged, column);
+            ++changedInTail;
+        }
+    }
+    constexpr int kWorthClearing = 4;
+    int end = kScreenColumns;
+    if (changedInTail >= kWorthClearing) {
+        end = firstChanged;
+    }
+
+    for (int column = 0; column < end; ++column) {
+        if (differs(column)) {
+            writeCell(row, column, want(column));
+        }
+    }
+    if (end < kScreenColumns) {
+        const Cell& blank = want(end);
+        moveTo(row, end);
+        setBackground(blank.attribute);
+        out_ += "\x1B[K";
+        for (int column = end; column < kScreenColumns; ++column) {
+            shown_[row][column] = blank;
+        }
+    }
+}
+
+void Presenter::writeCell(int row, int column, const Cell& cell) {
+    // A few unchanged cells in the colours already set are cheaper to write again than to
+    // move over.
+    if (cursorRow_ == row && cursorColumn_ != kUnknown && cursorColumn_ < column &&
+        column - cursorColumn_ <= 3) {
+        bool sameColours = true;
+        for (int c = cursorColumn_; c < column; ++c) {
+            sameColours = sameColours && shown_[row][c].attribute == attribute_ &&
+                          cp437::utf8Glyph(shown_[row][c].character).size() == 1;
+        }
+        if (sameColours) {
+            for (int c = cursorColumn_; c < column; ++c) {
+                out_ += cp437::utf8Glyph(shown_[row][c].character);
+            }
+            cursorColumn_ = column;
+        }
+    }
+    moveTo(row, column);
+    setAttribute(cell.attribute);
+    out_ += cp437::utf8Glyph(cell.character);
+    shown_[row][column] = cell;
+    // At the terminal's last column the cursor stays or waits to wrap: either way, unknown.
+    cursorColumn_ = column + 1 < size_.columns ? column + 1 : kUnknown;
+}
+
+void Presenter::moveTo(int row, int column) {
+    const bool known = cursorRow_ != kUnknown && cursorColumn_ != kUnknown;
+    if (known && cursorRow_ == row && cursorColumn_ == column) {
+        return;
+    }
+    std::string best = "\x1B[";
+    appendNumber(best, row + 1);
+    if (column != 0) {
+        best += ';';
+        appendNumber(best, column + 1);
+    }
+    best += 'H';
+    if (known) {
+        std::string horizontal;  // to `column` on the cursor's row
+        if (column == 0) {
+            horizontal = "\r";
+        } else if (column == cursorColumn_ - 1) {
+            horizontal = "\b";
+        } else if (column > cursorColumn_) {
+            horizontal = csiCount(column - cursorColumn_, 'C');
+        } else if (column < cursorColumn_) {
+            horizontal = csiCount(cursorColumn_ - column, 'D');
+        }
+        std::string vertical;  // to `row` in the same column
+        if (row != cursorRow_) {
+            vertical = "\x1B[";  // VPA, which no margin stops
+            appendNumber(vertical, row + 1);
+            vertical += 'd';
+        }
+        if (row != cursorRow_ && relativeMoveReaches(cursorRow_, row)) {
+            std::string relative;
+            if (row == cursorRow_ + 1) {
+                relative = "\n";  // never from the last row, which would scroll
+            } else if (row > cursorRow_) {
+                relative = csiCount(row - cursorRow_, 'B');
+            } else {
+                relative = csiCount(cursorRow_ - row, 'A');
+            }
+            if (relative.size() < vertical.size()) {
+                vertical = relative;
+            }
+        }
+        const std::string candidate = vertical + horizontal;
+        if (candidate.size() < best.size()) {
+            best = candidate;
+        }
+    }
+    out_ += best;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void Presenter::appendColour(std::string& sgr, int pcColour, bool background) const {
+    if (!sgr.empty()) {
+        sgr += ';';
+    }
+    if (depth_ == ColourDepth::TrueColour) {
+        const Rgb rgb = vgaColour(pcColour);
+        sgr += background ? "48;2;" : "38;2;";
+        appendNumber(sgr, rgb.red);
+        sgr += ';';
+        appendNumber(sgr, rgb.green);
+        sgr += ';';
+        appendNumber(sgr, rgb.blue);
+        return;
+    }
+    const int ansi = ansiColour(pcColour);
+    appendNumber(sgr, (background ? 40 : ansi < 8 ? 30 : 90 - 8) + ansi);
+}
+
+void Presenter::setBackground(std::uint8_t attribute) {
+    if (attribute_ != kUnknown &&
+        backgroundOf(static_cast<std::uint8_t>(attribute_)) == backgroundOf(attribute)) {
+        return;
+    }
+    if (attribute_ != kUnknown) {  // keep the foreground and blink: blanks show neither
+        attribute = static_cast<std::uint8_t>((attribute_ & 0x8F) | (attribute & 0x70));
+    }
+    setAttribute(attribute);
+}
+
+void Presenter::setAttribute(std::uint8_t attribute) {
+    if (attribute_ == attribute) {
+        return;
+    }
+    std::string sgr;
+    const bool fresh = attribute_ == kUnknown;
+    const auto old = static_cast<std::uint8_t>(attribute_);
+    if (fresh) {
+        sgr = "0";
+    }
+    if (fresh || foregroundOf(old) != foregroundOf(attribute)) {
+        appendColour(sgr, foregroundOf(attribute), false);
+    }
+    if (fresh || backgroundOf(old) != backgroundOf(attribute)) {
+        appendColour(sgr, backgroundOf(attribute), true);
+    }
+    if (fresh ? blinks(attribute) : blinks(old) != blinks(attribute)) {
+        sgr += sgr.empty() ? "" : ";";
+        sgr += blinks(attribute) ? "5" : "25";
+    }
+    out_ += "\x1B[";
+    out_ += sgr;
+    out_ += 'm';
+    attribute_ = attribute;
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,98 @@
+// Shows a TextScreen on a terminal: works out the bytes that turn what the terminal shows
+// into what the screen holds, from a copy of what was sent before. Pure: it writes nothing
+// itself, and what it returns is meant to go out in one write.
+//
+// Placement: on a terminal of 80 x 25 or more the screen stands at the top left; on one of
+// exactly 24 rows (and 80 or more columns) row 0 is hidden and rows 1-24 fill the terminal;
+// on anything smaller a one-line notice says the size needed and the size there is.
+//
+// Sequences it emits (ECMA-48 / xterm; the terminal must be in raw mode, output not
+// post-processed, so LF only moves down):
+//   CUP  CSI r ; c H      CUU/CUD/CUF/CUB  CSI n A/B/C/D     VPA CSI r d
+//   CR, LF, BS           short cursor moves
+//   SGR  CSI ... m        0 reset; 30-37/90-97, 40-47 or 38;2;r;g;b, 48;2;r;g;b; 5/25 blink
+//   ED   CSI 2 J          clear all, in the background colour set (background colour erase)
+//   EL   CSI K            clear to the end of the row
+//   DECSTBM CSI t ; b r, CSI r    set the scroll band (homes the cursor), reset it
+//   SU/SD CSI n S/T       scroll the band
+// The first frame and every frame after invalidate() or a size change reset the scroll band
+// and clear the terminal, then write only the cells that are not blank in the clear's
+// colour. Later frames replay the screen's journal of whole-width scrolls as terminal
+// scrolls, then write the cells that still differ, ending rows of blanks with EL. The
+// terminal cursor ends at the screen's cursor.
+//
+// The scroll band stays set between frames, so that scrolling the same rows again needs no
+// DECSTBM. While it is set, LF, CUD and CUU stop at or scroll at its margins, so cursor moves
+// use them only where they cannot reach a margin, and VPA or CUP otherwise; the presenter
+// never leaves the cursor to wrap. Whoever leaves the terminal resets the band (CSI r).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "pc/text_screen.h"
+
+namespace selfdoc {
+
+enum class ColourDepth { Sixteen, TrueColour };
+
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+inline constexpr int kMinimumRows = 24;
+
+class Presenter {
+  public:
+    explicit Presenter(ColourDepth depth) : depth_(depth) {}
+
+    // The bytes that make the terminal of `size` show `screen`; empty when it already does.
+    // Uses up the screen's scroll journal.
+    // The bytes stay valid until the next call.
+    const std::string& present(TextScreen& screen, TerminalSize size);
+
+    // The terminal shows something unknown: the next present starts afresh.
+    void invalidate() {
+        valid_ = false;
+        bandTop_ = kUnknown;
+    }
+
+  private:
+    static constexpr int kUnknown = -1;
+
+    void repaintAll(const TextScreen& screen);
+    void showNotice();
+    void replayScrolls(const TextScreen& screen);
+    void scrollBand(int top, int bottom, int rows, std::uint8_t fill);
+    void setBand(int top, int bottom);
+    void resetBand();
+    bool bandIsFull() const { return bandTop_ == 0 && bandBottom_ == size_.rows; }
+    bool relativeMoveReaches(int from, int to) const;
+    void updateRow(const TextScreen& screen, int row);
+    void writeCell(int row, int column, const Cell& cell);
+    void moveTo(int row, int column);
+    void setAttribute(std::uint8_t attribute);
+    void setBackground(std::uint8_t attribute);  // for erasing: only the background counts
+    void appendColour(std::string& sgr, int pcColour, bool background) const;
+
+    ColourDepth depth_;
+    std::string out_;
+    TerminalSize size_{};
+    int hiddenRows_ = 0;   // screen rows above the terminal's row 0: 0, or 1 on 24 rows
+    int visibleRows_ = 0;  // screen rows shown
+    bool valid_ = false;   // shown_, and the terminal, hold the screen's layout
+    bool notice_ = false;  // the terminal shows the too-small notice
+    // What the terminal shows, by terminal row.
+    std::array<std::array<Cell, kScreenColumns>, kScreenRows> shown_{};
+    int cursorRow_ = kUnknown;
+    int cursorColumn_ = kUnknown;
+    int attribute_ = kUnknown;  // the PC attribute the terminal's colours are set to
+    // The terminal's scroll band, terminal rows [bandTop_, bandBottom_); bandTop_ is
+    // kUnknown when the band is not known.
+    int bandTop_ = kUnknown;
+    int bandBottom_ = kUnknown;
+};
+
+}  // namespace selfdoc

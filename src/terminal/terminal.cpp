@@ -1,0 +1,249 @@
+#include "terminal/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace selfdoc {
+namespace {
+
+constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?1007h\x1B=\x1B[?25h";
+constexpr char kLeaveModes[] = "\x1B[0m\x1B[r\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
+
+// What the signal handlers need: plain globals, set before the handlers are installed.
+int gTerminalFd = -1;
+termios gSaved{};
+volatile std::sig_atomic_t gRaw = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+volatile std::sig_atomic_t gEndRequested = 0;
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gContinued = 0;
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+void wake() {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(gWakeWrite, &byte, 1);
+    errno = saved;
+}
+
+void onSignal(int signal) {
+    switch (signal) {
+        case SIGWINCH:
+            gResized = 1;
+            break;
+        case SIGTSTP:
+            gStopRequested = 1;
+            break;
+        case SIGCONT:
+            gContinued = 1;
+            break;
+        default:
+            gEndRequested = 1;
+            break;
+    }
+    wake();
+}
+
+// Restores the terminal with async-signal-safe calls only.
+void restoreNow() {
+    if (gRaw != 0 && gTerminalFd >= 0) {
+        [[maybe_unused]] const ssize_t n =
+            ::write(gTerminalFd, kLeaveModes, sizeof kLeaveModes - 1);
+        ::tcsetattr(gTerminalFd, TCSAFLUSH, &gSaved);
+        gRaw = 0;
+    }
+}
+
+void onCrash(int signal) {
+    restoreNow();
+    // The handler was reset to the default action on entry (SA_RESETHAND).
+    ::raise(signal);
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(signal, &action, nullptr);
+}
+
+bool writeAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN) {
+                pollfd out{fd, POLLOUT, 0};
+                ::poll(&out, 1, -1);
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Terminal::~Terminal() {
+    leave();
+}
+
+bool Terminal::open() {
+    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0 || ::tcgetattr(fd_, &gSaved) != 0) {
+        return false;
+    }
+    gTerminalFd = fd_;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return false;
+    }
+    for (const int fd : pipeFds) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    gWakeRead = pipeFds[0];
+    gWakeWrite = pipeFds[1];
+    install(SIGWINCH, onSignal, SA_RESTART);
+    install(SIGTSTP, onSignal, SA_RESTART);
+    install(SIGCONT, onSignal, SA_RESTART);
+    for (const int signal : kEndSignals) {
+        install(signal, onSignal, SA_RESTART);
+    }
+    for (const int signal : kCrashSignals) {
+        install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+    }
+    install(SIGPIPE, SIG_IGN, 0);
+    return true;
+}
+
+void Terminal::enter() {
+    if (fd_ < 0) {
+        return;
+    }
+    termios raw = gSaved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(fd_, TCSAFLUSH, &raw);
+    gRaw = 1;
+    entered_ = true;
+    write(kEnterModes);
+}
+
+void Terminal::leave() {
+    if (!entered_) {
+        return;
+    }
+    entered_ = false;
+    restoreNow();
+}
+
+void Terminal::suspend() {
+    leave();
+    struct sigaction previous {};
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &previous);
+    ::raise(SIGTSTP);  // stopped here until continued
+    gContinued = 0;    // this continuation is handled here
+    ::sigaction(SIGTSTP, &previous, nullptr);
+    ::tcgetattr(fd_, &gSaved);  // the shell may have changed the settings meanwhile
+    enter();
+}
+
+TerminalSize Terminal::size() const {
+    winsize ws{};
+    if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return {kScreenRows, kScreenColumns};
+    }
+    return {ws.ws_row, ws.ws_col};
+}
+
+void Terminal::write(std::string_view bytes) {
+    if (gone_ || bytes.empty()) {
+        return;
+    }
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
+        gone_ = true;
+    }
+}
+
+Terminal::Wait Terminal::wait(int milliseconds) {
+    pollfd fds[2] = {{gWakeRead, POLLIN, 0}, {fd_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, milliseconds);
+    if (ready < 0) {
+        if (errno != EINTR) {
+            gone_ = true;
+        }
+        return Wait::Signal;
+    }
+    if (ready == 0) {
+        return Wait::Timeout;
+    }
+    if (fds[0].revents != 0) {
+        char drain[64];
+        while (::read(gWakeRead, drain, sizeof drain) > 0) {
+        }
+        return Wait::Signal;
+    }
+    return Wait::Input;  // input, or a hang-up that the read reports
+}
+
+std::size_t Terminal::read(std::span<std::uint8_t> into) {
+    const ssize_t n = ::read(fd_, into.data(), into.size());
+    if (n > 0) {
+        return static_cast<std::size_t>(n);
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        gone_ = true;  // end of input or an error: the terminal is gone
+    }
+    return 0;
+}
+
+bool Terminal::finished() const {
+    return gone_ || gEndRequested != 0;
+}
+
+bool Terminal::takeResized() {
+    const bool was = gResized != 0;
+    gResized = 0;
+    return was;
+}
+
+bool Terminal::takeStopRequest() {
+    const bool was = gStopRequested != 0;
+    gStopRequested = 0;
+    return was;
+}
+
+bool Terminal::takeContinued() {
+    const bool was = gContinued != 0;
+    gContinued = 0;
+    return was;
+}
+
+}  // namespace selfdoc

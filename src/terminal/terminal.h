@@ -1,0 +1,66 @@
+// The controlling terminal: raw mode and the screen modes the viewer needs, its size, reads
+// and writes, and the signals that concern it. Only the C library is used; the sequences are
+// ECMA-48 / xterm, sent whatever the terminal type.
+//
+// enter() saves the terminal's settings, makes it raw (no echo, no line editing, no signal
+// keys, no output processing) and sends
+//   CSI ? 1049 h   the alternate screen          CSI ? 1007 h   the wheel as Up and Down
+//   ESC =          the keypad in application mode, so that its keys are told from the others
+//   CSI ? 25 h     the cursor shown
+// leave() undoes all of it (ESC > for the keypad), resets colours and the scroll band and returns
+// to the main screen. It is also done, with async-signal-safe calls only, when a crash signal
+// arrives, which is then raised again with its default action.
+//
+// Signals only set flags and wake the wait through a pipe: SIGWINCH (resize), SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT (end), SIGTSTP (stop) and SIGCONT (continued).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "terminal/presenter.h"
+
+namespace selfdoc {
+
+class Terminal {
+  public:
+    Terminal() = default;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal();
+
+    // Opens the controlling terminal and installs the signal handlers; false when there is
+    // no terminal.
+    bool open();
+    void enter();
+    void leave();
+    // Leaves, stops the program as a terminal's suspend key does, and enters again once it
+    // is continued.
+    void suspend();
+
+    TerminalSize size() const;
+    // Writes all of `bytes`; once that fails the terminal counts as gone.
+    void write(std::string_view bytes);
+
+    enum class Wait { Input, Timeout, Signal };
+    // Waits for input, a signal, or `milliseconds` (negative: no limit).
+    Wait wait(int milliseconds);
+    // Reads what is there into `into`; nothing when the terminal went away.
+    std::size_t read(std::span<std::uint8_t> into);
+
+    // The terminal went away (end of input, an I/O error) or the program was told to end.
+    bool finished() const;
+    // Each answers once per signal received.
+    bool takeResized();
+    bool takeStopRequest();
+    bool takeContinued();
+
+  private:
+    int fd_ = -1;
+    bool entered_ = false;
+    bool gone_ = false;
+};
+
+}  // namespace selfdoc

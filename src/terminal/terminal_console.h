@@ -1,0 +1,36 @@
+// The console services on a real terminal: the screen services act on a TextScreen, and
+// reading a key first shows that screen on the terminal, then waits for input and decodes
+// it. While it waits it also handles a resize (repaint in the new size), the suspend key
+// Ctrl+Z (byte 0x1A: the terminal is restored, the program stops, and is repainted when it
+// continues) and the end of the terminal or of the program: from then on every read is Esc,
+// which leaves any prompt and then the viewer, and nothing more is shown.
+#pragma once
+
+#include "pc/text_screen.h"
+#include "terminal/pending_keys.h"
+#include "terminal/presenter.h"
+#include "terminal/terminal.h"
+
+namespace selfdoc {
+
+class TerminalConsole : public ScreenConsole {
+  public:
+    TerminalConsole(Terminal& terminal, ColourDepth depth)
+        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth) {}
+
+    KeyEvent readKey() override;
+
+  private:
+    void present();
+    void handleSignals();
+
+    TextScreen screen_;
+    Terminal& terminal_;
+    Presenter presenter_;
+    PendingKeys pending_;
+};
+
+// The colours a terminal announces through COLORTERM.
+ColourDepth colourDepthFrom(const char* colorterm);
+
+}  // namespace selfdoc

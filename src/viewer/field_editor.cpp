@@ -1,0 +1,158 @@
+#include "viewer/field_editor.h"
+
+#include <algorithm>
+
+namespace selfdoc {
+namespace {
+
+constexpr std::uint8_t kBackspaceCode = 0x08;
+constexpr std::uint8_t kScanDel = 0x53;
+constexpr std::uint8_t kScanLeft = 0x4B;
+constexpr std::uint8_t kScanRight = 0x4D;
+constexpr std::uint8_t kScanIns = 0x52;
+constexpr std::uint8_t kScanHome = 0x47;
+constexpr std::uint8_t kScanEnd = 0x4F;
+constexpr std::uint8_t kFirstTypedCode = 0x1C;
+constexpr std::uint8_t kLastTypedCode = 0x7F;
+constexpr std::uint8_t kSpace = 0x20;
+
+// One call's editing state: where the field starts and the index of the byte under the cursor.
+struct Edit {
+    Viewer& viewer;
+    InputField& field;
+    CursorPosition leftEnd;
+    int position = 0;
+
+    void placeCursor() { viewer.console.setCursor(leftEnd.row, leftEnd.column + position); }
+
+    void redraw() {
+        drawField(viewer, field, leftEnd);
+        placeCursor();
+    }
+
+    void moveLeft() {
+        if (position == 0) {
+            return;
+        }
+        // A trailing space is dropped as the cursor passes back over it.
+        if (field.text[position] == 0 && field.text[position - 1] == kSpace) {
+            field.text[position - 1] = 0;
+        }
+        --position;
+        placeCursor();
+    }
+
+    void moveRight() {
+        if (position == field.capacity) {
+            return;
+        }
+        if (field.text[position] == 0) {
+            field.text[position] = kSpace;
+        }
+        ++position;
+        placeCursor();
+    }
+
+    void deleteAtPosition() {
+        if (position < field.capacity) {
+            std::copy(field.text.begin() + position + 1, field.text.begin() + field.capacity,
+                      field.text.begin() + position);
+            field.text[field.capacity - 1] = field.text[field.capacity];
+        }
+        redraw();
+    }
+
+    void stepBackAndDelete() {
+        if (position == 0) {
+            return;
+        }
+        --position;
+        placeCursor();
+        deleteAtPosition();
+    }
+
+    void empty() {
+        clearField(field);
+        redraw();
+    }
+
+    void type(std::uint8_t code) {
+        if (position == field.capacity || code < kFirstTypedCode || code > kLastTypedCode) {
+            return;
+        }
+        if (viewer.insertMode == 1) {
+            // The bytes from the position make room; the last text byte is lost.
+            std::copy_backward(field.text.begin() + position,
+                               field.text.begin() + field.capacity - 1,
+                               field.text.begin() + field.capacity);
+            redraw();
+        }
+        field.text[position] = code;
+        viewer.console.writeCharAttr(code, kFieldAttribute, 1);
+        ++position;
+        placeCursor();
+    }
+};
+
+}  // namespace
+
+void clearField(InputField& field) {
+    std::fill(field.text.begin(), field.text.begin() + field.capacity, 0);
+}
+
+void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd) {
+    ConsoleServices& console = viewer.console;
+    console.setCursor(leftEnd.row, leftEnd.column);
+    console.writeCharAttr(kSpace, kFieldAttribute, field.capacity);
+    for (int i = 0; i < field.capacity; ++i) {
+        const std::uint8_t b = field.text[i];
+        if (b == 0 || b == 0x0D) {
+            break;
+        }
+        console.setCursor(leftEnd.row, leftEnd.column + i);
+        console.writeCharAttr(b, kFieldAttribute, 1);
+    }
+    console.setCursor(leftEnd.row, leftEnd.column);
+}
+
+std::uint8_t editField(Viewer& viewer, InputField& field) {
+    Edit edit{viewer, field, viewer.console.readCursor()};
+    drawField(viewer, field, edit.leftEnd);
+    while (true) {
+        const KeyEvent key = viewer.console.readKey();
+        if (key.charCode == kEscCode) {
+            clearField(field);
+            return kEscCode;
+        }
+        if (key.charCode == kEnterCode) {
+            return kEnterCode;
+        }
+        switch (key.scanCode) {
+            case kScanDel:
+                edit.deleteAtPosition();
+                continue;
+            case kScanLeft:
+                edit.moveLeft();
+                continue;
+            case kScanRight:
+                edit.moveRight();
+                continue;
+            case kScanIns:
+                viewer.insertMode ^= 1;
+                continue;
+            case kScanHome:
+            case kScanEnd:
+                edit.empty();
+                continue;
+            default:
+                break;
+        }
+        if (key.charCode == kBackspaceCode) {
+            edit.stepBackAndDelete();
+        } else {
+            edit.type(key.charCode);
+        }
+    }
+}
+
+}  // namespace selfdoc
