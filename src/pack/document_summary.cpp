@@ -1,8 +1,9 @@
 #include "pack/document_summary.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
+
+#include "pack/character_names.h"
 
 namespace selfdoc {
 namespace {
@@ -80,12 +81,6 @@ std::size_t readColours(std::span<const std::uint8_t> line, DocumentSummary& sum
     return columns;
 }
 
-std::string hexByte(std::uint8_t byte) {
-    char buffer[4];
-    std::snprintf(buffer, sizeof buffer, "%02X", byte);
-    return buffer;
-}
-
 }  // namespace
 
 DocumentSummary summarizeDocument(std::span<const std::uint8_t> storedText) {
@@ -130,7 +125,7 @@ std::string formatSummary(const DocumentSummary& summary) {
     if (!summary.attributes.empty()) {
         out += ", attributes";
         for (std::uint8_t attribute : summary.attributes) {
-            out += " " + hexByte(attribute);
+            out += " " + hexDigits(attribute);
         }
     }
     out += "\n";

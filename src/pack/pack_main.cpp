@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 
+#include "pack/check_report.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
+#include "pack/program_writer.h"
 
 // The viewer stub, embedded at build time (see CMakeLists.txt).
 extern "C" const std::uint8_t selfdocStubBegin[];
@@ -72,17 +74,19 @@ int main(int argc, char** argv) {
     }
     request.conversion.encoding = *encodingNamed(encoding);
 
+    // The one place that picks what the prepared document becomes.
+    Writer writer;
     if (check) {
-        return checkDocument(request, std::cout, std::cerr);
-    }
-    if (html) {
+        writer = checkReportWriter();
+    } else if (html) {
         if (moduleStub().empty()) {
             std::cerr << kPackerName << ": this selfdoc-pack was built without Emscripten and "
                       << "cannot write browser pages\n";
             return kExitRejected;
         }
-        return packHtmlDocument(request, pageTemplate(), moduleStub(), std::cerr);
+        writer = pageWriter(pageTemplate(), moduleStub());
+    } else {
+        writer = programWriter({selfdocStubBegin, selfdocStubEnd});
     }
-    const std::span<const std::uint8_t> stub(selfdocStubBegin, selfdocStubEnd);
-    return packDocument(request, stub, std::cerr);
+    return runPacker(request, writer, std::cout, std::cerr);
 }

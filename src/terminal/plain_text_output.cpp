@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "pc/cp437.h"
+#include "pc/write_all.h"
 #include "viewer/line_renderer.h"
 
 namespace selfdoc {
@@ -54,20 +55,7 @@ std::string plainText(const DocumentImage& image) {
 
 bool writePlainText(const DocumentImage& image, int fd) {
     const std::string text = plainText(image);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return writeAll(fd, text.data(), text.size());
 }
 
 }  // namespace selfdoc

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/stub_region.h"
+#include "pack/program_writer.h"
 
 namespace selfdoc {
 namespace {
@@ -120,11 +121,14 @@ class PackHtmlDocument : public ::testing::Test {
 TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
-    ASSERT_EQ(packDocument(request("program"), stub, errors), kExitPacked) << errors.str();
-    ASSERT_EQ(packHtmlDocument(request("page.html"),
-                               "<title>@@SELFDOC_TITLE@@</title>"
-                               "<script>@@SELFDOC_WASM@@</script>",
-                               stub, errors),
+    std::ostringstream out;
+    ASSERT_EQ(runPacker(request("program"), programWriter(stub), out, errors), kExitPacked)
+        << errors.str();
+    ASSERT_EQ(runPacker(request("page.html"),
+                        pageWriter("<title>@@SELFDOC_TITLE@@</title>"
+                                   "<script>@@SELFDOC_WASM@@</script>",
+                                   stub),
+                        out, errors),
               kExitPacked)
         << errors.str();
     const Bytes page = readAll(dir_ / "page.html");
@@ -157,8 +161,10 @@ TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
         }
         r.title = c.title;
         std::ostringstream errors;
-        EXPECT_EQ(packHtmlDocument(r, "@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub, errors),
-                  kExitRejected)
+        std::ostringstream out;
+        EXPECT_EQ(
+            runPacker(r, pageWriter("@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub), out, errors),
+            kExitRejected)
             << c.what;
         EXPECT_NE(errors.str().find(c.expected), std::string::npos)
             << c.what << ": " << errors.str();
