@@ -11,10 +11,7 @@
 #include "pack/html_page.h"
 #include "pack/packer.h"
 #include "pack/program_writer.h"
-
-// The viewer stub, embedded at build time (see CMakeLists.txt).
-extern "C" const std::uint8_t selfdocStubBegin[];
-extern "C" const std::uint8_t selfdocStubEnd[];
+#include "pack/targets.h"
 
 namespace {
 
@@ -37,6 +34,7 @@ int main(int argc, char** argv) {
     std::string encoding = "utf-8";
     bool check = false;
     bool html = false;
+    std::string targetName(nativeTargetName());
     auto* titleOption =
         app.add_option("--title", title,
                        "Title shown on the top row, at most 78 characters, in the same encoding "
@@ -54,9 +52,22 @@ int main(int argc, char** argv) {
     auto* checkOption = app.add_flag("--check", check,
                                      "Only validate the document and print a summary; "
                                      "writes nothing");
+    auto* targetOption = app.add_option("--target", targetName, "The system the program is for")
+                             ->capture_default_str();
+    app.add_flag_callback(
+        "--list-targets",
+        [] {
+            for (const Target& target : availableTargets()) {
+                std::cout << target.name << '\n';
+            }
+            throw CLI::Success();
+        },
+        "Name the targets this packer can write, one a line, and end");
     app.add_option("DOCUMENT", request.documentPath, "The text document to pack")->required();
     checkOption->excludes(outputOption);
     checkOption->excludes(htmlOption);
+    checkOption->excludes(targetOption);
+    htmlOption->excludes(targetOption);
 
     try {
         app.parse(argc, argv);
@@ -86,7 +97,11 @@ int main(int argc, char** argv) {
         }
         writer = pageWriter(pageTemplate(), moduleStub());
     } else {
-        writer = programWriter({selfdocStubBegin, selfdocStubEnd});
+        const auto target = targetNamed(targetName);
+        if (const auto* error = std::get_if<PackError>(&target)) {
+            return usageError(error->message);
+        }
+        writer = programWriter(std::get<Target>(target));
     }
     return runPacker(request, writer, std::cout, std::cerr);
 }

@@ -1,14 +1,15 @@
 #include "pack/program_writer.h"
 
-#include "pack/stub_patcher.h"
+#include <string>
 
 namespace selfdoc {
 
-Writer programWriter(std::span<const std::uint8_t> stub) {
-    return [stub](const PreparedDocument& document) -> Outcome<WrittenOutput> {
-        auto program = patchStub(stub, document.title, document.image);
+Writer programWriter(const Target& target) {
+    return [target](const PreparedDocument& document) -> Outcome<WrittenOutput> {
+        auto program = target.write(target.stub, document.title, document.image);
         if (auto* error = std::get_if<PackError>(&program)) {
-            return about("built-in viewer stub", std::move(*error));
+            return about("built-in " + std::string(target.name) + " viewer stub",
+                         std::move(*error));
         }
         return WrittenOutput{std::get<std::vector<std::uint8_t>>(std::move(program)), kProgramMode};
     };

@@ -1,13 +1,13 @@
-// The packed program: a copy of a viewer stub whose reserved region holds the document.
+// The packed program: a copy of the target's viewer stub whose reserved region holds the
+// document.
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 #include "pack/packer.h"
+#include "pack/targets.h"
 
 namespace selfdoc {
 
-Writer programWriter(std::span<const std::uint8_t> stub);
+// The target's stub must outlive the writer.
+Writer programWriter(const Target& target);
 
 }  // namespace selfdoc

@@ -12,6 +12,8 @@
 
 #include "image/stub_region.h"
 #include "pack/program_writer.h"
+#include "pack/stub_patcher.h"
+#include "pack/targets.h"
 
 namespace selfdoc {
 namespace {
@@ -122,7 +124,9 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub)
     const Bytes stub = fakeModule();
     std::ostringstream errors;
     std::ostringstream out;
-    ASSERT_EQ(runPacker(request("program"), programWriter(stub), out, errors), kExitPacked)
+    ASSERT_EQ(runPacker(request("program"), programWriter(Target{"module", stub, patchStub}), out,
+                        errors),
+              kExitPacked)
         << errors.str();
     ASSERT_EQ(runPacker(request("page.html"),
                         pageWriter("<title>@@SELFDOC_TITLE@@</title>"
