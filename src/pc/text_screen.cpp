@@ -69,6 +69,9 @@ void TextScreen::writeCharAttr(std::uint8_t character, std::uint8_t attribute, i
 
 void TextScreen::teletype(std::uint8_t character) {
     switch (character) {
+        case 0x07:
+            ++bellsRung_;
+            return;
         case 0x0D:
             cursor_.column = 0;
             return;

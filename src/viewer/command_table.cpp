@@ -6,6 +6,7 @@
 #include "viewer/marker_jump.h"
 #include "viewer/navigation.h"
 #include "viewer/print_document.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 
@@ -60,7 +61,9 @@ CommandChoice lookUpCommand(std::uint8_t scanCode) {
 
 CommandChoice readCommand(Viewer& viewer) {
     while (true) {
-        const CommandChoice choice = lookUpCommand(viewer.console.readKey().scanCode);
+        const KeyEvent key = viewer.console.readKey();
+        endStatusMessage(viewer);
+        const CommandChoice choice = lookUpCommand(key.scanCode);
         if (choice.index != kNoCommand && kCommandTable[choice.index].handler != nullptr) {
             return choice;
         }

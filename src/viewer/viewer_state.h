@@ -45,8 +45,9 @@ struct Viewer {
     InputField printNameField{64};
     InputField searchField{63};
     InputField lineNumberField{4};
-    std::uint16_t searchLength = 0;  // characters of the text of the last search Find started
-    std::uint8_t insertMode = 0;     // 0 overwrite, 1 insert; shared by all fields
+    std::uint16_t searchLength = 0;   // characters of the text of the last search Find started
+    std::uint8_t insertMode = 0;      // 0 overwrite, 1 insert; shared by all fields
+    bool statusMessageShown = false;  // the status row holds a message until the next key
 };
 
 }  // namespace selfdoc
