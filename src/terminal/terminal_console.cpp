@@ -14,12 +14,6 @@ constexpr KeyEvent kSuspendKey = keys::ctrl('z');
 
 }  // namespace
 
-ColourDepth colourDepthFrom(const char* colorterm) {
-    const std::string_view value = colorterm == nullptr ? "" : colorterm;
-    return value == "truecolor" || value == "24bit" ? ColourDepth::TrueColour
-                                                    : ColourDepth::Sixteen;
-}
-
 KeyEvent TerminalConsole::readKey() {
     while (true) {
         handleSignals();
