@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <span>
 
+#include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
+#include "pc/write_all.h"
 #include "terminal/posix_file_error.h"
 #include "terminal/printer_text.h"
 
@@ -24,24 +26,9 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
 constexpr std::size_t kPrinterChunk = 1024;
 
-// Writes all `count` bytes, retrying short writes and EINTR; answers the first real error.
-// Sockets are written with MSG_NOSIGNAL so that a reader that has gone raises no SIGPIPE.
-FileError writeAll(int fd, const std::uint8_t* data, std::size_t count, bool socket) {
-    while (count > 0) {
-        const ssize_t n = socket ? ::send(fd, data, count, MSG_NOSIGNAL) : ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fileErrorFromErrno(errno);
-        }
-        if (n == 0) {
-            return FileError::ShortWrite;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return FileError::None;
+// Why writeAll failed; a write that took nothing sets no errno.
+FileError writeError() {
+    return errno == 0 ? FileError::ShortWrite : fileErrorFromErrno(errno);
 }
 
 int openRetrying(const char* path, int flags, mode_t mode) {
@@ -105,19 +92,7 @@ pid_t spawnWithInput(char* const argv[], int input) {
 
 }  // namespace
 
-std::string printJobTitle(const std::uint8_t* titleText) {
-    std::string title;
-    for (int k = 1; k < kDosTitleLength; ++k) {
-        title += cp437::utf8Glyph(titleText[k]);
-    }
-    const std::size_t first = title.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return title.substr(first, title.find_last_not_of(' ') - first + 1);
-}
-
-DosFiles::DosFiles(const std::uint8_t* titleText) : jobTitle_(printJobTitle(titleText)) {}
+DosFiles::DosFiles(const std::uint8_t* titleText) : jobTitle_(trimmedTitle(titleText)) {}
 
 DosFiles::~DosFiles() {
     for (int h = 0; h < kSlots; ++h) {
@@ -213,17 +188,18 @@ FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t
     }
     switch (slot->kind) {
         case Kind::File:
-            return writeAll(slot->fd, data, count, false);
+            errno = 0;
+            return writeAll(slot->fd, {data, count}) ? FileError::None : writeError();
         case Kind::Printer: {
             std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
             for (std::size_t at = 0; at < count; at += kPrinterChunk) {
                 const std::size_t n = std::min<std::size_t>(kPrinterChunk, count - at);
                 const std::size_t bytes = encodeForPrinter({data + at, n}, buffer.data());
-                const FileError error = writeAll(slot->fd, buffer.data(), bytes, true);
-                if (error != FileError::None) {
+                errno = 0;
+                if (!writeAll(slot->fd, {buffer.data(), bytes}, WriteTo::socket)) {
                     // lp has gone: the spooler refused the job or lp failed, which its exit
                     // status tells at the close.
-                    slot->failed = error;
+                    slot->failed = writeError();
                     return FileError::None;
                 }
             }
