@@ -36,23 +36,25 @@ std::vector<std::uint8_t> storedText(std::initializer_list<std::string_view> lin
     return storedText(std::vector<std::string>(lines.begin(), lines.end()));
 }
 
-std::optional<FileServices::Handle> RecordingFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened RecordingFiles::createFile(const std::uint8_t* name) {
     calls.push_back("create " + std::string(reinterpret_cast<const char*>(name)));
-    return createSucceeds ? std::optional<Handle>(3) : std::nullopt;
+    return createSucceeds ? Opened(3) : Opened(createError);
 }
 
-std::optional<FileServices::Handle> RecordingFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened RecordingFiles::openFile(const std::uint8_t* name) {
     calls.push_back("open " + std::string(reinterpret_cast<const char*>(name)));
-    return openSucceeds ? std::optional<Handle>(4) : std::nullopt;
+    return openSucceeds ? Opened(4) : Opened(openError);
 }
 
-void RecordingFiles::write(Handle, const std::uint8_t* data, std::uint16_t count) {
+FileError RecordingFiles::write(Handle, const std::uint8_t* data, std::uint16_t count) {
     calls.push_back("write " + std::to_string(count));
     written.insert(written.end(), data, data + count);
+    return writeError;
 }
 
-void RecordingFiles::close(Handle) {
+FileError RecordingFiles::close(Handle) {
     calls.push_back("close");
+    return closeError;
 }
 
 ViewerRun::ViewerRun(std::vector<std::uint8_t> text, std::vector<KeyEvent> keys,

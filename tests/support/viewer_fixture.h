@@ -32,13 +32,17 @@ std::vector<std::string> numberedLines(int count);
 // Records what the print command does with the file services.
 class RecordingFiles : public FileServices {
   public:
-    std::optional<Handle> createFile(const std::uint8_t* name) override;
-    std::optional<Handle> openFile(const std::uint8_t* name) override;
-    void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
-    void close(Handle handle) override;
+    Opened createFile(const std::uint8_t* name) override;
+    Opened openFile(const std::uint8_t* name) override;
+    FileError write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
+    FileError close(Handle handle) override;
 
     bool createSucceeds = true;
     bool openSucceeds = true;
+    FileError createError = FileError::AccessDenied;  // when the create fails
+    FileError openError = FileError::NotFound;        // when the open fails
+    FileError writeError = FileError::None;
+    FileError closeError = FileError::None;
     std::vector<std::string> calls;  // "create NAME", "open NAME", "write N", "close"
     std::vector<std::uint8_t> written;
 };
