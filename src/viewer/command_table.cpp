@@ -11,19 +11,19 @@
 namespace selfdoc {
 
 const std::array<KeyBinding, kKeyTableLength> kKeyTable = {{
-    {0x4B, "Left"},
-    {0x4D, "Right"},
-    {0x47, "Home"},
-    {0x4F, "End"},
-    {0x01, "Esc"},
-    {0x49, "PgUp"},
-    {0x51, "PgDn"},
-    {0x50, "Down"},
-    {0x48, "Up"},
-    {0x14, "T"},
-    {0x21, "F"},
-    {0x2E, "C"},
-    {0x31, "N"},
+    {scan::kLeft, "Left"},
+    {scan::kRight, "Right"},
+    {scan::kHome, "Home"},
+    {scan::kEnd, "End"},
+    {scan::kEsc, "Esc"},
+    {scan::kPgUp, "PgUp"},
+    {scan::kPgDn, "PgDn"},
+    {scan::kDown, "Down"},
+    {scan::kUp, "Up"},
+    {scanCodeOf('t'), "T"},
+    {scanCodeOf('f'), "F"},
+    {scanCodeOf('c'), "C"},
+    {scanCodeOf('n'), "N"},
 }};
 
 const std::array<Command, kCommandCount> kCommandTable = {{

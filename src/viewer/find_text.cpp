@@ -34,28 +34,19 @@ const std::uint8_t* searchText(const Viewer& viewer) {
     return viewer.searchField.text.data();
 }
 
-constexpr std::string_view kNotFound = "Not found: \"";
 constexpr std::string_view kNothingToContinue = "Nothing to continue: F finds a text";
 
 // Says that the search text is nowhere in the document, and beeps; the window stays.
 Reentry reportNotFound(Viewer& viewer) {
     const std::uint8_t* text = searchText(viewer);
     if (text[0] == 0) {
-        showStatusMessage(viewer, kNothingToContinue);
+        showStatusMessage(viewer, {kNothingToContinue});
     } else {
-        std::array<char, kScreenColumns> message{};
-        std::size_t length = 0;
-        for (const char c : kNotFound) {
-            message[length++] = c;
-        }
-        for (int i = 0; i < viewer.searchLength && length < message.size() - 1; ++i) {
-            message[length++] = static_cast<char>(text[i]);
-        }
-        message[length++] = '"';
-        showStatusMessage(viewer, {message.data(), length});
+        const std::string_view searched(reinterpret_cast<const char*>(text), viewer.searchLength);
+        showStatusMessage(viewer, {"Not found: \"", searched, "\""});
     }
     ringBell(viewer);
-    return Reentry::KeyWait;
+    return Reentry::StatusRedraw;
 }
 
 }  // namespace

@@ -1,32 +1,43 @@
 #include "viewer/status_message.h"
 
+#include "pc/pc_keys.h"
 #include "viewer/frame.h"
 
 namespace selfdoc {
-namespace {
 
-constexpr std::uint8_t kBell = 0x07;
-constexpr int kMessageColumns = kScreenColumns - 1;  // column 79 stays blank, under the cursor
+void showStatusMessage(Viewer& viewer, std::initializer_list<std::string_view> parts) {
+    StatusMessage& message = viewer.statusMessage;
+    message.text.fill(' ');
+    std::size_t at = 0;
+    for (std::string_view part : parts) {
+        for (char c : part) {
+            if (at == message.text.size()) {
+                break;
+            }
+            message.text[at++] = static_cast<std::uint8_t>(c);
+        }
+    }
+    message.pending = true;
+}
 
-}  // namespace
-
-void showStatusMessage(Viewer& viewer, std::string_view text) {
+bool drawStatusMessage(Viewer& viewer) {
+    StatusMessage& message = viewer.statusMessage;
+    if (!message.pending) {
+        message.shown = false;
+        return false;
+    }
+    message.pending = false;
+    message.shown = true;
     ConsoleServices& console = viewer.console;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const bool inText =
-            column < kMessageColumns && static_cast<std::size_t>(column) < text.size();
         console.setCursor(kStatusRow, column);
-        console.writeCharAttr(
-            inText ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(column)]) : ' ',
-            kFrameAttribute, 1);
+        console.writeCharAttr(message.text[column], kFrameAttribute, 1);
     }
-    console.setCursor(kStatusRow, kScreenColumns - 1);
-    viewer.statusMessageShown = true;
+    return true;
 }
 
 void endStatusMessage(Viewer& viewer) {
-    if (viewer.statusMessageShown) {
-        viewer.statusMessageShown = false;
+    if (viewer.statusMessage.shown) {
         drawStatusRow(viewer);
     }
 }

@@ -1,21 +1,25 @@
-// A message on the status row where the reader would otherwise be left guessing. It is drawn
-// over the whole row in the status row's attribute and stays until the next key: the key wait
-// puts the status row back before that key does anything. The window is not touched.
-//
-// A handler that shows one goes on at the key wait, so that no redraw removes it at once.
+// Messages on the status row: the next time the status row is drawn it shows the message
+// instead of the key list and counters, in the status row's colours, and the time after
+// that the status row is back. The next key puts it back before its command runs, so a
+// message stands until the next key whatever that key does. A handler that must leave the
+// window as it is goes on at the status redraw after showing one.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
 
-// Shows `text` (code page 437 bytes; what passes column 79 is cut) and leaves the cursor at
-// row 24, column 79, where the key wait expects it.
-void showStatusMessage(Viewer& viewer, std::string_view text);
+// The parts (code page 437 bytes) one after the other, cut at 80 columns.
+void showStatusMessage(Viewer& viewer, std::initializer_list<std::string_view> parts);
 
-// Called with each key the command loop reads: a message shown is replaced by the status row.
+// Draws the pending message on the status row and forgets it; false when there is none.
+bool drawStatusMessage(Viewer& viewer);
+
+// Called with each key the command loop reads: a message on the status row gives way to the
+// status row.
 void endStatusMessage(Viewer& viewer);
 
 // The PC's beep: teletype output of BEL, which moves nothing and writes nothing.

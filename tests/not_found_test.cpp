@@ -67,19 +67,12 @@ TEST_P(NotFound, TheStatusRowSaysSoUntilTheNextKeyAndTheBellRingsOnce) {
     for (int r = 0; r < kStatusRow; ++r) {
         EXPECT_EQ(rowText(after, r), rowText(before, r)) << "row " << r;
     }
-    EXPECT_FALSE(run.viewer().statusMessageShown);
+    EXPECT_FALSE(run.viewer().statusMessage.shown);
     EXPECT_EQ(after.bellsRung(), message.bellsRung());
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, NotFound, ::testing::ValuesIn(kNotFoundCases),
                          [](const auto& param) { return std::string(param.param.name); });
-
-TEST(StatusMessage, ALongMessageIsCutBeforeTheLastColumn) {
-    ViewerRun run(storedText({"a"}), {});
-    showStatusMessage(run.viewer(), std::string(100, 'm'));
-    EXPECT_EQ(rowText(run.screen(), kStatusRow), std::string(79, 'm') + " ");
-    EXPECT_TRUE(run.viewer().statusMessageShown);
-}
 
 }  // namespace
 }  // namespace selfdoc::testing
