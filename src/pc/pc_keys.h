@@ -14,6 +14,7 @@ namespace selfdoc {
 // Control characters.
 inline constexpr std::uint8_t kCarriageReturn = 0x0D;  // Enter; the teletype's line start
 inline constexpr std::uint8_t kLineFeed = 0x0A;
+inline constexpr std::uint8_t kBell = 0x07;     // the teletype beeps
 inline constexpr std::uint8_t kEscCode = 0x1B;  // Esc
 inline constexpr std::uint8_t kEnterCode = kCarriageReturn;
 inline constexpr std::uint8_t kBackspaceCode = 0x08;

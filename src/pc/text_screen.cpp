@@ -71,6 +71,9 @@ void TextScreen::writeCharAttr(std::uint8_t character, std::uint8_t attribute, i
 
 void TextScreen::teletype(std::uint8_t character) {
     switch (character) {
+        case kBell:
+            ++bellsRung_;
+            return;
         case kCarriageReturn:
             cursor_.column = 0;
             return;

@@ -7,6 +7,7 @@
 #include "viewer/marker_jump.h"
 #include "viewer/navigation.h"
 #include "viewer/print_document.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
@@ -64,7 +65,9 @@ const Command* lookUpCommand(KeyEvent key) {
 
 const Command& readCommand(Viewer& viewer) {
     while (true) {
-        if (const Command* command = lookUpCommand(viewer.console.readKey())) {
+        const KeyEvent key = viewer.console.readKey();
+        endStatusMessage(viewer);
+        if (const Command* command = lookUpCommand(key)) {
             return *command;
         }
     }

@@ -26,6 +26,7 @@ struct ViewState {
 struct StatusMessage {
     std::array<std::uint8_t, kScreenColumns> text{};  // code page 437, blank-padded
     bool pending = false;
+    bool shown = false;  // on the status row until the next key
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.
