@@ -167,12 +167,15 @@ TEST_F(PackCommand, CheckPrintsASummaryAndWritesNothing) {
     const auto run = pack({"--check", "doc.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
+              "doc.txt:2:1: warning: colour ~1F is still in force at the end of the document; "
+              "end it with ~07\n"
               "doc.txt: a valid document\n"
               "lines:         2\n"
               "bytes:         19\n"
               "longest line:  8 bytes (line 1)\n"
               "widest line:   5 columns (line 1)\n"
               "markers:       F1:1 F2:0 F3:0 F4:0 F5:0 F6:0 F7:0 F8:0 F9:0 F10:0\n"
+              "marker lines:  F1 line 1\n"
               "colour escapes: 1, attributes 1F\n");
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
 }
@@ -254,9 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "selfdoc-pack: DOCUMENT is required\n" + kUsageHint},
         RefusalCase{"UnknownEncoding",
-                    {"--encoding", "latin1", "-o", "out", "good.txt"},
+                    {"--encoding", "klingon", "-o", "out", "good.txt"},
                     2,
-                    "selfdoc-pack: --encoding: latin1 not in {utf-8,cp437}\n" + kUsageHint},
+                    "selfdoc-pack: --encoding: klingon is no character set that the C "
+                    "library's iconv knows\n" +
+                        kUsageHint},
         RefusalCase{"CheckWithOutput",
                     {"--check", "-o", "out", "good.txt"},
                     2,

@@ -35,4 +35,7 @@ struct DocumentFile {
 // The file's bytes, or why they cannot be had (the error has no place).
 Outcome<DocumentFile> readDocumentFile(const std::string& path);
 
+// The same for a descriptor open for reading (standard input), which stays open.
+Outcome<DocumentFile> readDocumentDescriptor(int fd);
+
 }  // namespace selfdoc
