@@ -738,6 +738,8 @@ TEST_F(PackCommand, HelpAndVersionSucceed) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--keep-tabs"), std::string::npos);
     EXPECT_NE(help.out.find("--check"), std::string::npos);
+    EXPECT_NE(help.out.find("--transliterate"), std::string::npos);
+    EXPECT_NE(help.out.find("--svg"), std::string::npos);
     const auto version = pack({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("selfdoc-pack ", 0), 0u);

@@ -1,23 +1,11 @@
 #include "app/first_screen.h"
 
 #include "image/document_image.h"
-#include "pc/file_services.h"
+#include "pc/no_files.h"
 #include "pc/scripted_console.h"
 #include "viewer/command_loop.h"
 
 namespace selfdoc {
-namespace {
-
-// The first screen comes before any key, so nothing is ever printed.
-class NoFiles : public FileServices {
-  public:
-    Opened createFile(const std::uint8_t*) override { return FileError::NotFound; }
-    Opened openFile(const std::uint8_t*) override { return FileError::NotFound; }
-    FileError write(Handle, const std::uint8_t*, std::uint16_t) override { return FileError::None; }
-    FileError close(Handle) override { return FileError::None; }
-};
-
-}  // namespace
 
 TextScreen firstScreen(const std::uint8_t* title, std::span<const std::uint8_t> image) {
     const DocumentImage document(image);
@@ -28,7 +16,7 @@ TextScreen firstScreen(const std::uint8_t* title, std::span<const std::uint8_t> 
             first = screen;
         }
     });
-    NoFiles files;
+    NoFiles files;  // the first screen comes before any key, so nothing is printed
     Viewer viewer(document, title, console, files);
     runViewer(viewer);
     return first;
