@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("--transliterate", request.conversion.transliterate,
                  "Write characters that code page 437 has no glyph for as look-alikes (\" for "
-                 "curly quotes, - for dashes, ... for an ellipsis, EUR for the euro sign) "
+                 "curly quotes, - and -- for dashes, ... for an ellipsis, EUR for the euro sign) "
                  "instead of refusing them; with --check, list each one");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
                  "Store tabs as they are instead of spaces to the next multiple of 8");
