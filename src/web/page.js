@@ -372,28 +372,43 @@
   // A finger moving up or down moves the text with it a line at a time; one let go while it
   // is still fast pages; one moving sideways moves the window a step for each step's worth
   // of cells, and at least one. A finger held still first is a long press, which selects.
-  const SLOP = 10, LONG_PRESS = 450, FLICK_SPEED = 0.8, FLICK_TIME = 100;  // px, ms, px/ms
+  const SLOP = 10, LONG_PRESS = 450, FLICK_SPEED = 0.5, FLICK_TIME = 100;  // px, ms, px/ms
   const SIDEWAYS_STEP = 20;  // columns
   let swipe = null;
   const cellSize = () => {
     const b = rowEls[0].getBoundingClientRect();
     return [b.width / COLUMNS, b.height];
   };
-  screenEl.addEventListener('touchstart', function (e) {
+  // A touch's events all go to the element it began on, which a new frame takes out of the
+  // page; so they are listened for on that element itself.
+  let touched = null;
+  function letGo() {
+    if (touched === null) return;
+    touched.removeEventListener('touchmove', onTouchMove);
+    touched.removeEventListener('touchend', onTouchEnd);
+    touched.removeEventListener('touchcancel', letGo);
+    touched = null;
     swipe = null;
+  }
+  screenEl.addEventListener('touchstart', function (e) {
+    letGo();
     if (e.touches.length !== 1 || promptOpen || selectedText() !== '') return;
     const t = e.touches[0];
     swipe = {x: t.clientX, y: t.clientY, time: e.timeStamp, axis: null, trail: [],
              steps: 0, lines: stepper(KEY.Up, KEY.Down), columns: stepper(KEY.Left, KEY.Right)};
+    touched = e.target;
+    touched.addEventListener('touchmove', onTouchMove, {passive: true});
+    touched.addEventListener('touchend', onTouchEnd, {passive: true});
+    touched.addEventListener('touchcancel', letGo);
   }, {passive: true});
-  screenEl.addEventListener('touchmove', function (e) {
+  function onTouchMove(e) {
     if (!swipe) return;
-    if (e.touches.length !== 1) { swipe = null; return; }
+    if (e.touches.length !== 1) { letGo(); return; }
     const t = e.touches[0];
     const dx = t.clientX - swipe.x, dy = t.clientY - swipe.y;
     if (swipe.axis === null) {
       if (Math.max(Math.abs(dx), Math.abs(dy)) < SLOP) return;
-      if (e.timeStamp - swipe.time > LONG_PRESS) { swipe = null; return; }
+      if (e.timeStamp - swipe.time > LONG_PRESS) { letGo(); return; }
       swipe.axis = Math.abs(dy) >= Math.abs(dx) ? 'lines' : 'columns';
     }
     const [w, h] = cellSize();
@@ -404,11 +419,12 @@
     swipe.steps += step;
     swipe.trail.push([e.timeStamp, t.clientY]);
     while (swipe.trail.length > 2 && e.timeStamp - swipe.trail[0][0] > FLICK_TIME) swipe.trail.shift();
-  }, {passive: true});
-  screenEl.addEventListener('touchend', function (e) {
+  }
+  function onTouchEnd(e) {
+    if (e.touches.length !== 0) return;
     const ended = swipe;
-    swipe = null;
-    if (!ended || e.touches.length !== 0 || ended.axis === null) return;
+    letGo();
+    if (!ended || ended.axis === null) return;
     if (ended.axis === 'columns') {
       if (ended.steps === 0) {
         const dx = e.changedTouches[0].clientX - ended.x;
@@ -421,8 +437,7 @@
     if (trail.length < 2 || span <= 0 || e.timeStamp - last[0] > FLICK_TIME) return;
     const speed = (last[1] - first[1]) / span;
     if (Math.abs(speed) >= FLICK_SPEED) deliver(speed < 0 ? KEY.PageDown : KEY.PageUp, e.timeStamp);
-  }, {passive: true});
-  screenEl.addEventListener('touchcancel', function () { swipe = null; });
+  }
 
   // The key bar: the viewer's commands for a screen without keys. F, N and T open prompts;
   // taking the focus to the typing field while the tap lasts brings up the on-screen

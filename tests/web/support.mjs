@@ -10,7 +10,10 @@ import { pathToFileURL } from 'node:url';
 
 const buildDir = process.env.SELFDOC_BUILD_DIR;
 const require = createRequire(join(process.env.SELFDOC_NODE_MODULES, 'noop.js'));
-const { chromium } = require('playwright-core');
+const { chromium, devices } = require('playwright-core');
+
+// A phone held upright: touch, a coarse pointer, a narrow portrait window.
+export const phone = devices['Pixel 7'];
 
 const workDir = mkdtempSync(join(tmpdir(), 'selfdoc-web-'));
 let fixtureCount = 0;
@@ -51,9 +54,10 @@ export async function launch() {
 
 // Opens `url` and waits for the viewer's first key wait. `requests` collects every request
 // the page makes; `errors` every uncaught error.
+// `device` (a Playwright device description) takes the place of `viewport`.
 export async function openPage(browser, url, { viewport = { width: 1280, height: 800 },
-                                               init = null } = {}) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+                                               init = null, device = null } = {}) {
+  const context = await browser.newContext({ ...(device ?? { viewport }), acceptDownloads: true });
   const page = await context.newPage();
   const requests = [], errors = [];
   page.on('request', (r) => requests.push(r.url()));
@@ -80,3 +84,38 @@ export async function press(page, key) {
 
 // The screen fields both sides answer.
 export const screenOf = (c) => ({ chars: c.chars, attrs: c.attrs, text: c.text, cursor: c.cursor });
+
+// Waits until the viewer has read `count` keys in all and waits again (or has ended); answers
+// the screen then.
+export async function settled(page, count) {
+  await page.waitForFunction((n) => {
+    const c = window.selfdocCells();
+    return c.ended || (c.keysRead >= n && c.waiting);
+  }, count);
+  return cells(page);
+}
+
+// The keys the page's viewer read, as selfdoc-script takes them.
+const hex = (v) => v.toString(16).padStart(2, '0');
+export const keyArguments = (c) => c.keys.map(([character, scan]) => hex(character) + ':' + hex(scan));
+
+// A finger on the touch screen from `from` to `to` (CSS pixels), in `steps` moves `pause` ms
+// apart, then lifted.
+export async function swipe(page, from, to, { steps = 10, pause = 30 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = ([x, y]) => [{ x, y }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; ++i) {
+    if (pause) await new Promise((resolve) => setTimeout(resolve, pause));
+    const at = [from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// The box of the screen's row `row` in CSS pixels: [x, y, width, height].
+export const rowBox = (page, row) => page.evaluate((r) => {
+  const b = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[r].getBoundingClientRect();
+  return [b.x, b.y, b.width, b.height];
+}, row);
