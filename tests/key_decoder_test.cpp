@@ -245,7 +245,8 @@ const PasteCase kPasteCases[] = {
      {"\x1B[200~The fox\r\njumps\n\x1B[201~q"},
      pastedText("The foxjumps") + std::vector<KeyEvent>{kQ}},
     {"tab esc and controls dropped",
-     {"\x1B[200~a\tb\x1B\x7F\x08\x03" "c\x1B[201~"},
+     {"\x1B[200~a\tb\x1B\x7F\x08\x03"
+      "c\x1B[201~"},
      pastedText("abc")},
     {"key sequence inside is text", {"\x1B[200~\x1B[B\x1B[201~"}, pastedText("[B")},
     {"utf8 as its cp437 byte", {"\x1B[200~\xC3\xA9\xE2\x82\xAC\x1B[201~"}, {{0x82, 0x00}}},
