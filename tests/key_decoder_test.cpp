@@ -371,3 +371,38 @@ TEST(KeySequences, EveryAsciiByteIsAKey) {
 
 }  // namespace
 }  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+// After each read the loop takes the keys it can; then, only an ESC that came alone is the
+// Esc key at once, anything else that starts a sequence waits for the delay.
+TEST(PendingKeys, OnlyAnEscThatCameAloneInItsReadIsTheEscKeyAtOnce) {
+    const struct {
+        const char* what;
+        std::vector<std::string> reads;
+        bool lone;
+    } cases[] = {
+        {"Esc by itself", {"\x1B"}, true},
+        {"Esc after other keys, in a read of its own", {"ab", "\x1B"}, true},
+        {"Esc after a whole sequence, in a read of its own", {"\x1B[A", "\x1B"}, true},
+        {"Esc at the end of a read with other keys", {"a\x1B"}, false},
+        {"the start of a sequence", {"\x1B["}, false},
+        {"Alt with a key", {"\x1Bx"}, false},
+        {"a sequence cut short by an Esc in a read of its own", {"\x1B[", "\x1B"}, true},
+        {"an empty read after an Esc", {"\x1B", ""}, false},
+    };
+    for (const auto& c : cases) {
+        PendingKeys pending;
+        for (const std::string& read : c.reads) {
+            std::copy(read.begin(), read.end(), pending.space().begin());
+            pending.commit(read.size());
+            while (pending.next(false)) {
+            }
+        }
+        EXPECT_EQ(pending.holdsLoneEscape(), c.lone) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc

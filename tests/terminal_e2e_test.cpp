@@ -249,6 +249,27 @@ TEST_F(TerminalEndToEnd, CtrlZInAPromptAndBackShowsThePromptAgain) {
     EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 4), "");
 }
 
+// The terminal's writes reach the program in pieces: an Esc with the rest of its sequence
+// just behind it is still the key, not Esc.
+TEST(SplitSequences, AKeySplitAfterItsIntroducerStillDecodes) {
+    testing::TempDir dir;
+    const ShownDocument document = testing::packTestDocument(dir, testing::numberedLines(40));
+    TmuxSession tmux(document.program, 80, 25);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    // Each key as two writes in one tmux command, so that they come as close as tmux can.
+    const std::vector<std::vector<std::string>> keys = {
+        {"1b", ";", "send-keys", "-H", "5b", "42"},
+        {"1b", "5b", ";", "send-keys", "-H", "42"},
+        {"1b", "4f", ";", "send-keys", "-H", "42"},
+    };
+    for (const std::vector<std::string>& key : keys) {
+        std::vector<std::string> command{"send-keys", "-H"};
+        command.insert(command.end(), key.begin(), key.end());
+        tmux.tmux(command);
+    }
+    EXPECT_TRUE(tmux.waitForText("Row=0004"));
+}
+
 TEST_F(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
     TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));

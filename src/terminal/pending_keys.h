@@ -26,13 +26,21 @@ class PendingKeys {
 
     // Room for the next read; commit() says how much of it was filled.
     std::span<std::uint8_t> space() { return {bytes_.data() + length_, kCapacity - length_}; }
-    void commit(std::size_t count) { length_ += count; }
+    void commit(std::size_t count) {
+        length_ += count;
+        lastRead_ = count;
+    }
 
     // The next key, dropping bytes that are no key; nothing when the bytes held are the start
     // of a sequence or there are none.
     std::optional<KeyEvent> next(bool idle);
 
     bool empty() const { return length_ == 0; }
+
+    // The bytes held are one ESC that came by itself in the last read. Terminals send a key's
+    // sequence in one write, so when nothing follows at once it is the Esc key, with no need
+    // to wait out the delay.
+    bool holdsLoneEscape() const { return length_ == 1 && lastRead_ == 1 && bytes_[0] == 0x1B; }
 
   private:
     struct PastedByte {
@@ -47,6 +55,7 @@ class PendingKeys {
 
     std::array<std::uint8_t, kCapacity> bytes_{};
     std::size_t length_ = 0;
+    std::size_t lastRead_ = 0;
     bool pasting_ = false;  // inside a bracketed paste
 };
 
