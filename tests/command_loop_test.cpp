@@ -193,6 +193,23 @@ TEST(CommandLoop, DroppedKeysChangeNothing) {
     }
 }
 
+// What a terminal pastes arrives as characters with scan code 0: none of them, not even the
+// letters of commands or an Esc's character, is a command.
+TEST(CommandLoop, PastedCharactersAreNoCommand) {
+    std::vector<KeyEvent> keys;
+    for (int c = 0x20; c < 0x100; ++c) {
+        keys.push_back({static_cast<std::uint8_t>(c), 0x00});
+    }
+    ViewerRun run(storedText(numberedLines(40)), keys);
+    run.runFrom({.topLine = 2, .columnOffset = 0});
+    ASSERT_EQ(run.screenCount(), keys.size() + 2);
+    for (std::size_t n = 1; n <= keys.size(); ++n) {
+        EXPECT_EQ(screenDifferences(run.screenBefore(0), run.screenBefore(n)),
+                  std::vector<std::string>{})
+            << "after character " << int{keys[n - 1].charCode};
+    }
+}
+
 TEST(CommandLoop, EscBlanksTheStatusRowAndLeavesTheFrame) {
     ViewerRun run(storedText({"~1Ealpha", "beta"}), {kEsc, kDown});
     run.run();

@@ -25,18 +25,17 @@ int main() {
     }
     const TerminalProfile profile = terminalProfile(processEnvironment());
     if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
-        writePlainText(image, STDOUT_FILENO);
-        return 0;
+        return emitPlainText(image);
     }
     Terminal terminal;
     if (!terminal.open()) {
-        writePlainText(image, STDOUT_FILENO);
-        return 0;
+        return emitPlainText(image);
     }
     try {
         terminal.enter();
         TerminalConsole console(terminal, profile.colours, profile.glyphs);
-        DosFiles files(title);
+        // Whatever was printed to may have been the terminal itself.
+        DosFiles files(title, [&console] { console.repaintInFull(); });
         Viewer viewer(image, title, console, files);
         runViewer(viewer);
     } catch (const std::exception& e) {
