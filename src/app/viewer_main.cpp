@@ -12,6 +12,7 @@
 #include "terminal/plain_text_output.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
+#include "terminal/terminal_profile.h"
 #include "viewer/command_loop.h"
 
 int main() {
@@ -22,19 +23,19 @@ int main() {
         std::fputs("selfdoc: this viewer holds no document; make one with selfdoc-pack\n", stderr);
         return 1;
     }
-    if (!::isatty(STDOUT_FILENO)) {
-        writePlainText(image, STDOUT_FILENO);
-        return 0;
+    const TerminalProfile profile = terminalProfile(processEnvironment());
+    if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
+        return emitPlainText(image);
     }
     Terminal terminal;
     if (!terminal.open()) {
-        writePlainText(image, STDOUT_FILENO);
-        return 0;
+        return emitPlainText(image);
     }
     try {
         terminal.enter();
-        TerminalConsole console(terminal, colourDepthFrom(std::getenv("COLORTERM")));
-        DosFiles files(title);
+        TerminalConsole console(terminal, profile.colours, profile.glyphs);
+        // Whatever was printed to may have been the terminal itself.
+        DosFiles files(title, [&console] { console.repaintInFull(); });
         Viewer viewer(image, title, console, files);
         runViewer(viewer);
     } catch (const std::exception& e) {

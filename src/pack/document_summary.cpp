@@ -1,9 +1,10 @@
 #include "pack/document_summary.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <optional>
 
 #include "image/markup.h"
+#include "pack/character_names.h"
 
 namespace selfdoc {
 namespace {
@@ -41,12 +42,6 @@ std::size_t readColours(std::span<const std::uint8_t> text, std::size_t start,
         }
     }
     return columns;
-}
-
-std::string hexByte(std::uint8_t byte) {
-    char buffer[4];
-    std::snprintf(buffer, sizeof buffer, "%02X", byte);
-    return buffer;
 }
 
 }  // namespace
@@ -93,7 +88,7 @@ std::string formatSummary(const DocumentSummary& summary) {
     if (!summary.attributes.empty()) {
         out += ", attributes";
         for (std::uint8_t attribute : summary.attributes) {
-            out += " " + hexByte(attribute);
+            out += " " + hexDigits(attribute);
         }
     }
     out += "\n";
