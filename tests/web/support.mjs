@@ -99,19 +99,30 @@ export async function settled(page, count) {
 const hex = (v) => v.toString(16).padStart(2, '0');
 export const keyArguments = (c) => c.keys.map(([character, scan]) => hex(character) + ':' + hex(scan));
 
-// A finger on the touch screen from `from` to `to` (CSS pixels), in `steps` moves `pause` ms
-// apart, then lifted.
-export async function swipe(page, from, to, { steps = 10, pause = 30 } = {}) {
-  const cdp = await page.context().newCDPSession(page);
-  const point = ([x, y]) => [{ x, y }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-  for (let i = 1; i <= steps; ++i) {
-    if (pause) await new Promise((resolve) => setTimeout(resolve, pause));
-    const at = [from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps];
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
+// A finger on the screen from `from` to `to` (CSS pixels), in `steps` moves `pause` ms apart
+// (0: as fast as 4 ms a move), then lifted at once. The touch events are made in the page,
+// so that a loaded machine cannot stretch the time between them as it does between those
+// sent over Chromium's protocol, and a flick stays a flick.
+export function swipe(page, from, to, { steps = 10, pause = 30 } = {}) {
+  return page.evaluate(async ({ from, to, steps, pause }) => {
+    const target = document.elementFromPoint(from[0], from[1]);
+    const touch = ([x, y]) => new Touch({ identifier: 1, target, clientX: x, clientY: y });
+    const send = (type, touches, changed) => target.dispatchEvent(new TouchEvent(type, {
+      touches, targetTouches: touches, changedTouches: changed, bubbles: true, cancelable: true,
+    }));
+    send('touchstart', [touch(from)], [touch(from)]);
+    let at = from;
+    for (let i = 1; i <= steps; ++i) {
+      if (pause) {
+        await new Promise((resolve) => setTimeout(resolve, pause));
+      } else {
+        for (const start = performance.now(); performance.now() - start < 4;);
+      }
+      at = [from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps];
+      send('touchmove', [touch(at)], [touch(at)]);
+    }
+    send('touchend', [], [touch(at)]);
+  }, { from, to, steps, pause });
 }
 
 // The box of the screen's row `row` in CSS pixels: [x, y, width, height].
