@@ -223,6 +223,7 @@
     if (fn) {
       const n = Number(fn[1]);
       if (n < 1 || n > 10) return null;
+      if (n === 5 && (ctrl || shift) && !alt) return null;  // the browser's reload; F5 is a marker
       const base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
       return pc(0, base + n - 1);
     }
