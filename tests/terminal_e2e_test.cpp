@@ -274,8 +274,9 @@ TEST_F(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
     TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     const PaneCapture before = tmux.stableCapture();
-    // Ctrl+C, a paste marker, a mouse report, an unknown key, an OSC reply, bytes of broken UTF-8.
-    tmux.sendBytes("\x03\x1B[200~\x1B[<0;3;4M\x1B[23~\x1B]11;rgb:0/0/0\x07\xC3\x28\xFF");
+    // Ctrl+G, a paste marker, a mouse report, an unknown key, an OSC reply, bytes of broken UTF-8.
+    // (Ctrl+C is a key now: it ends the viewer.)
+    tmux.sendBytes("\x07\x1B[200~\x1B[<0;3;4M\x1B[23~\x1B]11;rgb:0/0/0\x07\xC3\x28\xFF");
     tmux.sendKeys({"F12", "C-Left", "PageDown"});
     const PaneCapture after = tmux.stableCapture();
     for (int row = 0; row < 25; ++row) {
