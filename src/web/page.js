@@ -259,7 +259,9 @@
       return /^Key/.test(code) ? pc(0, scan) : null;
     }
     if (ctrl) {
-      if (/^Key/.test(code)) return CTRL_LETTERS.has(code) ? pc(us.charCodeAt(0) & 0x1F, scan) : null;
+      if (/^Key/.test(code)) {
+        return CTRL_LETTERS.has(code) ? pc(us.charCodeAt(0) & 0x1F, scan) : null;
+      }
       return code in CTRL_CHARACTERS ? pc(CTRL_CHARACTERS[code], scan) : null;
     }
     // The character the reader's layout gives, shown as its code page 437 byte.
@@ -419,7 +421,9 @@
     swipe[swipe.axis].add(step, e.timeStamp);
     swipe.steps += step;
     swipe.trail.push([e.timeStamp, t.clientY]);
-    while (swipe.trail.length > 2 && e.timeStamp - swipe.trail[0][0] > FLICK_TIME) swipe.trail.shift();
+    while (swipe.trail.length > 2 && e.timeStamp - swipe.trail[0][0] > FLICK_TIME) {
+      swipe.trail.shift();
+    }
   }
   function onTouchEnd(e) {
     if (e.touches.length !== 0) return;
