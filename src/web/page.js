@@ -511,6 +511,8 @@
     announce(rowEls[open ? cursor[0] : ROWS - 1].textContent);
     if (open === promptOpen) return;
     promptOpen = open;
+    // Outside a prompt the typing field has nothing to take.
+    typingEl.setAttribute('aria-hidden', String(!open));
     wheelLines.reset();
     wheelColumns.reset();
     if (open && coarsePointer.matches) typingEl.focus({preventScroll: true});
@@ -636,6 +638,7 @@
         run.ended = true;
         endedEl.hidden = false;
         promptOpen = false;
+        typingEl.setAttribute('aria-hidden', 'true');
         if (document.activeElement === typingEl) typingEl.blur();
         announce(endedEl.textContent);
         fit();
