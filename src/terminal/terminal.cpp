@@ -107,6 +107,10 @@ Terminal::~Terminal() {
 
 bool Terminal::open() {
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0 && ::isatty(STDIN_FILENO) == 1) {
+        // A root without /dev (a bare chroot or container): the terminal is standard input.
+        fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    }
     if (fd_ < 0 || ::tcgetattr(fd_, &gSaved) != 0) {
         return false;
     }
