@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "image/document_image.h"
+#include "image/plain_text.h"
 #include "pack/image_builder.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/tmux_driver.h"
-#include "terminal/plain_text_output.h"
 
 namespace selfdoc {
 namespace {

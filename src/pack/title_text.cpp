@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "pack/utf8_decoder.h"
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
+#include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {
-
-constexpr std::uint8_t kCr = 0x0D;
 
 TitleText centred(std::span<const std::uint8_t> title) {
     TitleText text;
@@ -38,7 +37,7 @@ Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
     if (!characters.empty()) {
         characters.resize(characters.size() - 2);
     }
-    if (std::find(characters.begin(), characters.end(), kCr) != characters.end()) {
+    if (std::find(characters.begin(), characters.end(), kCarriageReturn) != characters.end()) {
         return PackError{0, 0, "a title is one line, this one holds a line end"};
     }
     return characters;
@@ -65,13 +64,13 @@ TitleText titleFromFileName(std::string_view fileName) {
     const auto bytes = bytesOf(fileName);
     std::vector<std::uint8_t> stored;
     for (std::size_t at = 0; at < bytes.size() && stored.size() < kMaxTitleLength;) {
-        const auto decoded = decodeUtf8(bytes, at);
-        const auto* character = std::get_if<DecodedCharacter>(&decoded);
-        const auto byte = character && character->codePoint >= 0x20 && character->codePoint != 0x7F
-                              ? cp437::byteFor(character->codePoint)
+        const Utf8Character character = decodeUtf8(bytes.subspan(at));
+        const bool valid = character.fault == Utf8Fault::none;
+        const auto byte = valid && character.codePoint >= 0x20 && character.codePoint != 0x7F
+                              ? cp437::byteFor(character.codePoint)
                               : std::nullopt;
         stored.push_back(byte.value_or('?'));
-        at += character ? character->length : 1;
+        at += valid ? character.length : 1;
     }
     return centred(stored);
 }

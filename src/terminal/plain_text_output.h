@@ -1,19 +1,18 @@
-// The document as plain UTF-8 text, for when the output is not a terminal: each line as the
-// viewer shows it, whole (not cut at 80 columns) and without colours, then LF. Markup is
-// read as the line renderer reads it: colour escapes and markers are hidden, "~~" is one
-// tilde, a lone or broken tilde shows as the renderer shows it. Every byte is its code page
-// 437 glyph.
+// Writes the document's plain text (image/plain_text.h) to a file descriptor, for when the
+// output is not a terminal.
 #pragma once
-
-#include <string>
 
 #include "image/document_image.h"
 
 namespace selfdoc {
 
-std::string plainText(const DocumentImage& image);
-
-// Writes plainText(image) to `fd`; false when it could not all be written.
+// False when it could not all be written, errno saying why.
 bool writePlainText(const DocumentImage& image, int fd);
+
+// Writes the plain text to standard output as a command like cat does, and answers the exit
+// status: 0 when all of it was written; when the reader has gone (EPIPE) the program ends by
+// SIGPIPE, quietly, as cat does; any other failure says why on standard error
+// ("selfdoc: cannot write the text: No space left on device") and answers 1.
+int emitPlainText(const DocumentImage& image);
 
 }  // namespace selfdoc

@@ -15,10 +15,12 @@ namespace selfdoc {
 
 class TerminalConsole : public ScreenConsole {
   public:
-    TerminalConsole(Terminal& terminal, ColourDepth depth)
-        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth) {}
+    TerminalConsole(Terminal& terminal, ColourDepth depth, GlyphSet glyphs)
+        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth, glyphs) {}
 
     KeyEvent readKey() override;
+    // The terminal may show anything now: the next present repaints every cell.
+    void repaintInFull() { presenter_.invalidate(); }
 
   private:
     void present();
@@ -29,8 +31,5 @@ class TerminalConsole : public ScreenConsole {
     Presenter presenter_;
     PendingKeys pending_;
 };
-
-// The colours a terminal announces through COLORTERM.
-ColourDepth colourDepthFrom(const char* colorterm);
 
 }  // namespace selfdoc

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "viewer/line_renderer.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
@@ -50,7 +51,7 @@ void drawFrame(Viewer& viewer) {
     }
 }
 
-void drawWindowLine(Viewer& viewer, std::int16_t line) {
+void drawWindowLine(Viewer& viewer, int row, std::int16_t line) {
     const DocumentImage& image = viewer.image;
     std::uint16_t position = image.lineStart(line);
     for (int skipped = 0; skipped < viewer.view.columnOffset; ++skipped) {
@@ -59,24 +60,24 @@ void drawWindowLine(Viewer& viewer, std::int16_t line) {
             return;
         }
     }
-    drawLine(viewer, position);
+    drawLine(viewer, row, position);
 }
 
 void drawWindow(Viewer& viewer) {
-    ViewState& view = viewer.view;
-    view.renderRow = kFirstWindowRow;
-    std::int16_t line = view.topLine;
-    for (int row = 0; row < kWindowRows; ++row) {
+    std::int16_t line = viewer.view.topLine;
+    for (int row = kFirstWindowRow; row <= kLastWindowRow; ++row) {
         if (!(static_cast<std::int16_t>(line + 1) < viewer.image.indexCount())) {
             return;
         }
-        drawWindowLine(viewer, line);
-        ++view.renderRow;
+        drawWindowLine(viewer, row, line);
         ++line;
     }
 }
 
 void drawStatusRow(Viewer& viewer) {
+    if (drawStatusMessage(viewer)) {
+        return;
+    }
     std::array<std::uint8_t, kScreenColumns> text = kStatusText;
     putDigits(text, kRowDigitsColumn, kRowDigits,
               static_cast<std::uint16_t>(viewer.view.topLine + 1));

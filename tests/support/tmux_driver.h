@@ -36,8 +36,8 @@ inline constexpr std::chrono::milliseconds kWaitLimit{10000};
 class TmuxSession {
   public:
     // Starts `command` (run by sh) in a window of `columns` x `rows` with the settings
-    // `environment` ("NAME=value"). The pane stays when the program ends, so that its last
-    // screen and exit status can be read.
+    // `environment` ("NAME=value") over TERM=screen, no locale variables, NO_COLOR or COLORTERM.
+    // The pane stays when the program ends, so that its last screen and exit status can be read.
     TmuxSession(const std::string& command, int columns, int rows,
                 const std::vector<std::string>& environment = {});
     ~TmuxSession();
@@ -61,9 +61,12 @@ class TmuxSession {
     PaneCapture stableCapture(std::chrono::milliseconds limit = kWaitLimit);
     // Polls until the pane shows `screen` (see differences below); empty then, else what
     // differed on the last capture.
-    std::string waitForScreen(const TextScreen& screen, ColourDepth depth, int hiddenRows = 0,
+    std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
                               std::chrono::milliseconds limit = kWaitLimit);
 
+    // Whether the pane's program has rung the bell (the window's bell flag, which no client
+    // attached clears).
+    bool bellRang();
     // The process the pane runs; the terminal device it runs on.
     int panePid();
     std::string paneTty();
@@ -85,7 +88,7 @@ class TmuxSession {
 // the pane's size, the cells (glyph and colours, blanks by background only) and the cursor.
 // Empty when the pane shows the screen.
 std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth);
+                        Rendering rendering);
 
 // Polls `test` every few milliseconds until it holds or `limit` passes.
 bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limit = kWaitLimit);

@@ -1,6 +1,7 @@
 #include "pack/html_page.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "image/stub_region.h"
+#include "pack/program_writer.h"
 #include "pack/stub_patcher.h"
 #include "pack/targets.h"
 
@@ -122,13 +124,16 @@ class PackHtmlDocument : public ::testing::Test {
 TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
-    ASSERT_EQ(packDocument(request("program"), Target{"module", stub, patchStub}, errors),
+    std::ostringstream out;
+    ASSERT_EQ(runPacker(request("program"), programWriter(Target{"module", stub, patchStub}), out,
+                        errors),
               kExitPacked)
         << errors.str();
-    ASSERT_EQ(packHtmlDocument(request("page.html"),
-                               "<title>@@SELFDOC_TITLE@@</title>"
-                               "<script>@@SELFDOC_WASM@@</script>",
-                               stub, errors),
+    ASSERT_EQ(runPacker(request("page.html"),
+                        pageWriter("<title>@@SELFDOC_TITLE@@</title>"
+                                   "<script>@@SELFDOC_WASM@@</script>",
+                                   stub),
+                        out, errors),
               kExitPacked)
         << errors.str();
     const Bytes page = readAll(dir_ / "page.html");
@@ -138,6 +143,19 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html.selfdoc-pack.tmp"));
     const auto perms = std::filesystem::status(dir_ / "page.html").permissions();
     EXPECT_EQ(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
+TEST_F(PackHtmlDocument, APageIsReadableAndWritableLessTheUmask) {
+    const Bytes stub = fakeModule();
+    const mode_t saved = ::umask(027);
+    std::ostringstream out, errors;
+    const int status = runPacker(
+        request("page.html"), pageWriter("@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", stub), out, errors);
+    ::umask(saved);
+    ASSERT_EQ(status, kExitPacked) << errors.str();
+    struct stat page {};
+    ASSERT_EQ(::stat((dir_ / "page.html").c_str(), &page), 0);
+    EXPECT_EQ(page.st_mode & 07777, 0640u);
 }
 
 TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
@@ -161,8 +179,10 @@ TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
         }
         r.title = c.title;
         std::ostringstream errors;
-        EXPECT_EQ(packHtmlDocument(r, "@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub, errors),
-                  kExitRejected)
+        std::ostringstream out;
+        EXPECT_EQ(
+            runPacker(r, pageWriter("@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub), out, errors),
+            kExitRejected)
             << c.what;
         EXPECT_NE(errors.str().find(c.expected), std::string::npos)
             << c.what << ": " << errors.str();

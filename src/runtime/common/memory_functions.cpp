@@ -49,6 +49,16 @@ int memcmp(const void* left, const void* right, std::size_t count) noexcept {
     return 0;
 }
 
+void* memchr(const void* bytes, int wanted, std::size_t count) noexcept {
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    for (; count > 0; --count, ++at) {
+        if (*at == static_cast<unsigned char>(wanted)) {
+            return const_cast<unsigned char*>(at);
+        }
+    }
+    return nullptr;
+}
+
 std::size_t strlen(const char* text) noexcept {
     std::size_t length = 0;
     while (text[length] != '\0') {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "runtime/linux/system_call.h"
@@ -73,6 +74,14 @@ void exit(int status) noexcept {
 
 pid_t getpid() noexcept {
     return static_cast<pid_t>(systemCall(__NR_getpid));
+}
+
+int kill(pid_t pid, int signal) noexcept {
+    return static_cast<int>(checked(systemCall(__NR_kill, pid, signal)));
+}
+
+int clock_gettime(clockid_t clock, struct timespec* time) noexcept {
+    return static_cast<int>(checked(systemCall(__NR_clock_gettime, clock, arg(time))));
 }
 
 int raise(int signal) noexcept {

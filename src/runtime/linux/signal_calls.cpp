@@ -11,6 +11,10 @@ namespace {
 
 constexpr unsigned long kRestorerFlag = 0x04000000;  // SA_RESTORER, the kernel's own
 constexpr int kKernelMaskBytes = 8;
+// The real-time signals a program may use: the C library keeps the first two for its
+// threads, and the same range here keeps SIGRTMIN meaning the same in both builds.
+constexpr int kFirstRealTimeSignal = 34;
+constexpr int kLastRealTimeSignal = 64;
 
 struct KernelSigaction {
     void* handler;
@@ -34,6 +38,14 @@ using selfdoc::runtime::checked;
 using selfdoc::runtime::systemCall;
 
 extern "C" {
+
+int __libc_current_sigrtmin() noexcept {
+    return kFirstRealTimeSignal;
+}
+
+int __libc_current_sigrtmax() noexcept {
+    return kLastRealTimeSignal;
+}
 
 int sigemptyset(sigset_t* set) noexcept {
     *set = sigset_t{};

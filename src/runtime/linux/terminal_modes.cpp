@@ -67,4 +67,8 @@ int tcsetattr(int fd, int when, const struct termios* modes) noexcept {
     return static_cast<int>(checked(systemCall(__NR_ioctl, fd, arg(request), arg(&kernel))));
 }
 
+int tcflush(int fd, int queue) noexcept {
+    return static_cast<int>(checked(systemCall(__NR_ioctl, fd, TCFLSH, queue)));
+}
+
 }  // extern "C"
