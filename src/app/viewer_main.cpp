@@ -35,7 +35,7 @@ int main() {
     }
     try {
         terminal.enter();
-        TerminalConsole console(terminal, profile.colours, profile.glyphs);
+        TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
         DosFiles files(title);
         Viewer viewer(image, title, console, files);
         runViewer(viewer);

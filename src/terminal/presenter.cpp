@@ -384,8 +384,8 @@ int Presenter::writeRun(int row, int column, int length, const Cell& cell, int n
     const std::size_t glyphBytes =
         glyphs_ == GlyphSet::Utf8 ? cp437::utf8Glyph(cell.character).size() : 1;
     const std::string repeat = csiCount(length - 1, 'b');
-    const bool repeats =
-        sequences_.repeat && repeat.size() < static_cast<std::size_t>(length - 1) * glyphBytes;
+    const bool repeats = sequences_.repeat && (glyphBytes == 1 || sequences_.repeatAnyGlyph) &&
+                         repeat.size() < static_cast<std::size_t>(length - 1) * glyphBytes;
     const int end = column + length;
     if (sequences_.eraseCharacters && isBlank(cell.character) &&
         erasedAs(cell.attribute) == cell.attribute) {

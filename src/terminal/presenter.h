@@ -75,7 +75,8 @@ inline constexpr int kMinimumRows = 24;
 // The sequences beyond the set every terminal this runs on has. Which terminals have them is
 // the terminal profile's to say; a terminal that is not known gets none of them.
 struct TerminalSequences {
-    bool repeat = false;           // REP
+    bool repeat = false;           // REP, after a glyph that goes out as one byte
+    bool repeatAnyGlyph = false;   // REP after any glyph (tmux, for one, repeats only ASCII)
     bool eraseCharacters = false;  // ECH
     bool shiftCharacters = false;  // ICH and DCH
     bool columnAbsolute = false;   // CHA

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 #include "pc/write_all.h"
 
@@ -132,7 +133,7 @@ void Terminal::enter() {
     ::tcsetattr(fd_, TCSAFLUSH, &raw);
     gRaw = 1;
     entered_ = true;
-    write(kEnterModes);
+    modesPending_ = true;
 }
 
 void Terminal::leave() {
@@ -140,6 +141,7 @@ void Terminal::leave() {
         return;
     }
     entered_ = false;
+    modesPending_ = false;
     restoreNow();
 }
 
@@ -168,6 +170,13 @@ TerminalSize Terminal::size() const {
 void Terminal::write(std::string_view bytes) {
     if (gone_ || bytes.empty()) {
         return;
+    }
+    std::string withModes;
+    if (modesPending_) {
+        modesPending_ = false;
+        withModes = kEnterModes;
+        withModes += bytes;
+        bytes = withModes;
     }
     if (!writeAll(fd_, bytes.data(), bytes.size())) {
         gone_ = true;
