@@ -14,6 +14,7 @@
 // is not installed is left out. The last lines say whether the goals hold: every key's
 // bytes at most 0.9 x the best peer's, the first frame at most the best peer's, latency and
 // memory below every peer's.
+// "quit us" is from the quit key to the terminal restored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "bench_document.h"
 #include "byte_floor.h"
 #include "image/document_image.h"
+#include "pc/pc_keys.h"
 #include "pc/scripted_console.h"
 #include "pty_session.h"
 #include "terminal/terminal_profile.h"
@@ -47,14 +49,14 @@ struct Key {
     KeyEvent pc;              // the PC key, for the floor's headless run
 };
 
-const Key kPgDn{"PgDn", "\x1b[6~", "\x1b[6~", {0, 0x51}};
-const Key kPgUp{"PgUp", "\x1b[5~", "\x1b[5~", {0, 0x49}};
-const Key kDown{"Down", "\x1b[B", "\x1bOB", {0, 0x50}};
-const Key kUp{"Up", "\x1b[A", "\x1bOA", {0, 0x48}};
-const Key kEnd{"End", "\x1b[F", "\x1bOF", {0, 0x4F}};
-const Key kHome{"Home", "\x1b[H", "\x1bOH", {0, 0x47}};
-const Key kRight{"Right", "\x1b[C", "\x1bOC", {0, 0x4D}};
-const Key kLeft{"Left", "\x1b[D", "\x1bOD", {0, 0x4B}};
+const Key kPgDn{"PgDn", "\x1b[6~", "\x1b[6~", keys::kPgDn};
+const Key kPgUp{"PgUp", "\x1b[5~", "\x1b[5~", keys::kPgUp};
+const Key kDown{"Down", "\x1b[B", "\x1bOB", keys::kDown};
+const Key kUp{"Up", "\x1b[A", "\x1bOA", keys::kUp};
+const Key kEnd{"End", "\x1b[F", "\x1bOF", keys::kEnd};
+const Key kHome{"Home", "\x1b[H", "\x1bOH", keys::kHome};
+const Key kRight{"Right", "\x1b[C", "\x1bOC", keys::kRight};
+const Key kLeft{"Left", "\x1b[D", "\x1bOD", keys::kLeft};
 const char* const kKeyKinds[] = {"PgDn", "PgUp", "Down", "Up", "End", "Home", "Right", "Left"};
 
 std::vector<Key> keyScript() {
@@ -130,7 +132,11 @@ void runOnce(const Program& program, Samples& samples) {
         samples.add(key.kind + " bytes", static_cast<double>(answer.bytes.size()));
         samples.add(key.kind + " us", microseconds(answer.lastByte - sent));
     }
+    // From the quit key to the last byte written on the way out, which restores the terminal.
+    const auto quitSent = Clock::now();
     session.send(program.quit);
+    const Answer restored = session.readUntilQuiet(milliseconds(100), milliseconds(2000));
+    samples.add("quit us", microseconds(restored.lastByte - quitSent));
     const rusage usage = session.finish();
     samples.add("peak memory KB", static_cast<double>(usage.ru_maxrss));
 }
@@ -200,8 +206,9 @@ void compare(const Document& document, const std::string& pack, const std::strin
             continue;
         }
         if (name == "less") {
-            programs.push_back(document.wide ? Program{"less", {binary, "-S", "-#20", path}, "q", {}}
-                                             : Program{"less", {binary, path}, "q", {}});
+            programs.push_back(document.wide
+                                   ? Program{"less", {binary, "-S", "-#20", path}, "q", {}}
+                                   : Program{"less", {binary, path}, "q", {}});
         } else if (name == "most") {
             programs.push_back({"most", {binary, path}, "Q", kMostKeys});
         } else {
@@ -230,6 +237,7 @@ void compare(const Document& document, const std::string& pack, const std::strin
         figures.push_back(std::string(kind) + " bytes");
         figures.push_back(std::string(kind) + " us");
     }
+    figures.push_back("quit us");
     figures.push_back("peak memory KB");
     for (const std::string& figure : figures) {
         std::printf("%-18s", figure.c_str());

@@ -10,71 +10,123 @@
 #include "support/viewer_fixture.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
-#include "viewer/navigation.h"
 
 namespace selfdoc::testing {
 namespace {
 
 struct LookUpCase {
-    const char* name;
-    std::uint8_t scanCode;
-    int index;
-    std::uint8_t markerChar;
+    const char* keyName;
+    KeyEvent key;
+    const char* command;
 };
 
-TEST(LookUpCommand, ScanCodesSelectTheirCommands) {
+TEST(LookUpCommand, KeysSelectTheirCommands) {
     const std::vector<LookUpCase> cases = {
-        {"Left", 0x4B, 0, 0},   {"Right", 0x4D, 1, 0}, {"Home", 0x47, 2, 0},  {"End", 0x4F, 3, 0},
-        {"Esc", 0x01, 4, 0},    {"PgUp", 0x49, 5, 0},  {"PgDn", 0x51, 6, 0},  {"Down", 0x50, 7, 0},
-        {"Up", 0x48, 8, 0},     {"T", 0x14, 9, 0},     {"F", 0x21, 10, 0},    {"C", 0x2E, 11, 0},
-        {"N", 0x31, 12, 0},     {"F1", 0x3B, 13, '1'}, {"F2", 0x3C, 13, '2'}, {"F9", 0x43, 13, '9'},
-        {"F10", 0x44, 13, '0'},
+        {"Left", kLeft, "scrollLeft"},
+        {"Right", kRight, "scrollRight"},
+        {"Home", kHome, "goToTop"},
+        {"End", kEnd, "goToEnd"},
+        {"Esc", kEsc, "quitViewer"},
+        {"PgUp", kPgUp, "pageUp"},
+        {"PgDn", kPgDn, "pageDown"},
+        {"Down", kDown, "lineDown"},
+        {"Up", kUp, "lineUp"},
+        {"T", {'t', 0x14}, "printDocument"},
+        {"T", {'T', 0x14}, "printDocument"},
+        {"F", {'f', 0x21}, "findText"},
+        {"C", {'C', 0x2E}, "continueFind"},
+        {"N", {0x0E, 0x31}, "goToLine"},  // Ctrl+N: the scan code alone decides
+        {"F1", {0x00, 0x3B}, "markerJump"},
+        {"F2", {0x00, 0x3C}, "markerJump"},
+        {"F9", {0x00, 0x43}, "markerJump"},
+        {"F10", {0x00, 0x44}, "markerJump"},
+        {"Ctrl+C", {0x03, 0x2E}, "quitViewer"},
+        {"C", {0x00, 0x2E}, "continueFind"},  // Alt+C: only Ctrl+C ends
+        {"q", {'q', 0x10}, "quitViewer"},
+        {"q", {'Q', 0x10}, "quitViewer"},
+        {"/", {'/', 0x35}, "findText"},
+        {"Space", {' ', 0x39}, "pageDown"},
+        {"b", {'b', 0x30}, "pageUp"},
+        {"b", {0x02, 0x30}, "pageUp"},  // Ctrl+B runs b's command
+        {"j", {'J', 0x24}, "lineDown"},
+        {"k", {'k', 0x25}, "lineUp"},
+        {"g", {'g', 0x22}, "goToTop"},
+        {"G", {'G', 0x22}, "goToEnd"},
     };
     for (const LookUpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CommandChoice choice = lookUpCommand(c.scanCode);
-        EXPECT_EQ(choice.index, c.index);
-        if (c.index == kMarkerJumpIndex) {
-            EXPECT_EQ(choice.markerChar, c.markerChar);
-        }
+        SCOPED_TRACE(c.keyName);
+        const Command* command = lookUpCommand(c.key);
+        ASSERT_NE(command, nullptr);
+        EXPECT_STREQ(command->keyName, c.keyName);
+        EXPECT_STREQ(command->name, c.command);
     }
 }
 
-TEST(LookUpCommand, KeysOutsideTheTablesAreNoCommand) {
+TEST(LookUpCommand, KeysOutsideTheTableAreNoCommand) {
     const std::vector<std::pair<const char*, std::uint8_t>> cases = {
-        {"Tab", 0x0F},       {"Enter", 0x1C},      {"Space", 0x39},     {"Backspace", 0x0E},
-        {"Ins", 0x52},       {"Del", 0x53},        {"A", 0x1E},         {"Ctrl+[", 0x1A},
-        {"Shift+F1", 0x54},  {"Ctrl+F1", 0x5E},    {"Alt+F1", 0x68},    {"Alt+F10", 0x71},
-        {"Ctrl+Left", 0x73}, {"Ctrl+Right", 0x74}, {"Ctrl+Home", 0x77}, {"Ctrl+End", 0x75},
-        {"Ctrl+PgUp", 0x84}, {"Ctrl+PgDn", 0x76},  {"F11", 0x85},       {"F12", 0x86},
-        {"before F1", 0x3A}, {"after F10", 0x45},  {"none", 0x00},
+        {"Tab", 0x0F},        {"Enter", 0x1C},     {"Backspace", 0x0E}, {"Ins", 0x52},
+        {"Del", 0x53},        {"A", 0x1E},         {"Ctrl+[", 0x1A},    {"Shift+F1", 0x54},
+        {"Ctrl+F1", 0x5E},    {"Alt+F1", 0x68},    {"Alt+F10", 0x71},   {"Ctrl+Left", 0x73},
+        {"Ctrl+Right", 0x74}, {"Ctrl+Home", 0x77}, {"Ctrl+End", 0x75},  {"Ctrl+PgUp", 0x84},
+        {"Ctrl+PgDn", 0x76},  {"F11", 0x85},       {"F12", 0x86},       {"before F1", 0x3A},
+        {"after F10", 0x45},  {"none", 0x00},
     };
     for (const auto& [name, scanCode] : cases) {
-        EXPECT_EQ(lookUpCommand(scanCode).index, kNoCommand) << name;
+        EXPECT_EQ(lookUpCommand({0x00, scanCode}), nullptr) << name;
     }
 }
 
-// The rows of the movement commands and Esc hold their handlers, at the positions of their
-// keys in the KeyTable.
-TEST(CommandTable, MovementRowsHoldTheirHandlers) {
-    const struct {
-        int index;
-        const char* name;
-        CommandHandler handler;
-    } rows[] = {
-        {0, "scrollLeft", &withoutMarker<scrollLeft>},
-        {1, "scrollRight", &withoutMarker<scrollRight>},
-        {2, "goToTop", &withoutMarker<goToTop>},
-        {3, "goToEnd", &withoutMarker<goToEnd>},
-        {4, "quitViewer", &withoutMarker<quitViewer>},
-        {5, "pageUp", &withoutMarker<pageUp>},
-        {6, "pageDown", &withoutMarker<pageDown>},
-        {7, "lineDown", &withoutMarker<lineDown>},
-        {8, "lineUp", &withoutMarker<lineUp>},
+// Keys told apart by their character: '?' shares '/'s key, Ctrl+G and Alt+G g's.
+TEST(LookUpCommand, KeysWithAnotherCharacterOfATableKeyAreNoCommand) {
+    const std::vector<std::pair<const char*, KeyEvent>> cases = {
+        {"?", {'?', 0x35}},
+        {"Ctrl+G", {0x07, 0x22}},
+        {"Alt+G", {0x00, 0x22}},
     };
-    for (const auto& row : rows) {
-        EXPECT_STREQ(kCommandTable[row.index].name, row.name) << row.index;
-        EXPECT_EQ(kCommandTable[row.index].handler, row.handler) << row.name;
+    for (const auto& [name, key] : cases) {
+        EXPECT_EQ(lookUpCommand(key), nullptr) << name;
+    }
+}
+
+TEST(CommandTable, NoTwoRowsMatchTheSameKey) {
+    for (const Command& row : kCommandTable) {
+        const KeyEvent key{row.charCode == kAnyCharacter ? std::uint8_t{0}
+                                                         : static_cast<std::uint8_t>(row.charCode),
+                           row.scanCode};
+        EXPECT_EQ(lookUpCommand(key), &row) << row.keyName;
+    }
+}
+
+TEST(CommandTable, ARowWithACharacterCodeWantsBoth) {
+    const Command row{0x22, 'g', "g", "test", nullptr};
+    EXPECT_TRUE(row.matches({'g', 0x22}));
+    EXPECT_FALSE(row.matches({'G', 0x22}));
+    EXPECT_FALSE(row.matches({'g', 0x23}));
+    const Command anyCase{0x22, kAnyCharacter, "G", "test", nullptr};
+    EXPECT_TRUE(anyCase.matches({'G', 0x22}));
+    EXPECT_TRUE(anyCase.matches({0x07, 0x22}));
+}
+
+struct MoveCase {
+    KeyEvent key;
+    std::int16_t topLine;
+    std::int16_t columnOffset;
+};
+
+// Each movement key, from line 30 and column 40 of a 100-line document, moves the view as the
+// guide says it does.
+TEST(CommandLoop, MovementKeysMoveTheView) {
+    const std::vector<MoveCase> cases = {
+        {kLeft, 30, 20}, {kRight, 30, 60}, {kHome, 0, 0},   {kEnd, 77, 0},
+        {kPgUp, 8, 40},  {kPgDn, 52, 40},  {kDown, 31, 40}, {kUp, 29, 40},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.key.scanCode);
+        ViewerRun run(storedText(numberedLines(100)), {c.key});
+        run.runFrom({.topLine = 30, .columnOffset = 40});
+        ASSERT_EQ(run.screenCount(), 3u);
+        EXPECT_EQ(run.viewBefore(1).topLine, c.topLine);
+        EXPECT_EQ(run.viewBefore(1).columnOffset, c.columnOffset);
     }
 }
 
@@ -122,7 +174,7 @@ TEST(CommandLoop, KeysAreToldApartByScanCodeAlone) {
 // would repaint in the attribute the last escape left.
 TEST(CommandLoop, DroppedKeysChangeNothing) {
     const std::vector<KeyEvent> keys = {
-        {0x09, 0x0F}, kEnter,       typed(' '),   kBackspace,   kIns,
+        {0x09, 0x0F}, kEnter,       typed('x'),   kBackspace,   kIns,
         kDel,         typed('a'),   typed('Z'),   {0x1B, 0x1A}, {0x00, 0x54},
         {0x00, 0x5E}, {0x00, 0x68}, {0x00, 0x73}, {0x00, 0x74}, {0x00, 0x77},
         {0x00, 0x75}, {0x00, 0x84}, {0x00, 0x76}, {0x00, 0x85}, {0x00, 0x86},
@@ -138,6 +190,23 @@ TEST(CommandLoop, DroppedKeysChangeNothing) {
             << "after key " << n - 1;
         EXPECT_EQ(run.viewBefore(n).textAttribute, 0x1E);
         EXPECT_EQ(run.viewBefore(n).topLine, 2);
+    }
+}
+
+// What a terminal pastes arrives as characters with scan code 0: none of them, not even the
+// letters of commands or an Esc's character, is a command.
+TEST(CommandLoop, PastedCharactersAreNoCommand) {
+    std::vector<KeyEvent> keys;
+    for (int c = 0x20; c < 0x100; ++c) {
+        keys.push_back({static_cast<std::uint8_t>(c), 0x00});
+    }
+    ViewerRun run(storedText(numberedLines(40)), keys);
+    run.runFrom({.topLine = 2, .columnOffset = 0});
+    ASSERT_EQ(run.screenCount(), keys.size() + 2);
+    for (std::size_t n = 1; n <= keys.size(); ++n) {
+        EXPECT_EQ(screenDifferences(run.screenBefore(0), run.screenBefore(n)),
+                  std::vector<std::string>{})
+            << "after character " << int{keys[n - 1].charCode};
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "pc/pc_keys.h"
+
 namespace selfdoc {
 namespace {
 
@@ -79,10 +81,13 @@ void TextScreen::writeCharAttr(std::uint8_t character, std::uint8_t attribute, i
 
 void TextScreen::teletype(std::uint8_t character) {
     switch (character) {
-        case 0x0D:
+        case kBell:
+            ++bellsRung_;
+            return;
+        case kCarriageReturn:
             cursor_.column = 0;
             return;
-        case 0x0A:
+        case kLineFeed:
             break;
         default:
             cells_[cursor_.row][cursor_.column].character = character;

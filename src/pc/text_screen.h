@@ -63,10 +63,13 @@ class TextScreen {
     void scroll(const ScreenRect& rect, int count, std::uint8_t fill);
     // Writes `count` cells from the cursor on, into the following rows when the row ends.
     void writeCharAttr(std::uint8_t character, std::uint8_t attribute, int count);
+    // BEL rings the bell and writes nothing, as on a PC.
     void teletype(std::uint8_t character);
     // Journals a hint: the content of `rect` was redrawn moved by `rows` down and `columns`
     // right. A move as large as the rectangle keeps nothing and is not journalled.
     void noteMoved(const ScreenRect& rect, int rows, int columns);
+    // How often the bell has rung since the screen was made.
+    std::uint32_t bellsRung() const { return bellsRung_; }
 
     // Scrolls and hints since the journal was last cleared; `journalOverflowed` says that
     // more happened than the journal holds.
@@ -90,6 +93,7 @@ class TextScreen {
     int journalLength_ = 0;
     bool journalOverflowed_ = false;
     RowSet changedRows_ = kAllRows;
+    std::uint32_t bellsRung_ = 0;
 };
 
 // The screen half of ConsoleServices over a TextScreen; the key half is left to the subclass.

@@ -22,6 +22,7 @@
 //   ECH  CSI n X          n blanks from the cursor on, in the background set; the cursor stays
 //   ICH/DCH CSI n @ / P   insert or delete n cells at the cursor, the rest of the row moving
 //   CHA  CSI n G          to column n of the cursor's row
+//   BEL                   once for each time the screen's bell rang
 // The first frame and every frame after invalidate() or a size change reset the scroll band
 // and clear the terminal, then write only the cells that are not blank in the clear's
 // colour. Later frames replay the screen's journal of whole-width scrolls as terminal
@@ -106,6 +107,7 @@ class Presenter {
 
     void repaintAll(const TextScreen& screen);
     void showNotice();
+    void ringBells(const TextScreen& screen);
     void replayJournal(const TextScreen& screen);
     void replayScroll(const ScrollRecord& scroll);
     void followMove(const TextScreen& screen, const ScrollRecord& move);
@@ -145,6 +147,7 @@ class Presenter {
     TerminalSequences sequences_;
     RowSet rowsToCompare_ = kAllRows;  // terminal rows that may differ from the screen
     int lineDrawing_ = kUnknown;       // 1 when the DEC set is chosen, 0 for ASCII
+    std::uint32_t bellsRung_ = 0;      // the screen's bells already sent as BEL
     std::string out_;
     TerminalSize size_{};
     int hiddenRows_ = 0;   // screen rows above the terminal's row 0: 0, or 1 on 24 rows

@@ -2,14 +2,19 @@
 
 #include <string_view>
 
+#include "pc/pc_keys.h"
+
 namespace selfdoc {
 namespace {
 
-// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
+// How long the start of a sequence waits for the rest of it before what came counts as keys.
 constexpr int kEscDelayMilliseconds = 25;
+// An ESC that came alone in its read is the Esc key when nothing follows within this much:
+// terminals write a key's sequence at once, so only a sequence the writer or a relay (tmux,
+// ssh) split right after its ESC needs these few milliseconds.
+constexpr int kLoneEscGraceMilliseconds = 2;
 
-constexpr KeyEvent kEscape{0x1B, 0x01};
-constexpr KeyEvent kSuspendKey{0x1A, 0x2C};  // Ctrl+Z
+constexpr KeyEvent kSuspendKey = keys::ctrl('z');
 
 }  // namespace
 
@@ -17,7 +22,7 @@ KeyEvent TerminalConsole::readKey() {
     while (true) {
         handleSignals();
         if (terminal_.finished()) {
-            return kEscape;
+            return keys::kEsc;
         }
         std::optional<KeyEvent> key = pending_.next(false);
         if (!key) {
@@ -28,6 +33,10 @@ KeyEvent TerminalConsole::readKey() {
                     break;
                 case Terminal::Wait::Input:
                     pending_.commit(terminal_.read(pending_.space()));
+                    if (pending_.holdsLoneEscape() &&
+                        terminal_.wait(kLoneEscGraceMilliseconds) == Terminal::Wait::Timeout) {
+                        key = pending_.next(true);
+                    }
                     break;
                 case Terminal::Wait::Signal:
                     break;

@@ -5,28 +5,22 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::uint8_t kBackspaceCode = 0x08;
-constexpr std::uint8_t kScanDel = 0x53;
-constexpr std::uint8_t kScanLeft = 0x4B;
-constexpr std::uint8_t kScanRight = 0x4D;
-constexpr std::uint8_t kScanIns = 0x52;
-constexpr std::uint8_t kScanHome = 0x47;
-constexpr std::uint8_t kScanEnd = 0x4F;
 constexpr std::uint8_t kFirstTypedCode = 0x1C;
 constexpr std::uint8_t kLastTypedCode = 0x7F;
 constexpr std::uint8_t kSpace = 0x20;
 
 // One call's editing state: where the field starts and the index of the byte under the cursor.
 struct Edit {
-    Viewer& viewer;
+    ConsoleServices& console;
     InputField& field;
+    std::uint8_t& insertMode;
     CursorPosition leftEnd;
     int position = 0;
 
-    void placeCursor() { viewer.console.setCursor(leftEnd.row, leftEnd.column + position); }
+    void placeCursor() { console.setCursor(leftEnd.row, leftEnd.column + position); }
 
     void redraw() {
-        drawField(viewer, field, leftEnd);
+        drawField(console, field, leftEnd);
         placeCursor();
     }
 
@@ -80,7 +74,7 @@ struct Edit {
         if (position == field.capacity || code < kFirstTypedCode || code > kLastTypedCode) {
             return;
         }
-        if (viewer.insertMode == 1) {
+        if (insertMode == 1) {
             // The bytes from the position make room; the last text byte is lost.
             std::copy_backward(field.text.begin() + position,
                                field.text.begin() + field.capacity - 1,
@@ -88,7 +82,7 @@ struct Edit {
             redraw();
         }
         field.text[position] = code;
-        viewer.console.writeCharAttr(code, kFieldAttribute, 1);
+        console.writeCharAttr(code, kFieldAttribute, 1);
         ++position;
         placeCursor();
     }
@@ -100,13 +94,12 @@ void clearField(InputField& field) {
     std::fill(field.text.begin(), field.text.begin() + field.capacity, 0);
 }
 
-void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd) {
-    ConsoleServices& console = viewer.console;
+void drawField(ConsoleServices& console, const InputField& field, CursorPosition leftEnd) {
     console.setCursor(leftEnd.row, leftEnd.column);
     console.writeCharAttr(kSpace, kFieldAttribute, field.capacity);
     for (int i = 0; i < field.capacity; ++i) {
         const std::uint8_t b = field.text[i];
-        if (b == 0 || b == 0x0D) {
+        if (b == 0 || b == kCarriageReturn) {
             break;
         }
         console.setCursor(leftEnd.row, leftEnd.column + i);
@@ -115,12 +108,13 @@ void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd) 
     console.setCursor(leftEnd.row, leftEnd.column);
 }
 
-std::uint8_t editField(Viewer& viewer, InputField& field) {
-    Edit edit{viewer, field, viewer.console.readCursor()};
-    drawField(viewer, field, edit.leftEnd);
+std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t& insertMode) {
+    Edit edit{console, field, insertMode, console.readCursor()};
+    drawField(console, field, edit.leftEnd);
     while (true) {
-        const KeyEvent key = viewer.console.readKey();
-        if (key.charCode == kEscCode) {
+        const KeyEvent key = console.readKey();
+        // Ctrl+C leaves a prompt as Esc does, as it leaves the viewer.
+        if (key.charCode == kEscCode || key == keys::ctrl('c')) {
             clearField(field);
             return kEscCode;
         }
@@ -128,20 +122,20 @@ std::uint8_t editField(Viewer& viewer, InputField& field) {
             return kEnterCode;
         }
         switch (key.scanCode) {
-            case kScanDel:
+            case scan::kDel:
                 edit.deleteAtPosition();
                 continue;
-            case kScanLeft:
+            case scan::kLeft:
                 edit.moveLeft();
                 continue;
-            case kScanRight:
+            case scan::kRight:
                 edit.moveRight();
                 continue;
-            case kScanIns:
-                viewer.insertMode ^= 1;
+            case scan::kIns:
+                insertMode ^= 1;
                 continue;
-            case kScanHome:
-            case kScanEnd:
+            case scan::kHome:
+            case scan::kEnd:
                 edit.empty();
                 continue;
             default:

@@ -18,7 +18,6 @@ inline constexpr int kTitleLength = 80;
 struct ViewState {
     std::int16_t topLine = 0;           // line on window row 1
     std::int16_t columnOffset = 0;      // raw bytes of each line skipped before drawing; >= 0
-    std::uint16_t renderRow = 0;        // screen row drawLine draws on (1 to 23 when used)
     std::uint8_t textAttribute = 0x07;  // attribute of document text and of the window's fill
 };
 
@@ -26,6 +25,7 @@ struct ViewState {
 struct StatusMessage {
     std::array<std::uint8_t, kScreenColumns> text{};  // code page 437, blank-padded
     bool pending = false;
+    bool shown = false;  // on the status row until the next key
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.

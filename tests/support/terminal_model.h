@@ -64,6 +64,7 @@ class TerminalModel {
     int bandTop() const { return top_; }
     int bandBottom() const { return bottom_; }
     const std::vector<std::string>& errors() const { return errors_; }
+    int bells() const { return bells_; }
 
     // Every cell differently coloured and not blank, to see what a repaint leaves.
     void scribble();
@@ -88,6 +89,7 @@ class TerminalModel {
     ModelCell pen_;
     bool lineDrawing_ = false;
     std::optional<char32_t> lastGlyph_;  // what REP repeats
+    int bells_ = 0;
     std::vector<std::string> errors_;
 };
 

@@ -6,49 +6,6 @@
 #include "viewer/command_loop.h"
 
 namespace selfdoc::testing {
-namespace {
-
-// US layout: scan codes of the unshifted characters and of their shifted forms.
-constexpr std::string_view kRows[] = {
-    "1234567890-=",
-    "qwertyuiop[]",
-    "asdfghjkl;'`",
-    "\\zxcvbnm,./",
-};
-constexpr std::string_view kShiftedRows[] = {
-    "!@#$%^&*()_+",
-    "QWERTYUIOP{}",
-    "ASDFGHJKL:\"~",
-    "|ZXCVBNM<>?",
-};
-constexpr std::uint8_t kRowScan[] = {0x02, 0x10, 0x1E, 0x2B};
-
-std::uint8_t scanOf(char c) {
-    if (c == ' ') {
-        return 0x39;
-    }
-    for (int r = 0; r < 4; ++r) {
-        for (std::string_view row : {kRows[r], kShiftedRows[r]}) {
-            const auto at = row.find(c);
-            if (at != std::string_view::npos) {
-                // The backslash row starts one key before z (0x2B), then z is 0x2C.
-                return static_cast<std::uint8_t>(kRowScan[r] + at);
-            }
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
-KeyEvent functionKey(int n) {
-    return {0x00, static_cast<std::uint8_t>(0x3B + n - 1)};
-}
-
-KeyEvent typed(char c) {
-    return {static_cast<std::uint8_t>(c), scanOf(c)};
-}
-
 std::vector<KeyEvent> typed(std::string_view text) {
     std::vector<KeyEvent> keys;
     for (char c : text) {
@@ -61,8 +18,8 @@ std::vector<std::uint8_t> storedText(const std::vector<std::string>& lines) {
     std::vector<std::uint8_t> text;
     for (const std::string& line : lines) {
         text.insert(text.end(), line.begin(), line.end());
-        text.push_back(0x0D);
-        text.push_back(0x0A);
+        text.push_back(kCarriageReturn);
+        text.push_back(kLineFeed);
     }
     return text;
 }
