@@ -83,7 +83,9 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         rowsToCompare_ = kAllRows;
     }
     screen.clearJournal();
-    for (int row = 0; row < visibleRows_; ++row) {
+    const int first = firstRowToUpdate(screen);
+    for (int k = 0; k < visibleRows_; ++k) {
+        const int row = (first + k) % visibleRows_;
         if ((rowsToCompare_ & (RowSet{1} << row)) != 0) {
             updateRow(screen, row);
         }
@@ -98,6 +100,33 @@ void Presenter::ringBells(const TextScreen& screen) {
     for (; bellsRung_ != screen.bellsRung(); ++bellsRung_) {
         out_ += '\a';
     }
+}
+
+// Rows are updated from this one on, round to the one above it: a row whose first changed
+// cell is in the colours set needs no SGR to begin with (a key often changes one window row
+// and the status row's digits, and the colours set are those of whichever came last), else
+// the cursor's row, which needs no move.
+int Presenter::firstRowToUpdate(const TextScreen& screen) const {
+    const int cursorRow = cursorRow_ >= 0 && cursorRow_ < visibleRows_ ? cursorRow_ : 0;
+    if (attribute_ == kUnknown) {
+        return cursorRow;
+    }
+    for (int k = 0; k < visibleRows_; ++k) {
+        const int row = (cursorRow + k) % visibleRows_;
+        if ((rowsToCompare_ & (RowSet{1} << row)) == 0) {
+            continue;
+        }
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& want = screen.cell(row + hiddenRows_, column);
+            if (!looksSame(shown_[row][column], want)) {
+                if (want.attribute == attribute_) {
+                    return row;
+                }
+                break;
+            }
+        }
+    }
+    return cursorRow;
 }
 
 void Presenter::showNotice() {

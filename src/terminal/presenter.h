@@ -121,6 +121,7 @@ class Presenter {
     void resetBand();
     bool bandIsFull() const { return bandTop_ == 0 && bandBottom_ == size_.rows; }
     bool relativeMoveReaches(int from, int to) const;
+    int firstRowToUpdate(const TextScreen& screen) const;
     void updateRow(const TextScreen& screen, int row);
     // Writes the run of `length` cells like `cell` from `column` on, or only its first cell
     // when no run sequence is shorter; returns the cells written. `next` is the next column of
