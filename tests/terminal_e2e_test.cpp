@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Output, PlainTextOutputFails, ::testing::ValuesIn(kOutp
                          });
 
 TEST_F(PlainTextOutput, APipeGetsTheDocumentAsText) {
-    const auto result = testing::runProcess({viewer_});
+    const auto result = testing::runProcess(document_.command);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
 }
@@ -463,7 +463,7 @@ TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
     TmuxSession tmux(guide.program, 80, 25, kTrueColour);
     EXPECT_EQ(tmux.waitForScreen(first, ColourDepth::TrueColour), "");
     // The window holds the guide's first 23 lines, as a pipe gets them too.
-    const std::vector<std::string> lines = testing::plainLines(guide.program);
+    const std::vector<std::string> lines = testing::plainLines(guide.command);
     ASSERT_GE(lines.size(), 23u);
     const PaneCapture c = tmux.capture();
     for (int row = 1; row <= 23; ++row) {

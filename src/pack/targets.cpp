@@ -1,6 +1,6 @@
 #include "pack/targets.h"
 
-#include "pack/stub_patcher.h"
+#include "pack/elf_stub.h"
 
 // Defined by the generated stub_blobs.S for each stub the build made (src/pack/CMakeLists.txt);
 // weak, so that a target whose stub was not built has a null, empty blob.
@@ -24,9 +24,9 @@ std::span<const std::uint8_t> blob(const std::uint8_t* begin, const std::uint8_t
 std::vector<Target> allTargets() {
     return {
         {"linux-x86_64", blob(selfdocStub_linux_x86_64_Begin, selfdocStub_linux_x86_64_End),
-         patchStub},
+         patchElfStub},
         {"linux-aarch64", blob(selfdocStub_linux_aarch64_Begin, selfdocStub_linux_aarch64_End),
-         patchStub},
+         patchElfStub},
     };
 }
 

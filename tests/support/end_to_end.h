@@ -18,18 +18,30 @@ namespace selfdoc::testing {
 
 // A program to run and what it was packed from, as the viewer holds it.
 struct ShownDocument {
-    std::string program;
+    std::string program;                   // the command line that runs it, for a shell
     std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
     std::vector<std::uint8_t> titleBytes;  // the 80 stored title bytes
+    std::vector<std::string> command;      // the same command as arguments
 };
 
+// The target the end-to-end programs are packed for: SELFDOC_E2E_TARGET names it (ctest runs
+// the end-to-end tests once more for each target the build can run, tests/CMakeLists.txt),
+// else the packer's default. A program of another architecture runs under its user-mode
+// emulator, qemu-ARCH-static.
+struct EndToEndTarget {
+    std::string name;                 // empty: the packer's default
+    std::vector<std::string> runner;  // what the program's path follows on a command line
+};
+const EndToEndTarget& endToEndTarget();
+
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
-// and `title` into a program in `dir`. Throws when the packer refuses it.
+// and `title` into a program for endToEndTarget() in `dir`. Throws when the packer refuses
+// it.
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
                                const std::string& title = "Test document");
 
-// The built-in guide (the selfdoc program of the build) and its document and title converted
-// as its build packed them.
+// The built-in guide (the selfdoc program of the build, or the guide packed the same way for
+// endToEndTarget()) and its document and title converted as its build packed them.
 ShownDocument builtInGuide();
 
 // The headless viewer on `document`, run through `keys` (then Esc).
@@ -61,9 +73,9 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
 
 std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);
 
-// The lines of `program`'s document as it writes them to a pipe: each as the viewer shows
-// it from column 0, whole, in UTF-8.
-std::vector<std::string> plainLines(const std::string& program);
+// The lines of the document the program `command` runs writes to a pipe: each as the viewer
+// shows it from column 0, whole, in UTF-8.
+std::vector<std::string> plainLines(const std::vector<std::string>& command);
 // The first 80 glyphs of such a line, trailing blanks dropped, as PaneCapture::text gives.
 std::string firstColumns(const std::string& line);
 
