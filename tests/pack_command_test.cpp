@@ -155,13 +155,17 @@ struct PackedContents {
 };
 
 PackedContents packedContents(const Bytes& program) {
-    const auto located = locateRegion(program);
+    const auto located = locateRegionHeader(program);
     if (!std::holds_alternative<std::size_t>(located)) {
         return {};
     }
+    // A program holds only the part of its region the image uses; the rest reads as zeros.
     const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
                                                 std::get<std::size_t>(located) + kRegionHeaderSize);
-    const Bytes region(contents, contents + static_cast<std::ptrdiff_t>(kRegionCapacity));
+    Bytes region(contents,
+                 contents + std::min<std::ptrdiff_t>(program.end() - contents,
+                                                     static_cast<std::ptrdiff_t>(kRegionCapacity)));
+    region.resize(kRegionCapacity, 0);
     const DocumentImage image({region.data() + kRegionTitleSize, kMaxImageSize});
     const auto text = image.documentText();
     return {Bytes(region.begin(), region.begin() + kRegionTitleSize),
@@ -684,9 +688,11 @@ TEST_F(PackCommand, OutputDashWritesTheProgramToStandardOutput) {
     writeBytes(at("doc.txt"), "to stdout\n");
     const auto run = pack({"-o", "-", "doc.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.size(), readBytes(SELFDOC_STUB_PATH).size());
     EXPECT_EQ(packedContents(Bytes(run.out.begin(), run.out.end())).text, bytesOf("to stdout\r\n"));
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
+    // The same program as written to a file.
+    ASSERT_EQ(pack({"-o", "file", "doc.txt"}).status, 0);
+    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("file")));
 }
 
 TEST_F(PackCommand, OutputDashIsRefusedOnATerminal) {
