@@ -159,12 +159,10 @@ PackedContents packedContents(const Bytes& program) {
     if (!std::holds_alternative<std::size_t>(located)) {
         return {};
     }
-    // A program holds only the part of its region the image uses; the rest reads as zeros.
+    // The file holds the region's used bytes; the rest is zero, as the loader leaves it.
     const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
                                                 std::get<std::size_t>(located) + kRegionHeaderSize);
-    Bytes region(contents,
-                 contents + std::min<std::ptrdiff_t>(program.end() - contents,
-                                                     static_cast<std::ptrdiff_t>(kRegionCapacity)));
+    Bytes region(contents, program.end());
     region.resize(kRegionCapacity, 0);
     const DocumentImage image({region.data() + kRegionTitleSize, kMaxImageSize});
     const auto text = image.documentText();
@@ -688,11 +686,11 @@ TEST_F(PackCommand, OutputDashWritesTheProgramToStandardOutput) {
     writeBytes(at("doc.txt"), "to stdout\n");
     const auto run = pack({"-o", "-", "doc.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(pack({"-o", "prog", "doc.txt"}).status, 0);
+    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("prog")));
+    fs::remove(at("prog"));
     EXPECT_EQ(packedContents(Bytes(run.out.begin(), run.out.end())).text, bytesOf("to stdout\r\n"));
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
-    // The same program as written to a file.
-    ASSERT_EQ(pack({"-o", "file", "doc.txt"}).status, 0);
-    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("file")));
 }
 
 TEST_F(PackCommand, OutputDashIsRefusedOnATerminal) {
