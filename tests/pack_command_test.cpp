@@ -154,14 +154,16 @@ struct PackedContents {
     Bytes text;
 };
 
+// A program stores the region up to the image's end; the rest is zeros, as the loader gives it.
 PackedContents packedContents(const Bytes& program) {
-    const auto located = locateRegion(program);
+    const auto located = locateRegionHeader(program);
     if (!std::holds_alternative<std::size_t>(located)) {
         return {};
     }
     const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
                                                 std::get<std::size_t>(located) + kRegionHeaderSize);
-    const Bytes region(contents, contents + static_cast<std::ptrdiff_t>(kRegionCapacity));
+    Bytes region(contents, program.end());
+    region.resize(kRegionCapacity, 0);
     const DocumentImage image({region.data() + kRegionTitleSize, kMaxImageSize});
     const auto text = image.documentText();
     return {Bytes(region.begin(), region.begin() + kRegionTitleSize),
@@ -684,7 +686,9 @@ TEST_F(PackCommand, OutputDashWritesTheProgramToStandardOutput) {
     writeBytes(at("doc.txt"), "to stdout\n");
     const auto run = pack({"-o", "-", "doc.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.size(), readBytes(SELFDOC_STUB_PATH).size());
+    ASSERT_EQ(pack({"-o", "file", "doc.txt"}).status, 0);
+    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("file")));
+    fs::remove(at("file"));
     EXPECT_EQ(packedContents(Bytes(run.out.begin(), run.out.end())).text, bytesOf("to stdout\r\n"));
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
 }
