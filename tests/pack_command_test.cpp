@@ -154,12 +154,12 @@ struct PackedContents {
     Bytes text;
 };
 
-// A program stores the region up to the image's end; the rest is zeros, as the loader gives it.
 PackedContents packedContents(const Bytes& program) {
     const auto located = locateRegionHeader(program);
     if (!std::holds_alternative<std::size_t>(located)) {
         return {};
     }
+    // The file holds the region's used bytes; the rest is zero, as the loader leaves it.
     const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
                                                 std::get<std::size_t>(located) + kRegionHeaderSize);
     Bytes region(contents, program.end());
@@ -686,9 +686,9 @@ TEST_F(PackCommand, OutputDashWritesTheProgramToStandardOutput) {
     writeBytes(at("doc.txt"), "to stdout\n");
     const auto run = pack({"-o", "-", "doc.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(pack({"-o", "file", "doc.txt"}).status, 0);
-    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("file")));
-    fs::remove(at("file"));
+    ASSERT_EQ(pack({"-o", "prog", "doc.txt"}).status, 0);
+    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("prog")));
+    fs::remove(at("prog"));
     EXPECT_EQ(packedContents(Bytes(run.out.begin(), run.out.end())).text, bytesOf("to stdout\r\n"));
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
 }
