@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--check", "-o", "out", "good.txt"},
                     2,
                     "selfdoc-pack: --output excludes --check\n" + kUsageHint},
+        RefusalCase{"TargetWithHtml",
+                    {"--html", "--target", "linux-x86_64", "-o", "out", "good.txt"},
+                    2,
+                    "selfdoc-pack: --html excludes --target\n" + kUsageHint},
         RefusalCase{
             "UnknownOption",
             {"--fast", "-o", "out", "good.txt"},
@@ -270,6 +275,67 @@ TEST_F(PackCommand, ANamedPipeWithoutAWriterIsReadAsEmpty) {
     const auto run = pack({"--check", "pipe"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("pipe: a valid document\nlines:         0\n", 0), 0u) << run.out;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    return lines;
+}
+
+// The ELF machine each target's programs must be built for.
+std::uint16_t machineOf(const std::string& target) {
+    if (target == "linux-x86_64") {
+        return 62;
+    }
+    if (target == "linux-aarch64") {
+        return 183;
+    }
+    return 0;
+}
+
+TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
+    const auto listed = pack({"--list-targets"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const auto targets = linesOf(listed.out);
+#if defined(__aarch64__)
+    const std::string native = "linux-aarch64";
+#else
+    const std::string native = "linux-x86_64";
+#endif
+    EXPECT_NE(std::find(targets.begin(), targets.end(), native), targets.end()) << listed.out;
+    writeBytes(at("doc.txt"), "one line\n");
+    ASSERT_EQ(pack({"-o", "default", "doc.txt"}).status, 0);
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        const auto run = pack({"--target", target, "-o", target, "doc.txt"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Bytes program = readBytes(at(target));
+        ASSERT_GT(program.size(), 20u);
+        EXPECT_TRUE(std::equal(program.begin(), program.begin() + 4,
+                               "\x7F"
+                               "ELF"));
+        EXPECT_EQ(program[18] | (program[19] << 8), machineOf(target));
+        if (target == native) {
+            EXPECT_EQ(program, readBytes(at("default")));
+        }
+    }
+}
+
+TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {
+    std::string names;
+    for (const auto& target : linesOf(pack({"--list-targets"}).out)) {
+        names += (names.empty() ? "" : ", ") + target;
+    }
+    writeBytes(at("doc.txt"), "one line\n");
+    const auto run = pack({"--target", "linux-vax", "-o", "out", "doc.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "selfdoc-pack: this packer cannot write target linux-vax; it writes " +
+                           names + "\n" + kUsageHint);
+    EXPECT_FALSE(fs::exists(at("out")));
 }
 
 TEST_F(PackCommand, HelpAndVersionSucceed) {

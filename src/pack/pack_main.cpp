@@ -9,10 +9,7 @@
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
-
-// The viewer stub, embedded at build time (see CMakeLists.txt).
-extern "C" const std::uint8_t selfdocStubBegin[];
-extern "C" const std::uint8_t selfdocStubEnd[];
+#include "pack/targets.h"
 
 namespace {
 
@@ -35,6 +32,7 @@ int main(int argc, char** argv) {
     std::string encoding = "utf-8";
     bool check = false;
     bool html = false;
+    std::string targetName(nativeTargetName());
     auto* titleOption =
         app.add_option("--title", title,
                        "Title shown on the top row, at most 78 characters, in the same encoding "
@@ -52,9 +50,22 @@ int main(int argc, char** argv) {
     auto* checkOption = app.add_flag("--check", check,
                                      "Only validate the document and print a summary; "
                                      "writes nothing");
+    auto* targetOption = app.add_option("--target", targetName, "The system the program is for")
+                             ->capture_default_str();
+    app.add_flag_callback(
+        "--list-targets",
+        [] {
+            for (const Target& target : availableTargets()) {
+                std::cout << target.name << '\n';
+            }
+            throw CLI::Success();
+        },
+        "Name the targets this packer can write, one a line, and end");
     app.add_option("DOCUMENT", request.documentPath, "The text document to pack")->required();
     checkOption->excludes(outputOption);
     checkOption->excludes(htmlOption);
+    checkOption->excludes(targetOption);
+    htmlOption->excludes(targetOption);
 
     try {
         app.parse(argc, argv);
@@ -83,6 +94,9 @@ int main(int argc, char** argv) {
         }
         return packHtmlDocument(request, pageTemplate(), moduleStub(), std::cerr);
     }
-    const std::span<const std::uint8_t> stub(selfdocStubBegin, selfdocStubEnd);
-    return packDocument(request, stub, std::cerr);
+    const auto target = targetNamed(targetName);
+    if (const auto* error = std::get_if<PackError>(&target)) {
+        return usageError(error->message);
+    }
+    return packDocument(request, std::get<Target>(target), std::cerr);
 }

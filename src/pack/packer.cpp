@@ -70,15 +70,14 @@ int reportRejection(std::ostream& errors, std::string_view subject, const PackEr
     return reject(errors, subject, error);
 }
 
-int packDocument(const PackRequest& request, std::span<const std::uint8_t> stub,
-                 std::ostream& errors) {
+int packDocument(const PackRequest& request, const Target& target, std::ostream& errors) {
     const auto prepared = prepareDocument(request, errors);
     if (!prepared) {
         return kExitRejected;
     }
-    const auto program = patchStub(stub, prepared->title, prepared->image);
+    const auto program = target.write(target.stub, prepared->title, prepared->image);
     if (const auto* error = std::get_if<PackError>(&program)) {
-        return reject(errors, "built-in viewer stub", *error);
+        return reject(errors, "built-in " + std::string(target.name) + " viewer stub", *error);
     }
     if (auto failure = writeOutputFile(
             request.outputPath, std::get<std::vector<std::uint8_t>>(program), kExecutableMode)) {

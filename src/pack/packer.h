@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pack/pack_error.h"
+#include "pack/targets.h"
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
 
@@ -44,9 +45,8 @@ std::optional<PreparedDocument> prepareDocument(const PackRequest& request, std:
 // Reports a refusal of `subject` and answers the exit status for it.
 int reportRejection(std::ostream& errors, std::string_view subject, const PackError& error);
 
-// Writes the packed program to request.outputPath. Answers the exit status.
-int packDocument(const PackRequest& request, std::span<const std::uint8_t> stub,
-                 std::ostream& errors);
+// Writes the packed program for `target` to request.outputPath. Answers the exit status.
+int packDocument(const PackRequest& request, const Target& target, std::ostream& errors);
 
 // Validates the document (and the title, if one is given) and prints its summary to `out`.
 // Answers the exit status.

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "image/stub_region.h"
+#include "pack/stub_patcher.h"
+#include "pack/targets.h"
 
 namespace selfdoc {
 namespace {
@@ -120,7 +122,9 @@ class PackHtmlDocument : public ::testing::Test {
 TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
-    ASSERT_EQ(packDocument(request("program"), stub, errors), kExitPacked) << errors.str();
+    ASSERT_EQ(packDocument(request("program"), Target{"module", stub, patchStub}, errors),
+              kExitPacked)
+        << errors.str();
     ASSERT_EQ(packHtmlDocument(request("page.html"),
                                "<title>@@SELFDOC_TITLE@@</title>"
                                "<script>@@SELFDOC_WASM@@</script>",
