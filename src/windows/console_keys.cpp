@@ -47,6 +47,19 @@ constexpr std::array<std::uint16_t, 10> kSilentKeys = {
     0x1D, 0x2A, 0x36, 0x38, 0x3A, 0x45, 0x46, 0x5B, 0x5C, 0x5D};
 // clang-format on
 
+// Keys that type a control character, which some consoles (Wine's among them) leave out of
+// the event.
+struct ControlKey {
+    std::uint8_t scan;
+    std::uint8_t character;
+};
+constexpr std::array<ControlKey, 4> kControlKeys = {{
+    {0x01, 0x1B},  // Esc
+    {0x0E, 0x08},  // Backspace
+    {0x0F, 0x09},  // Tab
+    {0x1C, 0x0D},  // Enter
+}};
+
 constexpr std::uint8_t kTabScan = 0x0F;
 constexpr std::uint8_t kCtrl2Scan = 0x03;
 
@@ -101,6 +114,11 @@ std::optional<KeyEvent> pcKeyFor(const ConsoleKey& key) {
         return KeyEvent{0x00, kTabScan};
     }
     if (key.character == 0) {
+        for (const ControlKey& k : kControlKeys) {
+            if (k.scan == scan && !ctrl) {
+                return KeyEvent{k.character, scan};
+            }
+        }
         if (ctrl && scan == kCtrl2Scan) {
             return KeyEvent{0x00, kCtrl2Scan};
         }

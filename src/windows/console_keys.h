@@ -6,6 +6,8 @@
 //   - Alt with a character key gives character 0 and the key's scan code (Alt with the
 //     digit row, '-' and '=' the PC's 0x78-0x83), except where Ctrl+Alt is AltGr typing a
 //     character;
+//   - Esc, Backspace, Tab and Enter type their control characters even where the console
+//     leaves them out;
 //   - Shift+Tab gives character 0;
 //   - the keypad's keys type their digits when the console says they do (NumLock);
 //   - every other character goes as its code page 437 byte with the key's scan code.

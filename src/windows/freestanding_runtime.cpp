@@ -1,5 +1,7 @@
 // What the compiler and the standard headers expect of a C and C++ runtime, for a program
-// linked without one (-nostdlib): the memory functions the compiler emits calls to, the
+// linked without one (-nostdlib): the memory functions the compiler emits calls to, operator
+// new from a fixed arena (the viewer allocates nothing after start-up, and the deleting
+// destructors of its polymorphic classes only need operator delete to exist), the
 // pure-virtual trap, and the standard library's throw helpers, which end the program since
 // nothing here throws or catches (-fno-exceptions).
 #include <windows.h>
@@ -66,6 +68,34 @@ void __cxa_pure_virtual() {
 }
 
 }  // extern "C"
+
+namespace {
+
+constexpr std::size_t kArenaSize = 16 * 1024;
+alignas(16) unsigned char arena[kArenaSize];
+std::size_t arenaUsed = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    const std::size_t rounded = (size + 15) & ~std::size_t{15};
+    if (rounded > kArenaSize - arenaUsed) {
+        ExitProcess(3);
+    }
+    void* block = arena + arenaUsed;
+    arenaUsed += rounded;
+    return block;
+}
+
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+
+// The arena is never given back: blocks live as long as the program.
+void operator delete(void*) noexcept {}
+void operator delete(void*, std::size_t) noexcept {}
+void operator delete[](void*) noexcept {}
+void operator delete[](void*, std::size_t) noexcept {}
 
 namespace std {
 
