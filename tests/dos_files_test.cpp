@@ -106,28 +106,6 @@ TEST(PrinterText, GlyphsInUtf8WithLineEndsAndMarkupAsStored) {
     }
 }
 
-TEST(PrintJobTitle, ShownColumnsTrimmedInUtf8) {
-    std::vector<std::uint8_t> hidden = titleOf("  Guide");
-    hidden[0] = 'X';  // byte 0 is never shown
-    std::vector<std::uint8_t> lastColumn = titleOf("");
-    lastColumn[79] = 'Z';
-    const struct {
-        std::vector<std::uint8_t> title;
-        std::string job;
-    } cases[] = {
-        {titleOf("selfdoc - a self-displaying document"), "selfdoc - a self-displaying document"},
-        {titleOf("   R\x82sum\x82 \xDB   "), "Résumé █"},
-        {titleOf(std::string("A\0B", 3)), "A B"},
-        {titleOf(""), ""},
-        {hidden, "Guide"},
-        {lastColumn, "Z"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.job);
-        EXPECT_EQ(printJobTitle(c.title.data()), c.job);
-    }
-}
-
 // ---- files ----
 
 class DosFilesOnDisk : public ::testing::Test {

@@ -20,8 +20,8 @@ constexpr TerminalSize k80x24{24, 80};
 
 // The terminal, what is shown on it, and what was written to it.
 struct Shown {
-    Shown(ColourDepth d, TerminalSize s)
-        : depth(d), size(s), presenter(d), model(s.rows, s.columns) {}
+    Shown(ColourDepth d, TerminalSize s, GlyphSet g = GlyphSet::Utf8)
+        : depth(d), glyphs(g), size(s), presenter(d, g), model(s.rows, s.columns) {}
 
     std::size_t present() {
         const std::string bytes = presenter.present(screen, size);
@@ -30,7 +30,7 @@ struct Shown {
     }
     int hiddenRows() const { return size.rows == 24 ? 1 : 0; }
     std::string mismatch() const {
-        std::string report = differences(model, screen, hiddenRows(), depth);
+        std::string report = differences(model, screen, hiddenRows(), depth, glyphs);
         const CursorPosition c = screen.cursor();
         if (model.cursorRow() != std::max(c.row - hiddenRows(), 0) ||
             model.cursorColumn() != c.column) {
@@ -41,6 +41,7 @@ struct Shown {
     }
 
     ColourDepth depth;
+    GlyphSet glyphs;
     TerminalSize size;
     TextScreen screen;
     Presenter presenter;
@@ -83,6 +84,7 @@ struct Layout {
     const char* name;
     ColourDepth depth;
     TerminalSize size;
+    GlyphSet glyphs = GlyphSet::Utf8;
 };
 
 const Layout kLayouts[] = {
@@ -91,6 +93,11 @@ const Layout kLayouts[] = {
     {"truecolour_80x24", ColourDepth::TrueColour, k80x24},
     {"sixteen_80x24", ColourDepth::Sixteen, k80x24},
     {"sixteen_120x40", ColourDepth::Sixteen, {40, 120}},
+    {"palette256_80x25", ColourDepth::Palette256, k80x25},
+    {"monochrome_80x25", ColourDepth::Monochrome, k80x25},
+    {"monochrome_80x24", ColourDepth::Monochrome, k80x24},
+    {"dec_graphics_80x25", ColourDepth::Sixteen, k80x25, GlyphSet::DecGraphics},
+    {"dec_graphics_monochrome_80x24", ColourDepth::Monochrome, k80x24, GlyphSet::DecGraphics},
 };
 
 class PresenterLayouts : public ::testing::TestWithParam<Layout> {};
@@ -98,7 +105,7 @@ class PresenterLayouts : public ::testing::TestWithParam<Layout> {};
 // Random writes, scrolls and teletype output, presented after each few: the terminal must
 // show exactly the screen every time.
 TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
-    Shown t(GetParam().depth, GetParam().size);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
     std::mt19937 random(7);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -143,16 +150,20 @@ TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
 // forgotten or resized, the cursor left anywhere: the terminal must show exactly the screen
 // every time, whatever band the presenter left set.
 TEST_P(PresenterLayouts, ScrollHeavySessionsAreShownExactly) {
-    Shown t(GetParam().depth, GetParam().size);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
     std::mt19937 random(11);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
+    std::mt19937 charsetRandom(3);  // apart, so that the other layouts' sessions stay the same
     // A terminal whose cells, cursor and band are anything.
     auto unknownTerminal = [&](TerminalSize size) {
         t.model = TerminalModel(size.rows, size.columns);
         t.model.scribble();
         const int top = pick(1, size.rows - 1);
+        if (GetParam().glyphs == GlyphSet::DecGraphics && (charsetRandom() & 1) != 0) {
+            t.model.feed("\x1B(0");  // left in the other character set
+        }
         t.model.feed("\x1B[" + std::to_string(top) + ";" +
                      std::to_string(pick(top + 1, size.rows)) + "r\x1B[" +
                      std::to_string(pick(1, size.rows)) + ";" +
@@ -222,7 +233,7 @@ TEST_P(PresenterLayouts, CursorReachesEveryRowWhateverTheBand) {
     const ScreenRect bands[] = {
         {1, 0, 24, 80}, {0, 0, 25, 80}, {2, 0, 20, 80}, {12, 0, 25, 80}, {11, 0, 16, 80}};
     for (const ScreenRect& band : bands) {
-        Shown t(GetParam().depth, GetParam().size);
+        Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
         drawPage(t.screen, 7);
         t.present();
         t.screen.scroll(band, 1, 0x07);
@@ -248,7 +259,7 @@ TEST_P(PresenterLayouts, CursorReachesEveryRowWhateverTheBand) {
 // The band a line scroll needs stays set: scrolling the same rows again needs no DECSTBM,
 // in either direction.
 TEST_P(PresenterLayouts, LaterLineScrollsSetNoBand) {
-    Shown t(GetParam().depth, GetParam().size);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
     drawPage(t.screen, 100);
     t.present();
     const bool ups[] = {true, true, false, true, false, false};
@@ -266,7 +277,7 @@ TEST_P(PresenterLayouts, LaterLineScrollsSetNoBand) {
 }
 
 TEST_P(PresenterLayouts, OneLineScrollCostsAboutOneLine) {
-    Shown t(GetParam().depth, GetParam().size);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
     drawPage(t.screen, 100);
     t.present();
     for (const int direction : {1, -1}) {
@@ -286,7 +297,7 @@ TEST_P(PresenterLayouts, OneLineScrollCostsAboutOneLine) {
 }
 
 TEST_P(PresenterLayouts, ChangingNothingSendsNothing) {
-    Shown t(GetParam().depth, GetParam().size);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
     drawPage(t.screen, 3);
     t.present();
     EXPECT_EQ(t.present(), 0u);
@@ -297,7 +308,7 @@ TEST_P(PresenterLayouts, ChangingNothingSendsNothing) {
 }
 
 TEST_P(PresenterLayouts, InvalidatingRepaintsWhateverTheTerminalShowed) {
-    Shown t(GetParam().depth, GetParam().size);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
     drawPage(t.screen, 40);
     t.present();
     t.model.scribble();
@@ -424,6 +435,100 @@ TEST(Presenter, CellsShowInTheirPcColours) {
         // A blank of the same colours shows its background too.
         EXPECT_EQ(t.model.cell(5, 6).background,
                   c.depth == ColourDepth::Sixteen ? 0 : testing::kRgbColour);
+    }
+}
+
+struct MonochromeCase {
+    std::uint8_t attribute;
+    bool bold;
+    bool underline;
+    bool reverse;
+    bool blink;
+};
+
+// Coloured text still stands out without colours, as on a PC's monochrome display.
+const MonochromeCase kMonochromeCases[] = {
+    {0x07, false, false, false, false},  // the normal grey
+    {0x0F, true, false, false, false},   // the title and status rows: intensity as bold
+    {0x70, false, false, true, false},   // the input field: black on grey is reverse video
+    {0x01, false, true, false, false},   // blue underlines
+    {0x19, true, true, false, false},    // light blue on blue: bold, underlined
+    {0x1F, true, false, false, false},   // white on blue: a dark background stays dark
+    {0x3E, true, false, true, false},    // yellow on cyan: a light background reverses
+    {0x61, false, false, true, false},   // blue on brown: reversed, so not underlined
+    {0x87, false, false, false, true},   // blinking grey
+};
+
+TEST(Presenter, WithoutColourAttributesShowAsOnAMonochromeDisplay) {
+    for (const MonochromeCase& c : kMonochromeCases) {
+        Shown t(ColourDepth::Monochrome, k80x25);
+        t.screen.setCursor(5, 5);
+        t.screen.writeCharAttr('A', c.attribute, 2);
+        t.screen.setCursor(5, 6);
+        t.screen.writeCharAttr(' ', c.attribute, 1);
+        t.present();
+        const testing::ModelCell& cell = t.model.cell(5, 5);
+        EXPECT_EQ(cell.bold, c.bold) << int(c.attribute);
+        EXPECT_EQ(cell.underline, c.underline) << int(c.attribute);
+        EXPECT_EQ(cell.reverse, c.reverse) << int(c.attribute);
+        EXPECT_EQ(cell.blink, c.blink) << int(c.attribute);
+        EXPECT_EQ(cell.foreground, testing::kDefaultColour) << int(c.attribute);
+        EXPECT_EQ(cell.background, testing::kDefaultColour) << int(c.attribute);
+        // A blank shows reverse video too: it is written, never erased in it.
+        EXPECT_EQ(t.model.cell(5, 6).reverse, c.reverse) << int(c.attribute);
+    }
+}
+
+// The fixed part of the palette, not the terminal's own 16 colours.
+TEST(Presenter, TheNearestPaletteEntriesStandForThePcColours) {
+    struct PaletteCase {
+        std::uint8_t attribute;
+        int foreground;
+        int background;
+    };
+    const PaletteCase cases[] = {
+        {0x17, 248, 19},   // grey 170 as grey 168, blue 0,0,170 as 0,0,175
+        {0x6E, 227, 130},  // yellow 255,255,85 as 255,255,95; brown 170,85,0 as 175,95,0
+        {0x08, 240, 16},   // dark grey 85 as grey 88; black as the cube's black
+    };
+    for (const PaletteCase& c : cases) {
+        Shown t(ColourDepth::Palette256, k80x25);
+        t.screen.setCursor(2, 2);
+        t.screen.writeCharAttr('x', c.attribute, 1);
+        t.present();
+        EXPECT_EQ(t.model.cell(2, 2).foreground, testing::kPaletteColour | c.foreground)
+            << int(c.attribute);
+        EXPECT_EQ(t.model.cell(2, 2).background, testing::kPaletteColour | c.background)
+            << int(c.attribute);
+    }
+}
+
+// Without UTF-8 no byte above 0x7E goes out, and the frame's lines are lines.
+TEST(Presenter, OutsideUtf8GlyphsAreDecGraphicsOrAsciiLookAlikes) {
+    Shown t(ColourDepth::Sixteen, k80x25, GlyphSet::DecGraphics);
+    for (int b = 0; b < 256; ++b) {
+        t.screen.setCursor(b / 64, b % 64);
+        t.screen.writeCharAttr(static_cast<std::uint8_t>(b), 0x07, 1);
+    }
+    t.screen.setCursor(24, 79);
+    const std::string sent = t.presenter.present(t.screen, t.size);
+    t.model.feed(sent);
+    EXPECT_EQ(t.mismatch(), "");
+    for (const char c : sent) {
+        ASSERT_LT(static_cast<unsigned char>(c), 0x7F);
+    }
+    struct GlyphCase {
+        std::uint8_t byte;
+        char32_t shown;
+    };
+    const GlyphCase cases[] = {
+        {0xC4, U'\u2500'}, {0xCD, U'\u2500'}, {0xBA, U'\u2502'}, {0xC9, U'\u250C'},
+        {0xBC, U'\u2518'}, {0xCE, U'\u253C'}, {0xB1, U'\u2592'}, {0xDB, U'\u2592'},
+        {0xF8, U'\u00B0'}, {0x18, U'^'},      {0x1A, U'>'},      {0x82, U'e'},
+        {0x7E, U'~'},      {0x71, U'q'},      {0xFF, U' '},      {0x41, U'A'},
+    };
+    for (const GlyphCase& c : cases) {
+        EXPECT_EQ(t.model.cell(c.byte / 64, c.byte % 64).glyph, c.shown) << int(c.byte);
     }
 }
 

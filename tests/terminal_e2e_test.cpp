@@ -321,6 +321,60 @@ TEST(Glyphs, EveryCodePage437GlyphAndAttributeShowsInItsCell) {
     EXPECT_EQ(sixteen.waitForScreen(headless->screenBefore(0), ColourDepth::Sixteen), "");
 }
 
+// What the environment says about the terminal: the first frame and a few keys look as the
+// headless screen says, shown as the environment asks.
+struct EnvironmentRow {
+    const char* name;
+    std::vector<std::string> environment;
+    ColourDepth depth;
+    GlyphSet glyphs;
+};
+
+const EnvironmentRow kEnvironmentRows[] = {
+    {"truecolour", {"COLORTERM=truecolor"}, ColourDepth::TrueColour, GlyphSet::Utf8},
+    {"sixteen", {"TERM=screen"}, ColourDepth::Sixteen, GlyphSet::Utf8},
+    {"palette256", {"TERM=xterm-256color"}, ColourDepth::Palette256, GlyphSet::Utf8},
+    {"no_color", {"NO_COLOR=1", "COLORTERM=truecolor"}, ColourDepth::Monochrome, GlyphSet::Utf8},
+    {"c_locale", {"LANG=C", "COLORTERM=truecolor"}, ColourDepth::TrueColour, GlyphSet::DecGraphics},
+    {"latin1_locale",
+     {"LC_ALL=en_US.ISO-8859-1", "LANG=C.UTF-8"},
+     ColourDepth::Sixteen,
+     GlyphSet::DecGraphics},
+};
+
+class EnvironmentEndToEnd : public ::testing::TestWithParam<EnvironmentRow> {};
+
+TEST_P(EnvironmentEndToEnd, TheViewerShowsWhatTheTerminalCan) {
+    testing::TempDir dir;
+    const ShownDocument document = testing::packTestDocument(
+        dir,
+        {"┌──────┐ ╔══════╗ ░▒▓█ é ü ½ ↑↓→←", "│ box  │ ║ ~1Fblue~07 ║ ~70reverse~07 ~3Ecyan~07",
+         "└──────┘ ╚══════╝ ~0Fbright~07 ~01underlined~07 ~07~8Fblinking~07",
+         "~4E yellow on red ~07 the end"},
+        "Environment ¿");
+    const std::vector<testing::KeyStroke> keys = {
+        {"Right", {0x00, 0x4D}}, {"Left", {0x00, 0x4B}}, {"Down", {0x00, 0x50}}};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, GetParam().environment);
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys,
+                                      testing::Rendering(GetParam().depth, GetParam().glyphs)),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentEndToEnd, ::testing::ValuesIn(kEnvironmentRows),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A dumb terminal gets the text as a pipe does, and the program ends by itself.
+TEST_F(TerminalEndToEnd, ADumbTerminalGetsPlainText) {
+    TmuxSession tmux(viewerThenStatus(), 80, 25, {"TERM=dumb"});
+    ASSERT_TRUE(tmux.waitForText("status=0"));
+    const PaneCapture c = tmux.capture();
+    EXPECT_FALSE(c.alternateScreen);
+    EXPECT_EQ(c.text(0), "before");
+    EXPECT_EQ(c.text(1), kFirstLine);
+    EXPECT_EQ(c.text(2), kSecondLine);
+}
+
 TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
     const ShownDocument guide = testing::builtInGuide();
     const auto headless = testing::runHeadless(guide, {});

@@ -12,6 +12,7 @@
 #include "terminal/plain_text_output.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
+#include "terminal/terminal_profile.h"
 #include "viewer/command_loop.h"
 
 int main() {
@@ -22,7 +23,8 @@ int main() {
         std::fputs("selfdoc: this viewer holds no document; make one with selfdoc-pack\n", stderr);
         return 1;
     }
-    if (!::isatty(STDOUT_FILENO)) {
+    const TerminalProfile profile = terminalProfile(processEnvironment());
+    if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
         writePlainText(image, STDOUT_FILENO);
         return 0;
     }
@@ -33,7 +35,7 @@ int main() {
     }
     try {
         terminal.enter();
-        TerminalConsole console(terminal, colourDepthFrom(std::getenv("COLORTERM")));
+        TerminalConsole console(terminal, profile.colours, profile.glyphs);
         DosFiles files(title);
         Viewer viewer(image, title, console, files);
         runViewer(viewer);

@@ -39,6 +39,7 @@ class DocumentImage {
     // The text; position p of the document is text()[p].
     const std::uint8_t* text() const { return bytes_.data() + kImageHeaderSize; }
     std::uint8_t byteAt(std::uint16_t position) const { return text()[position]; }
+    std::span<const std::uint8_t> documentText() const { return {text(), documentLength()}; }
 
     // Entry `line` of the index: where that line starts (or, for the end entry, the text's end).
     std::uint16_t lineStart(std::int16_t line) const {

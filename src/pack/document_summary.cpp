@@ -1,28 +1,13 @@
 #include "pack/document_summary.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
+
+#include "image/markup.h"
+#include "pack/character_names.h"
 
 namespace selfdoc {
 namespace {
-
-constexpr std::uint8_t kTilde = '~';
-constexpr std::uint8_t kMarkerSign = '#';
-constexpr std::uint8_t kCr = 0x0D;
-
-std::optional<std::uint8_t> hexValue(std::uint8_t byte) {
-    if (byte >= '0' && byte <= '9') {
-        return static_cast<std::uint8_t>(byte - '0');
-    }
-    if (byte >= 'A' && byte <= 'F') {
-        return static_cast<std::uint8_t>(byte - 'A' + 10);
-    }
-    if (byte >= 'a' && byte <= 'f') {
-        return static_cast<std::uint8_t>(byte - 'a' + 10);
-    }
-    return std::nullopt;
-}
 
 // F1 to F9 look for '1' to '9', F10 for '0'.
 std::size_t keyIndexOf(std::uint8_t markerChar) {
@@ -33,57 +18,30 @@ bool isMarkerChar(std::uint8_t byte) {
     return byte >= '0' && byte <= '9';
 }
 
-// The marker jump's scan: '~' and the byte after it are passed over together, except that
-// after '~' '#' a byte that is no marker character is examined afresh.
-void countMarkers(std::span<const std::uint8_t> line, DocumentSummary& summary) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        if (line[at] != kTilde || at + 1 == line.size()) {
-            ++at;
-        } else if (line[at + 1] != kMarkerSign) {
-            at += 2;
-        } else if (at + 2 < line.size() && isMarkerChar(line[at + 2])) {
-            ++summary.markersPerKey[keyIndexOf(line[at + 2])];
-            at += 3;
-        } else {
-            at += 2;
+// Counted as the marker jump scans a line, so each count is what its key reaches.
+void countMarkers(std::span<const std::uint8_t> text, std::size_t start, DocumentSummary& summary) {
+    for (auto marker = nextMarker(text, start); marker;
+         marker = nextMarker(text, marker->position + 2)) {
+        if (isMarkerChar(marker->value)) {
+            ++summary.markersPerKey[keyIndexOf(marker->value)];
         }
     }
 }
 
-// The renderer's reading of a line; answers the columns it shows.
-std::size_t readColours(std::span<const std::uint8_t> line, DocumentSummary& summary) {
+// The renderer's reading of the line from `start`; answers the columns it shows.
+std::size_t readColours(std::span<const std::uint8_t> text, std::size_t start,
+                        DocumentSummary& summary) {
     std::size_t columns = 0;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        const std::uint8_t byte = line[at];
-        const std::uint8_t next = at + 1 < line.size() ? line[at + 1] : kCr;
-        if (byte != kTilde) {
-            ++columns, ++at;
-        } else if (next == kTilde) {
-            ++columns, at += 2;
-        } else if (next == kMarkerSign) {
-            at += 3;  // a marker's character may be the line's CR, which ends it all the same
-        } else if (const auto high = hexValue(next)) {
-            const std::uint8_t after = at + 2 < line.size() ? line[at + 2] : kCr;
-            if (const auto low = hexValue(after)) {
-                ++summary.colourEscapes;
-                summary.attributes.insert(static_cast<std::uint8_t>(*high * 16 + *low));
-                at += 3;
-            } else {
-                ++at;  // the '~' is dropped and the digit shown
-            }
-        } else {
-            ++columns, ++at;
+    for (MarkupToken token = readMarkup(text, start); token.kind != MarkupKind::LineEnd;
+         token = readMarkup(text, token.end())) {
+        if (token.kind == MarkupKind::Glyph) {
+            ++columns;
+        } else if (token.kind == MarkupKind::ColourEscape) {
+            ++summary.colourEscapes;
+            summary.attributes.insert(token.value);
         }
     }
     return columns;
-}
-
-std::string hexByte(std::uint8_t byte) {
-    char buffer[4];
-    std::snprintf(buffer, sizeof buffer, "%02X", byte);
-    return buffer;
 }
 
 }  // namespace
@@ -94,7 +52,7 @@ DocumentSummary summarizeDocument(std::span<const std::uint8_t> storedText) {
     std::size_t start = 0;
     while (start < storedText.size()) {
         const auto cr = std::find(storedText.begin() + static_cast<std::ptrdiff_t>(start),
-                                  storedText.end(), kCr);
+                                  storedText.end(), kCarriageReturn);
         const auto line =
             storedText.subspan(start, static_cast<std::size_t>(cr - storedText.begin()) - start);
         ++summary.lines;
@@ -102,8 +60,8 @@ DocumentSummary summarizeDocument(std::span<const std::uint8_t> storedText) {
             summary.longestLineBytes = line.size();
             summary.longestLine = summary.lines;
         }
-        countMarkers(line, summary);
-        const std::size_t columns = readColours(line, summary);
+        countMarkers(storedText, start, summary);
+        const std::size_t columns = readColours(storedText, start, summary);
         if (columns > summary.widestLineColumns || summary.widestLine == 0) {
             summary.widestLineColumns = columns;
             summary.widestLine = summary.lines;
@@ -130,7 +88,7 @@ std::string formatSummary(const DocumentSummary& summary) {
     if (!summary.attributes.empty()) {
         out += ", attributes";
         for (std::uint8_t attribute : summary.attributes) {
-            out += " " + hexByte(attribute);
+            out += " " + hexDigits(attribute);
         }
     }
     out += "\n";

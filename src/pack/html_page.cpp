@@ -2,41 +2,36 @@
 
 #include <optional>
 
-#include "pack/output_file.h"
+#include "image/title_row.h"
 #include "pack/stub_patcher.h"
-#include "pc/cp437.h"
 
 namespace selfdoc {
 namespace {
 
-// The title as the page's <title>: the glyphs of bytes 1 to 78 with the blanks around the
-// centred title dropped, and the characters HTML gives a meaning escaped.
+// The title as the page's <title>: as the title row shows it, with the characters HTML gives
+// a meaning escaped.
 std::string titleHtml(const TitleText& title) {
-    std::string text;
-    for (std::size_t i = 1; i + 1 < title.size(); ++i) {
-        switch (const std::uint8_t b = title[i]) {
+    std::string html;
+    for (const char c : trimmedTitle(title.data())) {
+        switch (c) {
             case '&':
-                text += "&amp;";
+                html += "&amp;";
                 break;
             case '<':
-                text += "&lt;";
+                html += "&lt;";
                 break;
             case '>':
-                text += "&gt;";
+                html += "&gt;";
                 break;
             case '"':
-                text += "&quot;";
+                html += "&quot;";
                 break;
             default:
-                text += cp437::utf8Glyph(b);
+                html += c;
                 break;
         }
     }
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return html;
 }
 
 std::optional<PackError> replaceOnce(std::string& page, std::string_view placeholder,
@@ -65,26 +60,19 @@ Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
     return std::vector<std::uint8_t>(page.begin(), page.end());
 }
 
-int packHtmlDocument(const PackRequest& request, std::string_view pageTemplate,
-                     std::span<const std::uint8_t> moduleStub, std::ostream& errors) {
-    const auto prepared = prepareDocument(request, errors);
-    if (!prepared) {
-        return kExitRejected;
-    }
-    const auto module = patchStub(moduleStub, prepared->title, prepared->image);
-    if (const auto* error = std::get_if<PackError>(&module)) {
-        return reportRejection(errors, "built-in browser viewer", *error);
-    }
-    const auto page =
-        makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(module), prepared->title);
-    if (const auto* error = std::get_if<PackError>(&page)) {
-        return reportRejection(errors, "built-in page template", *error);
-    }
-    if (auto failure = writeOutputFile(request.outputPath,
-                                       std::get<std::vector<std::uint8_t>>(page), kPageMode)) {
-        return reportRejection(errors, request.outputPath, PackError{0, 0, *failure});
-    }
-    return kExitPacked;
+Writer pageWriter(std::string_view pageTemplate, std::span<const std::uint8_t> moduleStub) {
+    return [pageTemplate, moduleStub](const PreparedDocument& document) -> Outcome<WrittenOutput> {
+        auto module = patchStub(moduleStub, document.title, document.image);
+        if (auto* error = std::get_if<PackError>(&module)) {
+            return about("built-in browser viewer", std::move(*error));
+        }
+        auto page =
+            makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(module), document.title);
+        if (auto* error = std::get_if<PackError>(&page)) {
+            return about("built-in page template", std::move(*error));
+        }
+        return WrittenOutput{std::get<std::vector<std::uint8_t>>(std::move(page)), kPageMode};
+    };
 }
 
 std::string base64(std::span<const std::uint8_t> bytes) {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,12 +28,9 @@ Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
                                                 std::span<const std::uint8_t> module,
                                                 const TitleText& title);
 
-// selfdoc-pack --html: the document of `request` converted, titled and laid out as for a
-// program, `moduleStub` patched with it, and the page written to request.outputPath (mode
-// 0644, complete or not at all). Refusals go to `errors` as the packer reports them.
-// Answers the exit status.
-int packHtmlDocument(const PackRequest& request, std::string_view pageTemplate,
-                     std::span<const std::uint8_t> moduleStub, std::ostream& errors);
+// selfdoc-pack --html: `moduleStub` patched with the document as for a program, in the page
+// made of `pageTemplate`; both must outlive the writer.
+Writer pageWriter(std::string_view pageTemplate, std::span<const std::uint8_t> moduleStub);
 
 // Standard base64 with padding.
 std::string base64(std::span<const std::uint8_t> bytes);

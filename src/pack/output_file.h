@@ -3,18 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "pack/pack_error.h"
+
 namespace selfdoc {
 
-inline constexpr unsigned kExecutableMode = 0755;  // a packed program
-inline constexpr unsigned kPageMode = 0644;        // a packed page
-
-// Writes `bytes` to `path` with `mode`. On failure nothing new is left behind and the answer
-// says why.
-std::optional<std::string> writeOutputFile(const std::string& path,
-                                           std::span<const std::uint8_t> bytes, unsigned mode);
+// Writes `bytes` to `path` with `mode`. On failure nothing new is left behind and the error
+// (without a subject) says why.
+Status writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode);
 
 }  // namespace selfdoc

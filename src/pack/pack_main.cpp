@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 
+#include "pack/check_report.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
+#include "pack/program_writer.h"
 #include "pack/targets.h"
 
 namespace {
@@ -83,20 +85,23 @@ int main(int argc, char** argv) {
     }
     request.conversion.encoding = *encodingNamed(encoding);
 
+    // The one place that picks what the prepared document becomes.
+    Writer writer;
     if (check) {
-        return checkDocument(request, std::cout, std::cerr);
-    }
-    if (html) {
+        writer = checkReportWriter();
+    } else if (html) {
         if (moduleStub().empty()) {
             std::cerr << kPackerName << ": this selfdoc-pack was built without Emscripten and "
                       << "cannot write browser pages\n";
             return kExitRejected;
         }
-        return packHtmlDocument(request, pageTemplate(), moduleStub(), std::cerr);
+        writer = pageWriter(pageTemplate(), moduleStub());
+    } else {
+        const auto target = targetNamed(targetName);
+        if (const auto* error = std::get_if<PackError>(&target)) {
+            return usageError(error->message);
+        }
+        writer = programWriter(std::get<Target>(target));
     }
-    const auto target = targetNamed(targetName);
-    if (const auto* error = std::get_if<PackError>(&target)) {
-        return usageError(error->message);
-    }
-    return packDocument(request, std::get<Target>(target), std::cerr);
+    return runPacker(request, writer, std::cout, std::cerr);
 }

@@ -1,19 +1,20 @@
-// The two things selfdoc-pack does, apart from its command line: pack a document into a
-// copy of the viewer stub, or check a document and summarise it. Every refusal is written to
-// `errors` as "selfdoc-pack: FILE:LINE:COLUMN: what is wrong" (without the place where
-// there is none), and no output file is left behind.
+// What selfdoc-pack does apart from its command line, as one pipeline: the request's
+// document is prepared once (read, converted, its image built and its title made), then one
+// writer turns it into what goes out: a program, a page or the check report. A new kind of
+// output is one more writer.
+//
+// Every refusal is reported to `errors` as "selfdoc-pack: SUBJECT:LINE:COLUMN: what is
+// wrong" (without the place where there is none), and no output file is left behind.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pack/pack_error.h"
-#include "pack/targets.h"
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
 
@@ -23,33 +24,38 @@ inline constexpr int kExitPacked = 0;
 inline constexpr int kExitRejected = 1;  // a document, title, stub or path that cannot be used
 inline constexpr int kExitUsage = 2;
 
-inline constexpr std::string_view kPackerName = "selfdoc-pack";
-
 struct PackRequest {
     std::string documentPath;
-    std::string outputPath;            // unused when checking
+    std::string outputPath;            // empty: what the writer makes goes to `out`
     std::optional<std::string> title;  // the document's file name when not given
     ConversionOptions conversion;
 };
 
-// What every output is made from: the title and the image of the request's document.
+// What every writer is made from.
 struct PreparedDocument {
+    std::string documentPath;
     TitleText title;
-    std::vector<std::uint8_t> image;
+    std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
+    std::vector<std::uint8_t> image;       // the DocumentImage of storedText
 };
 
-// Converts the title and the document and builds the image; a refusal is reported to
-// `errors` and answers nothing.
-std::optional<PreparedDocument> prepareDocument(const PackRequest& request, std::ostream& errors);
+// What a writer makes: the bytes of a file and the permissions it is created with.
+struct WrittenOutput {
+    std::vector<std::uint8_t> bytes;
+    unsigned mode = 0;
+};
 
-// Reports a refusal of `subject` and answers the exit status for it.
-int reportRejection(std::ostream& errors, std::string_view subject, const PackError& error);
+using Writer = std::function<Outcome<WrittenOutput>(const PreparedDocument&)>;
 
-// Writes the packed program for `target` to request.outputPath. Answers the exit status.
-int packDocument(const PackRequest& request, const Target& target, std::ostream& errors);
+inline constexpr unsigned kProgramMode = 0755;
+inline constexpr unsigned kPageMode = 0644;
 
-// Validates the document (and the title, if one is given) and prints its summary to `out`.
-// Answers the exit status.
-int checkDocument(const PackRequest& request, std::ostream& out, std::ostream& errors);
+// Reads and converts the document, builds its image and makes the title.
+Outcome<PreparedDocument> prepareDocument(const PackRequest& request);
+
+// Prepares the request's document, hands it to `writer` and writes what that makes to
+// request.outputPath (or to `out` when there is none). Answers the exit status.
+int runPacker(const PackRequest& request, const Writer& writer, std::ostream& out,
+              std::ostream& errors);
 
 }  // namespace selfdoc

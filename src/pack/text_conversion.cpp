@@ -1,10 +1,10 @@
 #include "pack/text_conversion.h"
 
-#include <cstdio>
 #include <string>
 
-#include "pack/utf8_decoder.h"
+#include "pack/character_names.h"
 #include "pc/cp437.h"
+#include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {
@@ -16,24 +16,30 @@ constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kDel = 0x7F;
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
-std::string codePointName(char32_t cp) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
-    return buffer;
-}
-
-std::string hexByte(std::uint8_t byte) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", byte);
-    return buffer;
-}
-
 std::string quotedCharacter(std::span<const std::uint8_t> utf8) {
     return " '" + std::string(utf8.begin(), utf8.end()) + "'";
 }
 
 std::string quotedGlyph(std::uint8_t byte) {
     return " '" + std::string(cp437::utf8Glyph(byte)) + "'";
+}
+
+std::string utf8FaultReason(const Utf8Character& character, std::uint8_t lead) {
+    switch (character.fault) {
+        case Utf8Fault::badLead:
+            return "byte " + hexByte(lead) + " cannot begin a character";
+        case Utf8Fault::cutShort:
+        case Utf8Fault::incomplete:
+            return "the character begun by byte " + hexByte(lead) + " is cut short";
+        case Utf8Fault::overlong:
+            return "overlong encoding of " + codePointName(character.codePoint);
+        case Utf8Fault::surrogate:
+            return codePointName(character.codePoint) + " is a surrogate";
+        case Utf8Fault::beyondUnicode:
+        case Utf8Fault::none:
+            break;
+    }
+    return "a code beyond U+10FFFF";
 }
 
 bool startsWithByteOrderMark(std::span<const std::uint8_t> raw) {
@@ -97,12 +103,11 @@ class Converter {
                 ++at;
                 continue;
             }
-            const auto decoded = decodeUtf8(raw, at);
-            if (const auto* reason = std::get_if<std::string>(&decoded)) {
-                return errorHere("invalid UTF-8: " + *reason +
+            const Utf8Character character = decodeUtf8(raw.subspan(at));
+            if (character.fault != Utf8Fault::none) {
+                return errorHere("invalid UTF-8: " + utf8FaultReason(character, byte) +
                                  "; for a code page 437 file use --encoding cp437");
             }
-            const auto character = std::get<DecodedCharacter>(decoded);
             const auto stored =
                 storedByteFor(character.codePoint, raw.subspan(at, character.length));
             if (const auto* error = std::get_if<PackError>(&stored)) {

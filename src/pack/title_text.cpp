@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pack/utf8_decoder.h"
 #include "pc/cp437.h"
+#include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {
@@ -65,13 +65,13 @@ TitleText titleFromFileName(std::string_view fileName) {
     const auto bytes = bytesOf(fileName);
     std::vector<std::uint8_t> stored;
     for (std::size_t at = 0; at < bytes.size() && stored.size() < kMaxTitleLength;) {
-        const auto decoded = decodeUtf8(bytes, at);
-        const auto* character = std::get_if<DecodedCharacter>(&decoded);
-        const auto byte = character && character->codePoint >= 0x20 && character->codePoint != 0x7F
-                              ? cp437::byteFor(character->codePoint)
+        const Utf8Character character = decodeUtf8(bytes.subspan(at));
+        const bool valid = character.fault == Utf8Fault::none;
+        const auto byte = valid && character.codePoint >= 0x20 && character.codePoint != 0x7F
+                              ? cp437::byteFor(character.codePoint)
                               : std::nullopt;
         stored.push_back(byte.value_or('?'));
-        at += character ? character->length : 1;
+        at += valid ? character.length : 1;
     }
     return centred(stored);
 }

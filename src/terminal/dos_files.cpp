@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <span>
 
+#include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
+#include "pc/write_all.h"
 #include "terminal/printer_text.h"
 
 extern char** environ;
@@ -22,23 +24,6 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
 constexpr std::size_t kPrinterChunk = 1024;
-
-// Writes all `count` bytes, retrying short writes and EINTR; answers false at a real error.
-// Sockets are written with MSG_NOSIGNAL so that a reader that has gone raises no SIGPIPE.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t count, bool socket) {
-    while (count > 0) {
-        const ssize_t n = socket ? ::send(fd, data, count, MSG_NOSIGNAL) : ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 int openRetrying(const char* path, int flags, mode_t mode) {
     int fd;
@@ -95,19 +80,7 @@ pid_t spawnWithInput(char* const argv[], int input) {
 
 }  // namespace
 
-std::string printJobTitle(const std::uint8_t* titleText) {
-    std::string title;
-    for (int k = 1; k < kDosTitleLength; ++k) {
-        title += cp437::utf8Glyph(titleText[k]);
-    }
-    const std::size_t first = title.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return title.substr(first, title.find_last_not_of(' ') - first + 1);
-}
-
-DosFiles::DosFiles(const std::uint8_t* titleText) : jobTitle_(printJobTitle(titleText)) {}
+DosFiles::DosFiles(const std::uint8_t* titleText) : jobTitle_(trimmedTitle(titleText)) {}
 
 DosFiles::~DosFiles() {
     for (int h = 0; h < kSlots; ++h) {
@@ -203,14 +176,14 @@ void DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t coun
     }
     switch (slot->kind) {
         case Kind::File:
-            writeAll(slot->fd, data, count, false);
+            writeAll(slot->fd, {data, count});
             break;
         case Kind::Printer: {
             std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
             for (std::size_t at = 0; at < count; at += kPrinterChunk) {
                 const std::size_t n = std::min<std::size_t>(kPrinterChunk, count - at);
                 const std::size_t bytes = encodeForPrinter({data + at, n}, buffer.data());
-                if (!writeAll(slot->fd, buffer.data(), bytes, true)) {
+                if (!writeAll(slot->fd, {buffer.data(), bytes}, WriteTo::socket)) {
                     break;  // lp has gone: the spooler refused the job or lp failed
                 }
             }

@@ -61,8 +61,4 @@ class DosFiles : public FileServices {
     std::array<Slot, kSlots> slots_{};
 };
 
-// The job title lp is given for a title: bytes 1 to 79 in UTF-8 (0x00 and 0xFF as spaces),
-// without the spaces around them.
-std::string printJobTitle(const std::uint8_t* titleText);
-
 }  // namespace selfdoc

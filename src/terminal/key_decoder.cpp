@@ -1,8 +1,10 @@
 #include "terminal/key_decoder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pc/cp437.h"
+#include "pc/utf8_decoder.h"
 #include "terminal/key_sequences.h"
 
 namespace selfdoc {
@@ -168,31 +170,22 @@ KeyDecoding decodeEscape(std::span<const std::uint8_t> p, bool idle) {
     return noMatch(2);
 }
 
-KeyDecoding decodeUtf8(std::span<const std::uint8_t> p, bool idle) {
-    const std::uint8_t lead = p[0];
-    if (lead < 0xC2 || lead > 0xF4) {
+KeyDecoding decodeUtf8Key(std::span<const std::uint8_t> p, bool idle) {
+    // Bytes that can never begin a character are dropped one at a time.
+    if (p[0] < 0xC2 || p[0] > 0xF4) {
         return noMatch(1);
     }
-    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::size_t have = std::min(length, p.size());
-    for (std::size_t i = 1; i < have; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return noMatch(static_cast<int>(i));
-        }
+    const Utf8Character character = decodeUtf8(p);
+    const int length = static_cast<int>(character.length);
+    if (character.fault == Utf8Fault::incomplete) {
+        return idle ? noMatch(length) : kNeedMore;
     }
-    if (have < length) {
-        return idle ? noMatch(static_cast<int>(have)) : kNeedMore;
+    const auto byte =
+        character.fault == Utf8Fault::none ? cp437::byteFor(character.codePoint) : std::nullopt;
+    if (!byte) {
+        return noMatch(length);
     }
-    char32_t cp = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const auto byte = cp437::byteFor(cp);
-    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || !byte) {
-        return noMatch(static_cast<int>(length));
-    }
-    return complete(static_cast<int>(length), {*byte, 0x00});
+    return complete(length, {*byte, 0x00});
 }
 
 }  // namespace
@@ -202,7 +195,7 @@ KeyDecoding decodeKey(std::span<const std::uint8_t> pending, bool idle) {
         return kNeedMore;
     }
     if (pending[0] >= 0x80) {
-        return decodeUtf8(pending, idle);
+        return decodeUtf8Key(pending, idle);
     }
     if (pending[0] == kEsc && pending.size() >= 2) {
         return decodeEscape(pending, idle);

@@ -5,6 +5,8 @@
 
 #include "pc/cp437.h"
 #include "pc/vga_palette.h"
+#include "terminal/look_alike_glyphs.h"
+#include "terminal/palette_256.h"
 
 namespace selfdoc {
 namespace {
@@ -38,7 +40,24 @@ std::string csiCount(int n, char final) {
 // The notice stands at the top left in the terminal's own colours.
 constexpr const char* kNoticeFormat = "Need %dx%d, have %dx%d";
 
+constexpr char kChooseLineDrawing[] = "\x1B(0";
+constexpr char kChooseAscii[] = "\x1B(B";
+
+// Light enough that dark text on it reads as dark on light: green, cyan, brown and grey.
+bool isLightBackground(int pcColour) {
+    const Rgb c = vgaColour(pcColour);
+    return 30 * c.red + 59 * c.green + 11 * c.blue > 85 * 100;
+}
+
 }  // namespace
+
+MonochromeLook monochromeLook(std::uint8_t attribute) {
+    MonochromeLook look;
+    look.bold = (attribute & 0x08) != 0;
+    look.reverse = isLightBackground(backgroundOf(attribute));
+    look.underline = (attribute & 0x07) == 0x01 && !look.reverse;
+    return look;
+}
 
 const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
     out_.clear();
@@ -74,6 +93,10 @@ void Presenter::showNotice() {
     std::snprintf(text, sizeof text, kNoticeFormat, kScreenColumns, kMinimumRows, size_.columns,
                   size_.rows);
     out_ += "\x1B[0m\x1B[r\x1B[2J";  // the reset homes the cursor
+    if (glyphs_ == GlyphSet::DecGraphics) {
+        out_ += kChooseAscii;
+        lineDrawing_ = 0;
+    }
     out_ += text;
     bandTop_ = 0;
     bandBottom_ = size_.rows;
@@ -95,8 +118,8 @@ void Presenter::repaintAll(const TextScreen& screen) {
             }
         }
     }
-    const auto clear =
-        static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    const std::uint8_t clear = erasedAs(
+        static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin()));
     if (!bandIsFull()) {
         resetBand();
     }
@@ -128,7 +151,8 @@ void Presenter::replayScrolls(const TextScreen& screen) {
 }
 
 // Moves terminal rows [top, bottom) by `rows` (negative is up), as the screen did.
-void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t fill) {
+void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t scrollFill) {
+    const std::uint8_t fill = erasedAs(scrollFill);
     // Rows scrolled in take the background set (background colour erase).
     setBackground(fill);
     setBand(top, bottom);
@@ -221,7 +245,7 @@ void Presenter::updateRow(const TextScreen& screen, int row) {
     }
     constexpr int kWorthClearing = 4;
     int end = kScreenColumns;
-    if (changedInTail >= kWorthClearing) {
+    if (changedInTail >= kWorthClearing && erasedAs(last.attribute) == last.attribute) {
         end = firstChanged;
     }
 
@@ -249,21 +273,50 @@ void Presenter::writeCell(int row, int column, const Cell& cell) {
         bool sameColours = true;
         for (int c = cursorColumn_; c < column; ++c) {
             sameColours = sameColours && shown_[row][c].attribute == attribute_ &&
-                          cp437::utf8Glyph(shown_[row][c].character).size() == 1;
+                          isPlainByte(shown_[row][c].character);
         }
         if (sameColours) {
             for (int c = cursorColumn_; c < column; ++c) {
-                out_ += cp437::utf8Glyph(shown_[row][c].character);
+                appendGlyph(shown_[row][c].character);
             }
             cursorColumn_ = column;
         }
     }
     moveTo(row, column);
     setAttribute(cell.attribute);
-    out_ += cp437::utf8Glyph(cell.character);
+    appendGlyph(cell.character);
     shown_[row][column] = cell;
     // At the terminal's last column the cursor stays or waits to wrap: either way, unknown.
     cursorColumn_ = column + 1 < size_.columns ? column + 1 : kUnknown;
+}
+
+bool Presenter::isPlainByte(std::uint8_t character) const {
+    if (glyphs_ == GlyphSet::Utf8) {
+        return cp437::utf8Glyph(character).size() == 1;
+    }
+    const LookAlike glyph = lookAlike(character);
+    return sameInBothSets(glyph.character) || lineDrawing_ == (glyph.lineDrawing ? 1 : 0);
+}
+
+void Presenter::appendGlyph(std::uint8_t character) {
+    if (glyphs_ == GlyphSet::Utf8) {
+        out_ += cp437::utf8Glyph(character);
+        return;
+    }
+    const LookAlike glyph = lookAlike(character);
+    const int wanted = glyph.lineDrawing ? 1 : 0;
+    if (lineDrawing_ != wanted && !sameInBothSets(glyph.character)) {
+        out_ += glyph.lineDrawing ? kChooseLineDrawing : kChooseAscii;
+        lineDrawing_ = wanted;
+    }
+    out_ += glyph.character;
+}
+
+std::uint8_t Presenter::erasedAs(std::uint8_t fill) const {
+    if (depth_ == ColourDepth::Monochrome && monochromeLook(fill).reverse) {
+        return 0x07;
+    }
+    return fill;
 }
 
 void Presenter::moveTo(int row, int column) {
@@ -322,6 +375,11 @@ void Presenter::appendColour(std::string& sgr, int pcColour, bool background) co
     if (!sgr.empty()) {
         sgr += ';';
     }
+    if (depth_ == ColourDepth::Palette256) {
+        sgr += background ? "48;5;" : "38;5;";
+        appendNumber(sgr, nearestPaletteEntry(vgaColour(pcColour)));
+        return;
+    }
     if (depth_ == ColourDepth::TrueColour) {
         const Rgb rgb = vgaColour(pcColour);
         sgr += background ? "48;2;" : "38;2;";
@@ -336,7 +394,24 @@ void Presenter::appendColour(std::string& sgr, int pcColour, bool background) co
     appendNumber(sgr, (background ? 40 : ansi < 8 ? 30 : 90 - 8) + ansi);
 }
 
+void Presenter::appendMonochrome(std::string& sgr, std::uint8_t attribute) const {
+    const MonochromeLook look = monochromeLook(attribute);
+    sgr = "0";
+    sgr += look.bold ? ";1" : "";
+    sgr += look.underline ? ";4" : "";
+    sgr += blinks(attribute) ? ";5" : "";
+    sgr += look.reverse ? ";7" : "";
+}
+
 void Presenter::setBackground(std::uint8_t attribute) {
+    if (depth_ == ColourDepth::Monochrome) {
+        // Erased cells show no attribute but reverse video, which is never erased with.
+        if (attribute_ == kUnknown ||
+            monochromeLook(static_cast<std::uint8_t>(attribute_)).reverse) {
+            setAttribute(attribute);
+        }
+        return;
+    }
     if (attribute_ != kUnknown &&
         backgroundOf(static_cast<std::uint8_t>(attribute_)) == backgroundOf(attribute)) {
         return;
@@ -354,6 +429,19 @@ void Presenter::setAttribute(std::uint8_t attribute) {
     std::string sgr;
     const bool fresh = attribute_ == kUnknown;
     const auto old = static_cast<std::uint8_t>(attribute_);
+    if (depth_ == ColourDepth::Monochrome) {
+        if (!fresh && monochromeLook(old) == monochromeLook(attribute) &&
+            blinks(old) == blinks(attribute)) {
+            attribute_ = attribute;
+            return;
+        }
+        appendMonochrome(sgr, attribute);
+        out_ += "\x1B[";
+        out_ += sgr;
+        out_ += 'm';
+        attribute_ = attribute;
+        return;
+    }
     if (fresh) {
         sgr = "0";
     }

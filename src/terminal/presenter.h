@@ -10,7 +10,9 @@
 // post-processed, so LF only moves down):
 //   CUP  CSI r ; c H      CUU/CUD/CUF/CUB  CSI n A/B/C/D     VPA CSI r d
 //   CR, LF, BS           short cursor moves
-//   SGR  CSI ... m        0 reset; 30-37/90-97, 40-47 or 38;2;r;g;b, 48;2;r;g;b; 5/25 blink
+//   SGR  CSI ... m        0 reset; 30-37/90-97, 40-47, or 38;5;n, 48;5;n, or 38;2;r;g;b,
+//                         48;2;r;g;b; 5/25 blink; monochrome: 1 bold, 4 underline, 7 reverse
+//   SCS  ESC ( 0, ESC ( B  the DEC special graphics set and back to ASCII, when not in UTF-8
 //   ED   CSI 2 J          clear all, in the background colour set (background colour erase)
 //   EL   CSI K            clear to the end of the row
 //   DECSTBM CSI t ; b r, CSI r    set the scroll band (homes the cursor), reset it
@@ -34,7 +36,25 @@
 
 namespace selfdoc {
 
-enum class ColourDepth { Sixteen, TrueColour };
+// How colours are sent:
+//   Monochrome  no colours: intensity as bold, a light background as reverse video, underline
+//               where a PC monochrome display underlines (foreground blue), blink as blink
+//   Sixteen     the ANSI colours, each PC colour as the one of the same name
+//   Palette256  the nearest entries of the 256-colour palette's fixed part
+//   TrueColour  the VGA colours exactly
+enum class ColourDepth { Monochrome, Sixteen, Palette256, TrueColour };
+
+// How glyphs are sent: UTF-8, or look-alikes from the DEC special graphics set and ASCII.
+enum class GlyphSet { Utf8, DecGraphics };
+
+// The monochrome display's rendering of a PC attribute.
+struct MonochromeLook {
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    friend bool operator==(const MonochromeLook&, const MonochromeLook&) = default;
+};
+MonochromeLook monochromeLook(std::uint8_t attribute);
 
 struct TerminalSize {
     int rows = 0;
@@ -46,7 +66,8 @@ inline constexpr int kMinimumRows = 24;
 
 class Presenter {
   public:
-    explicit Presenter(ColourDepth depth) : depth_(depth) {}
+    explicit Presenter(ColourDepth depth, GlyphSet glyphs = GlyphSet::Utf8)
+        : depth_(depth), glyphs_(glyphs) {}
 
     // The bytes that make the terminal of `size` show `screen`; empty when it already does.
     // Uses up the screen's scroll journal.
@@ -57,6 +78,7 @@ class Presenter {
     void invalidate() {
         valid_ = false;
         bandTop_ = kUnknown;
+        lineDrawing_ = kUnknown;
     }
 
   private:
@@ -76,8 +98,17 @@ class Presenter {
     void setAttribute(std::uint8_t attribute);
     void setBackground(std::uint8_t attribute);  // for erasing: only the background counts
     void appendColour(std::string& sgr, int pcColour, bool background) const;
+    void appendMonochrome(std::string& sgr, std::uint8_t attribute) const;
+    // What a blank erased in `fill` really shows: on a monochrome display reverse video does
+    // not erase, so such a blank is erased plain and written later.
+    std::uint8_t erasedAs(std::uint8_t fill) const;
+    void appendGlyph(std::uint8_t character);
+    // Whether the glyph of `character` goes out as one byte with nothing else to set first.
+    bool isPlainByte(std::uint8_t character) const;
 
     ColourDepth depth_;
+    GlyphSet glyphs_;
+    int lineDrawing_ = kUnknown;  // 1 when the DEC set is chosen, 0 for ASCII
     std::string out_;
     TerminalSize size_{};
     int hiddenRows_ = 0;   // screen rows above the terminal's row 0: 0, or 1 on 24 rows

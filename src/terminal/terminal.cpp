@@ -10,11 +10,13 @@
 #include <csignal>
 #include <cstring>
 
+#include "pc/write_all.h"
+
 namespace selfdoc {
 namespace {
 
 constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?1007h\x1B=\x1B[?25h";
-constexpr char kLeaveModes[] = "\x1B[0m\x1B[r\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
+constexpr char kLeaveModes[] = "\x1B[0m\x1B(B\x1B[r\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
 
 // What the signal handlers need: plain globals, set before the handlers are installed.
 int gTerminalFd = -1;
@@ -77,26 +79,6 @@ void install(int signal, void (*handler)(int), int flags) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
     ::sigaction(signal, &action, nullptr);
-}
-
-bool writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN) {
-                pollfd out{fd, POLLOUT, 0};
-                ::poll(&out, 1, -1);
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace

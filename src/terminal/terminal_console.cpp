@@ -13,12 +13,6 @@ constexpr KeyEvent kSuspendKey{0x1A, 0x2C};  // Ctrl+Z
 
 }  // namespace
 
-ColourDepth colourDepthFrom(const char* colorterm) {
-    const std::string_view value = colorterm == nullptr ? "" : colorterm;
-    return value == "truecolor" || value == "24bit" ? ColourDepth::TrueColour
-                                                    : ColourDepth::Sixteen;
-}
-
 KeyEvent TerminalConsole::readKey() {
     while (true) {
         handleSignals();

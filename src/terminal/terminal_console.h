@@ -15,8 +15,8 @@ namespace selfdoc {
 
 class TerminalConsole : public ScreenConsole {
   public:
-    TerminalConsole(Terminal& terminal, ColourDepth depth)
-        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth) {}
+    TerminalConsole(Terminal& terminal, ColourDepth depth, GlyphSet glyphs)
+        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth, glyphs) {}
 
     KeyEvent readKey() override;
 
@@ -29,8 +29,5 @@ class TerminalConsole : public ScreenConsole {
     Presenter presenter_;
     PendingKeys pending_;
 };
-
-// The colours a terminal announces through COLORTERM.
-ColourDepth colourDepthFrom(const char* colorterm);
 
 }  // namespace selfdoc

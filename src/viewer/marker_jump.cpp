@@ -1,6 +1,6 @@
 #include "viewer/marker_jump.h"
 
-#include "viewer/line_renderer.h"
+#include "image/markup.h"
 
 namespace selfdoc {
 namespace {
@@ -57,35 +57,14 @@ std::optional<MarkerPlace> findNextMarker(const Viewer& viewer, std::uint8_t mar
 
 std::optional<std::uint16_t> scanForMarker(const DocumentImage& image, std::uint16_t start,
                                            std::uint8_t markerChar) {
-    std::uint16_t position = start;
-    while (true) {
-        const std::uint8_t byte = image.byteAt(position);
-        if (byte == kCarriageReturn) {
-            return std::nullopt;
+    const std::span<const std::uint8_t> text = image.documentText();
+    for (auto marker = nextMarker(text, start); marker;
+         marker = nextMarker(text, marker->position + 2)) {
+        if (marker->value == markerChar) {
+            return static_cast<std::uint16_t>(marker->position);
         }
-        if (byte != kEscapeChar) {
-            ++position;
-            continue;
-        }
-        const std::uint8_t second = image.byteAt(static_cast<std::uint16_t>(position + 1));
-        if (second == kCarriageReturn) {
-            return std::nullopt;
-        }
-        if (second != kMarkerChar) {
-            // A literal tilde, or the '~' and first digit of a colour escape.
-            position = static_cast<std::uint16_t>(position + 2);
-            continue;
-        }
-        const std::uint8_t third = image.byteAt(static_cast<std::uint16_t>(position + 2));
-        if (third == kCarriageReturn) {
-            return std::nullopt;
-        }
-        if (third == markerChar) {
-            return position;
-        }
-        // The byte after '~' '#' is read again: it may begin an escape of its own.
-        position = static_cast<std::uint16_t>(position + 2);
     }
+    return std::nullopt;
 }
 
 Reentry markerJump(Viewer& viewer, std::uint8_t markerChar) {

@@ -93,8 +93,8 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes) {
 }
 
 std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
-                           const std::vector<KeyStroke>& strokes, ColourDepth depth, int hiddenRows,
-                           std::size_t from, std::size_t to) {
+                           const std::vector<KeyStroke>& strokes, Rendering rendering,
+                           int hiddenRows, std::size_t from, std::size_t to) {
     to = std::min(to, strokes.size());
     // Before each key read there is one screen, and every stroke is one key read.
     if (headless.screenCount() < to + 1) {
@@ -103,7 +103,7 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
     }
     std::string report;
     if (from == 0) {
-        report = tmux.waitForScreen(headless.screenBefore(0), depth, hiddenRows);
+        report = tmux.waitForScreen(headless.screenBefore(0), rendering, hiddenRows);
         if (!report.empty()) {
             return "first frame:\n" + report;
         }
@@ -115,7 +115,7 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
             continue;
         }
         send(tmux, strokes[i]);
-        report = tmux.waitForScreen(headless.screenBefore(i + 1), depth, hiddenRows);
+        report = tmux.waitForScreen(headless.screenBefore(i + 1), rendering, hiddenRows);
         if (!report.empty()) {
             return "after " + keys + ":\n" + report;
         }

@@ -56,7 +56,7 @@ void send(TmuxSession& tmux, const KeyStroke& stroke);
 // `strokes`' keys; `from` and `to` send only strokes [from, to) of them.
 std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes,
-                           ColourDepth depth = ColourDepth::TrueColour, int hiddenRows = 0,
+                           Rendering rendering = ColourDepth::TrueColour, int hiddenRows = 0,
                            std::size_t from = 0, std::size_t to = SIZE_MAX);
 
 std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);

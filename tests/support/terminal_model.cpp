@@ -5,6 +5,8 @@
 
 #include "pc/cp437.h"
 #include "pc/vga_palette.h"
+#include "terminal/look_alike_glyphs.h"
+#include "terminal/palette_256.h"
 
 namespace selfdoc::testing {
 
@@ -39,6 +41,13 @@ void TerminalModel::feed(std::string_view bytes) {
             } else if (next == 'M') {
                 reverseLineFeed();
                 i += 2;
+            } else if (next == '(') {
+                if (i + 2 >= bytes.size() || (bytes[i + 2] != '0' && bytes[i + 2] != 'B')) {
+                    errors_.push_back("unknown character set");
+                    return;
+                }
+                lineDrawing_ = bytes[i + 2] == '0';
+                i += 3;
             } else if (next == '[') {
                 std::size_t j = i + 2;
                 while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F) {
@@ -68,6 +77,12 @@ void TerminalModel::feed(std::string_view bytes) {
                 case '\b':
                     column_ = std::max(column_ - 1, 0);
                     break;
+                case 0x0E:  // tmux's capture marks its runs of DEC glyphs with SO and SI
+                    lineDrawing_ = true;
+                    break;
+                case 0x0F:
+                    lineDrawing_ = false;
+                    break;
                 default:
                     errors_.push_back("control byte " + std::to_string(b));
             }
@@ -84,7 +99,11 @@ void TerminalModel::feed(std::string_view bytes) {
             }
             cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
         }
-        put(cp);
+        if (length > 1 && lineDrawing_) {
+            errors_.push_back("UTF-8 in the DEC set");
+        }
+        put(lineDrawing_ && cp >= 0x5F && cp <= 0x7E ? decGraphicsGlyph(static_cast<char>(cp))
+                                                     : cp);
         i += static_cast<std::size_t>(length);
     }
 }
@@ -121,9 +140,18 @@ void TerminalModel::reverseLineFeed() {
     }
 }
 
+namespace {
+
+ModelCell erasedCell(const ModelCell& pen) {
+    ModelCell blank;
+    blank.background = pen.background;
+    return blank;
+}
+
+}  // namespace
+
 void TerminalModel::scrollBand(int rows) {
-    ModelCell blank = pen_;
-    blank.glyph = U' ';
+    const ModelCell blank = erasedCell(pen_);
     const std::vector<ModelCell> blankRow(static_cast<std::size_t>(columns_), blank);
     if (rows < 0) {
         for (int r = top_; r <= bottom_; ++r) {
@@ -137,8 +165,7 @@ void TerminalModel::scrollBand(int rows) {
 }
 
 void TerminalModel::erase(int row, int from, int to) {
-    ModelCell blank = pen_;
-    blank.glyph = U' ';
+    const ModelCell blank = erasedCell(pen_);
     for (int c = from; c < to; ++c) {
         cells_[row][c] = blank;
     }
@@ -242,6 +269,12 @@ void TerminalModel::setGraphics(const std::vector<int>& numbers) {
         const int n = numbers[k];
         if (n == 0) {
             pen_ = {};
+        } else if (n == 1) {
+            pen_.bold = true;
+        } else if (n == 4) {
+            pen_.underline = true;
+        } else if (n == 7) {
+            pen_.reverse = true;
         } else if (n == 5) {
             pen_.blink = true;
         } else if (n == 25) {
@@ -261,6 +294,9 @@ void TerminalModel::setGraphics(const std::vector<int>& numbers) {
                 kRgbColour | numbers[k + 2] << 16 | numbers[k + 3] << 8 | numbers[k + 4];
             (n == 38 ? pen_.foreground : pen_.background) = rgb;
             k += 4;
+        } else if ((n == 38 || n == 48) && k + 2 < numbers.size() && numbers[k + 1] == 5) {
+            (n == 38 ? pen_.foreground : pen_.background) = kPaletteColour | numbers[k + 2];
+            k += 2;
         } else {
             errors_.push_back("unknown SGR " + std::to_string(n));
         }
@@ -270,6 +306,12 @@ void TerminalModel::setGraphics(const std::vector<int>& numbers) {
 namespace {
 
 int expectedColour(int pcColour, ColourDepth depth) {
+    if (depth == ColourDepth::Monochrome) {
+        return kDefaultColour;
+    }
+    if (depth == ColourDepth::Palette256) {
+        return kPaletteColour | nearestPaletteEntry(vgaColour(pcColour));
+    }
     if (depth == ColourDepth::TrueColour) {
         const Rgb rgb = vgaColour(pcColour);
         return kRgbColour | rgb.red << 16 | rgb.green << 8 | rgb.blue;
@@ -277,34 +319,71 @@ int expectedColour(int pcColour, ColourDepth depth) {
     return ansiColour(pcColour);
 }
 
+// The terminal's rendering of a PC attribute on a monochrome display, as a reader sees it:
+// intensity is bold, a light background (green, cyan, brown, grey) reverse video, a blue
+// foreground underlined unless reversed.
+MonochromeLook expectedLook(std::uint8_t attribute, ColourDepth depth) {
+    if (depth != ColourDepth::Monochrome) {
+        return {};
+    }
+    const int background = backgroundOf(attribute);
+    const bool light = background == 2 || background == 3 || background == 6 || background == 7;
+    return {(attribute & 0x08) != 0, (attribute & 0x07) == 1 && !light, light};
+}
+
+char32_t expectedGlyph(std::uint8_t character, GlyphSet glyphs) {
+    if (glyphs == GlyphSet::DecGraphics) {
+        const LookAlike glyph = lookAlike(character);
+        return glyph.lineDrawing ? decGraphicsGlyph(glyph.character)
+                                 : static_cast<char32_t>(glyph.character);
+    }
+    return character == 0x00 || character == 0xFF ? U' ' : cp437::codePoint(character);
+}
+
 }  // namespace
 
+char32_t decGraphicsGlyph(char character) {
+    // 0x5F-0x7E as the VT100 draws them; the scan lines and control pictures as look-alikes.
+    static constexpr char32_t kGlyphs[] = {
+        U' ',      U'\u25C6', U'\u2592', U'\u2409', U'\u240C', U'\u240D', U'\u240A', U'\u00B0',
+        U'\u00B1', U'\u2424', U'\u240B', U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C',
+        U'\u23BA', U'\u23BB', U'\u2500', U'\u23BC', U'\u23BD', U'\u251C', U'\u2524', U'\u2534',
+        U'\u252C', U'\u2502', U'\u2264', U'\u2265', U'\u03C0', U'\u2260', U'\u00A3', U'\u00B7'};
+    if (character < 0x5F || character > 0x7E) {
+        return static_cast<char32_t>(character);
+    }
+    return kGlyphs[character - 0x5F];
+}
+
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
-                            const TextScreen& screen, int hiddenRows, ColourDepth depth) {
+                            const TextScreen& screen, int hiddenRows, ColourDepth depth,
+                            GlyphSet glyphs) {
     std::string report;
     int count = 0;
     for (int row = hiddenRows; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const Cell& want = screen.cell(row, column);
             const ModelCell& got = cellAt(row - hiddenRows, column);
-            const char32_t glyph = want.character == 0x00 || want.character == 0xFF
-                                       ? U' '
-                                       : cp437::codePoint(want.character);
-            bool same = got.glyph == glyph &&
+            const char32_t glyph = expectedGlyph(want.character, glyphs);
+            const MonochromeLook look = expectedLook(want.attribute, depth);
+            bool same = got.glyph == glyph && (!got.coloursKnown || got.reverse == look.reverse) &&
                         (!got.coloursKnown ||
                          got.background == expectedColour(backgroundOf(want.attribute), depth));
             if (glyph != U' ') {
                 same = same &&
                        got.foreground == expectedColour(foregroundOf(want.attribute), depth) &&
-                       got.blink == blinks(want.attribute);
+                       got.blink == blinks(want.attribute) && got.bold == look.bold &&
+                       got.underline == look.underline;
             }
             if (!same && ++count <= 5) {
                 char line[160];
-                std::snprintf(
-                    line, sizeof line,
-                    "row %d column %d: want %02X in %02X, terminal has U+%04X fg %X bg %X%s\n", row,
-                    column, want.character, want.attribute, static_cast<unsigned>(got.glyph),
-                    got.foreground, got.background, got.blink ? " blinking" : "");
+                std::snprintf(line, sizeof line,
+                              "row %d column %d: want %02X in %02X, terminal has U+%04X fg %X bg "
+                              "%X%s%s%s%s\n",
+                              row, column, want.character, want.attribute,
+                              static_cast<unsigned>(got.glyph), got.foreground, got.background,
+                              got.blink ? " blinking" : "", got.bold ? " bold" : "",
+                              got.underline ? " underlined" : "", got.reverse ? " reversed" : "");
                 report += line;
             }
         }
@@ -316,7 +395,7 @@ std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cel
 }
 
 std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth) {
+                        ColourDepth depth, GlyphSet glyphs) {
     std::string report;
     for (const std::string& e : model.errors()) {
         report += "terminal: " + e + "\n";
@@ -324,7 +403,7 @@ std::string differences(const TerminalModel& model, const TextScreen& screen, in
     return report +
            cellDifferences(
                [&](int row, int column) -> const ModelCell& { return model.cell(row, column); },
-               screen, hiddenRows, depth);
+               screen, hiddenRows, depth, glyphs);
 }
 
 }  // namespace selfdoc::testing

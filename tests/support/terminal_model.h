@@ -3,7 +3,8 @@
 // them with a TextScreen. It knows only what such output needs and notes everything else as
 // an error. Like xterm it wraps when a character is written after the last column (an SGR
 // in between does not stop that), erases in the background colour set, and keeps to the
-// margins of the band DECSTBM sets: LF and a wrap at the bottom margin scroll the band, RI
+// margins of the band DECSTBM sets (erased cells take the background colour only, not bold,
+// underline or reverse video): LF and a wrap at the bottom margin scroll the band, RI
 // at the top margin scrolls it the other way, CUD stops at the bottom margin unless it
 // starts below the band and CUU at the top margin unless it starts above it, DECSTBM homes
 // the cursor; CUP, VPA, ED and EL ignore the band.
@@ -19,19 +20,31 @@
 
 namespace selfdoc::testing {
 
-// A colour as set: an ANSI number 0-15, kRgbColour | 0xRRGGBB, or kDefaultColour.
+// A colour as set: an ANSI number 0-15, kPaletteColour | n for 256-colour entry n,
+// kRgbColour | 0xRRGGBB, or kDefaultColour.
 inline constexpr int kDefaultColour = -1;
 inline constexpr int kRgbColour = 0x1000000;
+inline constexpr int kPaletteColour = 0x2000000;
 
 struct ModelCell {
     char32_t glyph = U' ';
     int foreground = kDefaultColour;
     int background = kDefaultColour;
     bool blink = false;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
     // False for a cell whose colours the terminal did not tell: tmux's capture leaves out
     // the erased cells after the last one written in a row, so only their glyph is known
     // (blank).
     bool coloursKnown = true;
+};
+
+// How a presenter was told to show colours and glyphs; a ColourDepth alone means UTF-8.
+struct Rendering {
+    Rendering(ColourDepth d, GlyphSet g = GlyphSet::Utf8) : depth(d), glyphs(g) {}  // NOLINT
+    ColourDepth depth;
+    GlyphSet glyphs;
 };
 
 class TerminalModel {
@@ -69,6 +82,7 @@ class TerminalModel {
     int top_ = 0;
     int bottom_;  // last row of the scroll band
     ModelCell pen_;
+    bool lineDrawing_ = false;
     std::vector<std::string> errors_;
 };
 
@@ -77,13 +91,18 @@ class TerminalModel {
 // described, then a count; empty when it shows the screen. Blank cells are compared by
 // glyph and background only, as a reader sees them; cells whose colours are not known by
 // glyph only.
+// With GlyphSet::DecGraphics each glyph is expected as its look-alike.
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
-                            const TextScreen& screen, int hiddenRows, ColourDepth depth);
+                            const TextScreen& screen, int hiddenRows, ColourDepth depth,
+                            GlyphSet glyphs = GlyphSet::Utf8);
 
 // The differences between what `model` shows and what `screen` holds when the presenter
 // places it with `hiddenRows` rows above the terminal; empty when it shows the screen.
 // Blank cells are compared by glyph and background only, as a reader sees them.
 std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth);
+                        ColourDepth depth, GlyphSet glyphs = GlyphSet::Utf8);
+
+// The glyph a terminal draws for `character` in the DEC special graphics set.
+char32_t decGraphicsGlyph(char character);
 
 }  // namespace selfdoc::testing

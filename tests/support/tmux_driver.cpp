@@ -25,7 +25,7 @@ std::string hexByte(unsigned char b) {
 }
 
 // The cells a captured line fills: its characters, not its escape sequences (CSI ... final
-// byte) nor the continuation bytes of UTF-8.
+// byte), control bytes nor the continuation bytes of UTF-8.
 int cellsIn(const std::string& line) {
     int cells = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -35,7 +35,7 @@ int cellsIn(const std::string& line) {
             while (i < line.size() && !(line[i] >= 0x40 && line[i] <= 0x7E)) {
                 ++i;
             }
-        } else if ((b & 0xC0) != 0x80) {
+        } else if ((b & 0xC0) != 0x80 && b >= 0x20) {  // SO and SI take no cell
             ++cells;
         }
     }
@@ -78,7 +78,11 @@ bool PaneCapture::contains(std::string_view wanted) const {
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows,
                          const std::vector<std::string>& environment)
     : socket_(uniqueSocket()) {
-    std::string withEnvironment = "env";
+    // The program sees the same terminal whoever runs the tests: a 16-colour TERM, no colour
+    // announcement, no locale (taken as UTF-8) and colours wanted, unless `environment` says
+    // otherwise.
+    std::string withEnvironment =
+        "env -u LANG -u LC_ALL -u LC_CTYPE -u NO_COLOR -u COLORTERM TERM=screen";
     for (const std::string& setting : environment) {
         withEnvironment += " '" + setting + "'";
     }
@@ -220,12 +224,12 @@ PaneCapture TmuxSession::stableCapture(std::chrono::milliseconds limit) {
     return now;
 }
 
-std::string TmuxSession::waitForScreen(const TextScreen& screen, ColourDepth depth, int hiddenRows,
-                                       std::chrono::milliseconds limit) {
+std::string TmuxSession::waitForScreen(const TextScreen& screen, Rendering rendering,
+                                       int hiddenRows, std::chrono::milliseconds limit) {
     std::string report;
     pollUntil(
         [&] {
-            report = differences(capture(), screen, hiddenRows, depth);
+            report = differences(capture(), screen, hiddenRows, rendering);
             return report.empty();
         },
         limit);
@@ -233,7 +237,7 @@ std::string TmuxSession::waitForScreen(const TextScreen& screen, ColourDepth dep
 }
 
 std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth) {
+                        Rendering rendering) {
     const int rows = kScreenRows - hiddenRows;
     if (pane.rows < rows || pane.columns < kScreenColumns) {
         return "the pane is " + std::to_string(pane.columns) + "x" + std::to_string(pane.rows) +
@@ -241,7 +245,7 @@ std::string differences(const PaneCapture& pane, const TextScreen& screen, int h
     }
     std::string report = cellDifferences(
         [&](int row, int column) -> const ModelCell& { return pane.cells[row][column]; }, screen,
-        hiddenRows, depth);
+        hiddenRows, rendering.depth, rendering.glyphs);
     const CursorPosition cursor = screen.cursor();
     if (pane.cursorRow != cursor.row - hiddenRows || pane.cursorColumn != cursor.column) {
         report += "cursor at row " + std::to_string(pane.cursorRow + hiddenRows) + " column " +

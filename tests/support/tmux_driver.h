@@ -36,7 +36,7 @@ inline constexpr std::chrono::milliseconds kWaitLimit{10000};
 class TmuxSession {
   public:
     // Starts `command` (run by sh) in a window of `columns` x `rows` with the settings
-    // `environment` ("NAME=value"). The pane stays when the program ends, so that its last
+    // `environment` ("NAME=value") over TERM=screen, no locale variables, NO_COLOR or COLORTERM. The pane stays when the program ends, so that its last
     // screen and exit status can be read.
     TmuxSession(const std::string& command, int columns, int rows,
                 const std::vector<std::string>& environment = {});
@@ -61,7 +61,7 @@ class TmuxSession {
     PaneCapture stableCapture(std::chrono::milliseconds limit = kWaitLimit);
     // Polls until the pane shows `screen` (see differences below); empty then, else what
     // differed on the last capture.
-    std::string waitForScreen(const TextScreen& screen, ColourDepth depth, int hiddenRows = 0,
+    std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
                               std::chrono::milliseconds limit = kWaitLimit);
 
     // The process the pane runs; the terminal device it runs on.
@@ -85,7 +85,7 @@ class TmuxSession {
 // the pane's size, the cells (glyph and colours, blanks by background only) and the cursor.
 // Empty when the pane shows the screen.
 std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth);
+                        Rendering rendering);
 
 // Polls `test` every few milliseconds until it holds or `limit` passes.
 bool pollUntil(const std::function<bool()>& test, std::chrono::milliseconds limit = kWaitLimit);

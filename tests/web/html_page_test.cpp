@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/stub_region.h"
+#include "pack/program_writer.h"
 #include "pack/stub_patcher.h"
 #include "pack/targets.h"
 
@@ -122,13 +123,16 @@ class PackHtmlDocument : public ::testing::Test {
 TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
-    ASSERT_EQ(packDocument(request("program"), Target{"module", stub, patchStub}, errors),
+    std::ostringstream out;
+    ASSERT_EQ(runPacker(request("program"), programWriter(Target{"module", stub, patchStub}), out,
+                        errors),
               kExitPacked)
         << errors.str();
-    ASSERT_EQ(packHtmlDocument(request("page.html"),
-                               "<title>@@SELFDOC_TITLE@@</title>"
-                               "<script>@@SELFDOC_WASM@@</script>",
-                               stub, errors),
+    ASSERT_EQ(runPacker(request("page.html"),
+                        pageWriter("<title>@@SELFDOC_TITLE@@</title>"
+                                   "<script>@@SELFDOC_WASM@@</script>",
+                                   stub),
+                        out, errors),
               kExitPacked)
         << errors.str();
     const Bytes page = readAll(dir_ / "page.html");
@@ -161,8 +165,10 @@ TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
         }
         r.title = c.title;
         std::ostringstream errors;
-        EXPECT_EQ(packHtmlDocument(r, "@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub, errors),
-                  kExitRejected)
+        std::ostringstream out;
+        EXPECT_EQ(
+            runPacker(r, pageWriter("@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", c.stub), out, errors),
+            kExitRejected)
             << c.what;
         EXPECT_NE(errors.str().find(c.expected), std::string::npos)
             << c.what << ": " << errors.str();

@@ -1,4 +1,4 @@
-#include "terminal/plain_text_output.h"
+#include "image/plain_text.h"
 
 #include <gtest/gtest.h>
 

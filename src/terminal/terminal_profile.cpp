@@ -1,0 +1,134 @@
+#include "terminal/terminal_profile.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace selfdoc {
+namespace {
+
+// TERM is one of a row's names, or one of them followed by '-' and more ("xterm-256color").
+// The first row that matches wins, so a specific name goes before a general one.
+struct FamilyRow {
+    TerminalFamily family;
+    std::array<std::string_view, 4> names;
+};
+
+constexpr std::array<FamilyRow, 10> kFamilies = {{
+    {TerminalFamily::Dumb, {"dumb"}},
+    {TerminalFamily::Xterm, {"xterm"}},
+    {TerminalFamily::Tmux, {"tmux"}},
+    {TerminalFamily::Screen, {"screen"}},
+    {TerminalFamily::Linux, {"linux"}},
+    {TerminalFamily::Rxvt, {"rxvt"}},
+    {TerminalFamily::Vt, {"vt100", "vt102", "vt220", "vt320"}},
+    {TerminalFamily::Foot, {"foot"}},
+    {TerminalFamily::Alacritty, {"alacritty"}},
+    {TerminalFamily::St, {"st"}},
+}};
+
+bool namedBy(std::string_view term, std::string_view name) {
+    return term == name ||
+           (term.size() > name.size() && term.starts_with(name) && term[name.size()] == '-');
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The locale that decides the character set: the first of LC_ALL, LC_CTYPE and LANG that is
+// set. Empty when none is.
+std::string_view characterLocale(const TerminalEnvironment& e) {
+    for (const std::string_view v : {e.lcAll, e.lcCtype, e.lang}) {
+        if (!v.empty()) {
+            return v;
+        }
+    }
+    return {};
+}
+
+// Whether a locale name ("language_TERRITORY.codeset@modifier") names UTF-8 as its codeset.
+bool namesUtf8(std::string_view locale) {
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string_view codeset = locale.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string normal;
+    for (const char c : codeset) {
+        if (c != '-' && c != '_') {
+            normal += lower(c);
+        }
+    }
+    return normal == "utf8";
+}
+
+struct ProfileRule {
+    bool (*applies)(const TerminalEnvironment&);
+    void (*apply)(TerminalProfile&);
+    const char* why;
+};
+
+// Every rule that applies is applied, in this order; a later one overrides an earlier one.
+constexpr std::array<ProfileRule, 5> kRules = {{
+    {[](const TerminalEnvironment& e) { return terminalFamily(e.term) == TerminalFamily::Dumb; },
+     [](TerminalProfile& p) { p.fullScreen = false; },
+     "a dumb terminal cannot place the cursor, so a full-screen view cannot work there"},
+    {[](const TerminalEnvironment& e) {
+         const std::string_view locale = characterLocale(e);
+         return !locale.empty() && !namesUtf8(locale);
+     },
+     [](TerminalProfile& p) { p.glyphs = GlyphSet::DecGraphics; },
+     "a terminal in another character set shows each UTF-8 byte as a character of its own, "
+     "which garbles the frame and pushes the status row past the edge; with no locale set at "
+     "all the terminal is taken to be UTF-8, as terminals are today"},
+    {[](const TerminalEnvironment& e) { return e.term.find("256color") != std::string_view::npos; },
+     [](TerminalProfile& p) { p.colours = ColourDepth::Palette256; },
+     "the 16 ANSI colours are each terminal's own choice (xterm's blue is 0,0,238, not the "
+     "PC's 0,0,170); the rest of the 256-colour palette is the same everywhere"},
+    {[](const TerminalEnvironment& e) {
+         return e.colorterm == "truecolor" || e.colorterm == "24bit" || e.term.ends_with("-direct");
+     },
+     [](TerminalProfile& p) { p.colours = ColourDepth::TrueColour; },
+     "the terminal announces 24-bit colour, so the VGA colours can be sent exactly"},
+    {[](const TerminalEnvironment& e) { return !e.noColor.empty(); },
+     [](TerminalProfile& p) { p.colours = ColourDepth::Monochrome; },
+     "the reader asked for no colour: attributes show as on a PC's monochrome display, so "
+     "coloured text still stands out"},
+}};
+
+std::string_view variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view{} : std::string_view{value};
+}
+
+}  // namespace
+
+TerminalFamily terminalFamily(std::string_view term) {
+    for (const FamilyRow& row : kFamilies) {
+        for (const std::string_view name : row.names) {
+            if (!name.empty() && namedBy(term, name)) {
+                return row.family;
+            }
+        }
+    }
+    return TerminalFamily::Unknown;
+}
+
+TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
+    TerminalProfile profile;
+    profile.family = terminalFamily(environment.term);
+    for (const ProfileRule& rule : kRules) {
+        if (rule.applies(environment)) {
+            rule.apply(profile);
+        }
+    }
+    return profile;
+}
+
+TerminalEnvironment processEnvironment() {
+    return {variable("TERM"),     variable("COLORTERM"), variable("LC_ALL"),
+            variable("LC_CTYPE"), variable("LANG"),      variable("NO_COLOR")};
+}
+
+}  // namespace selfdoc
