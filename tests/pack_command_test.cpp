@@ -286,15 +286,45 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The ELF machine each target's programs must be built for.
-std::uint16_t machineOf(const std::string& target) {
+// The format and machine each target's programs must be built for: the ELF e_machine, or
+// for a PE program the COFF header's Machine.
+struct ProgramKind {
+    bool pe;
+    std::uint16_t machine;
+};
+
+ProgramKind kindOf(const std::string& target) {
     if (target == "linux-x86_64") {
-        return 62;
+        return {false, 62};
     }
     if (target == "linux-aarch64") {
-        return 183;
+        return {false, 183};
     }
-    return 0;
+    if (target == "windows-x86_64") {
+        return {true, 0x8664};
+    }
+    return {false, 0};
+}
+
+// The machine `program` says it is for, or 0 when it is not of the format `pe` names.
+std::uint16_t machineIn(const Bytes& program, bool pe) {
+    if (!pe) {
+        const bool elf = std::equal(program.begin(), program.begin() + 4,
+                                    "\x7F"
+                                    "ELF");
+        return elf ? static_cast<std::uint16_t>(program[18] | (program[19] << 8)) : 0;
+    }
+    if (program[0] != 'M' || program[1] != 'Z') {
+        return 0;
+    }
+    const std::size_t at = program[0x3C] | program[0x3D] << 8 | program[0x3E] << 16;
+    if (at + 6 > program.size() ||
+        !std::equal(program.begin() + static_cast<std::ptrdiff_t>(at),
+                    program.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                    std::string_view("PE\0\0", 4).begin())) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(program[at + 4] | (program[at + 5] << 8));
 }
 
 TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
@@ -315,10 +345,9 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
         ASSERT_EQ(run.status, 0) << run.err;
         const Bytes program = readBytes(at(target));
         ASSERT_GT(program.size(), 20u);
-        EXPECT_TRUE(std::equal(program.begin(), program.begin() + 4,
-                               "\x7F"
-                               "ELF"));
-        EXPECT_EQ(program[18] | (program[19] << 8), machineOf(target));
+        const ProgramKind kind = kindOf(target);
+        EXPECT_NE(kind.machine, 0) << "a target this test does not know";
+        EXPECT_EQ(machineIn(program, kind.pe), kind.machine);
         if (target == native) {
             EXPECT_EQ(program, readBytes(at("default")));
         }

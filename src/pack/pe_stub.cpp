@@ -70,7 +70,8 @@ Outcome<std::vector<std::uint8_t>> patchPeStub(std::span<const std::uint8_t> stu
     if (word32(*program, at) != 0) {
         const std::uint32_t sum = peChecksum(*program, at);
         for (int i = 0; i < 4; ++i) {
-            (*program)[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (8 * i));
+            (*program)[at + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(sum >> (8 * i));
         }
     }
     return patched;

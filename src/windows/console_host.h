@@ -64,8 +64,7 @@ class ConsoleHost {
     virtual ConsoleSize windowSize() = 0;
     // Writes `rows` rows of `columns` cells from `cells`, row by row, with its first cell at
     // (`top`, `left`) of the window.
-    virtual void writeCells(int top, int left, int rows, int columns,
-                            const ConsoleCell* cells) = 0;
+    virtual void writeCells(int top, int left, int rows, int columns, const ConsoleCell* cells) = 0;
     virtual void setCursor(int row, int column) = 0;
     // Blocks until the next event.
     virtual ConsoleEvent readEvent() = 0;

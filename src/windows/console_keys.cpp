@@ -102,8 +102,10 @@ std::optional<KeyEvent> pcKeyFor(const ConsoleKey& key) {
 
     if (const NamedKey* named = namedKey(scan);
         named != nullptr && (enhanced || key.character == 0)) {
-        const std::uint8_t code = alt ? named->alt : ctrl ? named->ctrl : shift ? named->shift
-                                                                               : named->plain;
+        const std::uint8_t code = alt     ? named->alt
+                                  : ctrl  ? named->ctrl
+                                  : shift ? named->shift
+                                          : named->plain;
         return KeyEvent{0x00, code};
     }
     const bool altGr = alt && ctrl && key.character != 0;

@@ -42,11 +42,10 @@ constexpr DWORD kChunk = 512;  // bytes converted and written at a time
 std::optional<FileCalls::Native> Win32FileCalls::open(const char16_t* path,
                                                       Disposition disposition) {
     const bool create = disposition == Disposition::CreateAlways;
-    const HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(path),
-                                    create ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    create ? CREATE_ALWAYS : OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(
+        reinterpret_cast<LPCWSTR>(path), create ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, create ? CREATE_ALWAYS : OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -120,7 +119,7 @@ void Win32FileCalls::writePrintJob(Native job, const std::uint8_t* text, std::ui
             const std::uint8_t b = text[i];
             // CR and LF stay what they are, so the lines end; every other byte is its glyph.
             wide[i] = b == 0x0D || b == 0x0A ? static_cast<wchar_t>(b)
-                                            : static_cast<wchar_t>(cp437::codePoint(b));
+                                             : static_cast<wchar_t>(cp437::codePoint(b));
         }
         const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(take), ansi,
                                               sizeof ansi, nullptr, nullptr);

@@ -24,8 +24,8 @@ std::array<char16_t, kMaxNameLength + 8> pathFor(const std::uint8_t* name, bool 
             break;
         }
         const std::uint8_t b = name[i];
-        path[at++] = b < 0x80 ? static_cast<char16_t>(b)
-                              : static_cast<char16_t>(cp437::codePoint(b));
+        path[at++] =
+            b < 0x80 ? static_cast<char16_t>(b) : static_cast<char16_t>(cp437::codePoint(b));
     }
     return path;
 }
@@ -35,8 +35,9 @@ std::array<char16_t, kMaxNameLength + 8> pathFor(const std::uint8_t* name, bool 
 WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText) : calls_(calls) {
     int first = 1;
     int last = kPrintJobTitleLength + 1;  // the title row's columns 1 to 79
-    auto blank = [&](int i) { return titleText[i] == 0x00 || titleText[i] == 0x20 ||
-                                     titleText[i] == 0xFF; };
+    auto blank = [&](int i) {
+        return titleText[i] == 0x00 || titleText[i] == 0x20 || titleText[i] == 0xFF;
+    };
     while (first < last && blank(first)) {
         ++first;
     }
