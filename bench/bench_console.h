@@ -31,10 +31,10 @@ class LoopingConsole : public ScreenConsole {
 
 class NoFiles : public FileServices {
   public:
-    std::optional<Handle> createFile(const std::uint8_t*) override { return std::nullopt; }
-    std::optional<Handle> openFile(const std::uint8_t*) override { return std::nullopt; }
-    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
-    void close(Handle) override {}
+    Opened createFile(const std::uint8_t*) override { return FileError::NotFound; }
+    Opened openFile(const std::uint8_t*) override { return FileError::NotFound; }
+    FileError write(Handle, const std::uint8_t*, std::uint16_t) override { return FileError::None; }
+    FileError close(Handle) override { return FileError::None; }
 };
 
 }  // namespace selfdoc

@@ -12,6 +12,7 @@
 
 #include "bench_console.h"
 #include "image/document_image.h"
+#include "pc/pc_keys.h"
 #include "pc/text_screen.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
@@ -26,29 +27,29 @@ std::vector<std::uint8_t> limitText(const std::string& fill, const std::string& 
     const std::size_t lastSize = lastLine.size() + 2;
     while (text.size() + fill.size() + 2 + lastSize <= kMaxDocumentLength) {
         text.insert(text.end(), fill.begin(), fill.end());
-        text.push_back(0x0D);
-        text.push_back(0x0A);
+        text.push_back(kCarriageReturn);
+        text.push_back(kLineFeed);
     }
     // One shorter line takes up what is left, so the text has exactly the most bytes.
     const std::size_t rest = kMaxDocumentLength - lastSize - text.size();
     if (rest >= 2) {
         text.insert(text.end(), fill.begin(), fill.begin() + static_cast<long>(rest - 2));
-        text.push_back(0x0D);
-        text.push_back(0x0A);
+        text.push_back(kCarriageReturn);
+        text.push_back(kLineFeed);
     }
     text.insert(text.end(), lastLine.begin(), lastLine.end());
-    text.push_back(0x0D);
-    text.push_back(0x0A);
+    text.push_back(kCarriageReturn);
+    text.push_back(kLineFeed);
     return text;
 }
 
 std::vector<KeyEvent> findKeys(const std::string& text) {
-    std::vector<KeyEvent> keys{{'f', 0x21}};
+    std::vector<KeyEvent> script{keys::typed('f')};
     for (char c : text) {
-        keys.push_back({static_cast<std::uint8_t>(c), 0x00});
+        script.push_back({static_cast<std::uint8_t>(c), 0x00});
     }
-    keys.push_back({0x0D, 0x1C});
-    return keys;
+    script.push_back(keys::kEnter);
+    return script;
 }
 
 void findFromKeyToFrame(benchmark::State& state, const std::vector<std::uint8_t>& text,

@@ -8,6 +8,7 @@
 #include "bench_document.h"
 #include "image/document_image.h"
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc/scripted_console.h"
 #include "viewer/command_loop.h"
 
@@ -137,7 +138,7 @@ LeastBytes leastBytes(const std::string& utf8Document, const std::string& title)
     const TitleText titleText = bench::titleText(title);
 
     // First frame, then Down, then PgDn.
-    const std::vector<KeyEvent> keys = {{0, 0x50}, {0, 0x51}};
+    const std::vector<KeyEvent> keys = {keys::kDown, keys::kPgDn};
     ScriptedConsole console(keys);
     std::vector<TextScreen> screens;
     console.onKeyWait([&screens](const TextScreen& s, std::size_t) { screens.push_back(s); });

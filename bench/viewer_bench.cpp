@@ -8,6 +8,7 @@
 #include "bench_console.h"
 #include "bench_document.h"
 #include "image/document_image.h"
+#include "pc/pc_keys.h"
 #include "viewer/frame.h"
 #include "viewer/navigation.h"
 #include "viewer/viewer_state.h"
@@ -19,7 +20,7 @@ struct Bench {
     std::vector<std::uint8_t> bytes = layoutImage(bench::storedForm(bench::benchDocumentUtf8()));
     DocumentImage image{bytes};
     std::vector<std::uint8_t> title = std::vector<std::uint8_t>(kTitleLength, ' ');
-    LoopingConsole console{{{0x1B, 0x01}}};
+    LoopingConsole console{{keys::kEsc}};
     NoFiles files;
     Viewer viewer{image, title.data(), console, files};
 };

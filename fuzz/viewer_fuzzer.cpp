@@ -86,29 +86,34 @@ class CheckingFiles : public selfdoc::FileServices {
   public:
     explicit CheckingFiles(std::span<const std::uint8_t> text) : text_(text) {}
 
-    std::optional<Handle> createFile(const std::uint8_t* name) override {
+    Opened createFile(const std::uint8_t* name) override {
         checkName(name);
         // Every other create fails, so that Print also takes the open path.
         if (++creates_ % 2 == 0) {
-            return std::nullopt;
+            return selfdoc::FileError::AccessDenied;
         }
         return open(3);
     }
-    std::optional<Handle> openFile(const std::uint8_t* name) override {
+    Opened openFile(const std::uint8_t* name) override {
         checkName(name);
         return open(4);
     }
-    void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override {
+    // Every third print fails at the write and every fifth at the close, so that the
+    // status message is drawn too.
+    selfdoc::FileError write(Handle handle, const std::uint8_t* data,
+                             std::uint16_t count) override {
         FUZZ_CHECK(openHandle_ == handle);
         FUZZ_CHECK(!written_);
         FUZZ_CHECK(count == text_.size());
         FUZZ_CHECK(count == 0 || std::memcmp(data, text_.data(), count) == 0);
         written_ = true;
+        return creates_ % 3 == 0 ? selfdoc::FileError::NoSpace : selfdoc::FileError::None;
     }
-    void close(Handle handle) override {
+    selfdoc::FileError close(Handle handle) override {
         FUZZ_CHECK(openHandle_ == handle);
         FUZZ_CHECK(written_);
         openHandle_.reset();
+        return creates_ % 5 == 0 ? selfdoc::FileError::TimedOut : selfdoc::FileError::None;
     }
 
     bool idle() const { return !openHandle_; }

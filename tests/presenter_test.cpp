@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <regex>
@@ -530,6 +531,25 @@ TEST(Presenter, OutsideUtf8GlyphsAreDecGraphicsOrAsciiLookAlikes) {
     for (const GlyphCase& c : cases) {
         EXPECT_EQ(t.model.cell(c.byte / 64, c.byte % 64).glyph, c.shown) << int(c.byte);
     }
+}
+
+// The bell rings as often as the screen's did, once each, and writes nothing.
+TEST(Presenter, EachBellOfTheScreenIsOneBel) {
+    Shown t(ColourDepth::Sixteen, k80x25);
+    drawPage(t.screen, 0);
+    t.present();
+    t.screen.setCursor(3, 3);
+    t.screen.teletype(0x07);
+    t.screen.teletype(0x07);
+    t.present();
+    EXPECT_EQ(t.model.bells(), 2);
+    EXPECT_EQ(t.mismatch(), "");
+    EXPECT_EQ(t.present(), 0u);
+    t.screen.teletype(0x07);
+    const std::string small = t.presenter.present(t.screen, {20, 79});
+    EXPECT_EQ(std::count(small.begin(), small.end(), '\a'), 1);  // too small, still heard
+    const std::string back = t.presenter.present(t.screen, k80x25);
+    EXPECT_EQ(std::count(back.begin(), back.end(), '\a'), 0);
 }
 
 TEST(Presenter, EveryByteShowsAsItsGlyph) {

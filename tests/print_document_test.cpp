@@ -129,6 +129,72 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"EscWritesNothing", keys({typed("out.txt"), {kEsc}}), true, true, {}}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return param.param.label; });
 
+struct FailureCase {
+    const char* label;
+    bool createSucceeds;
+    bool openSucceeds;
+    FileError writeError;
+    FileError closeError;
+    std::string statusRow;  // after the full redraw; empty: the usual status row
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class PrintDocumentFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PrintDocumentFailure, StatusRowSaysWhatFailedUntilTheNextKey) {
+    const FailureCase& c = GetParam();
+    // t, the name, Enter; then Down, which redraws only the status row.
+    ViewerRun run(kText, keys({typed("t"), typed("out.txt"), {kEnter, kDown}}));
+    run.files().createSucceeds = c.createSucceeds;
+    run.files().openSucceeds = c.openSucceeds;
+    run.files().writeError = c.writeError;
+    run.files().closeError = c.closeError;
+    run.run();
+    const TextScreen& after = run.screenBefore(9);
+    const std::string usual = rowText(run.screenBefore(0), 24);
+    const std::string expected = c.statusRow.empty() ? usual : c.statusRow;
+    EXPECT_EQ(rowText(after, 24), expected + blanks(80 - static_cast<int>(expected.size())));
+    EXPECT_EQ(rowAttributes(after, 24), rowAttributes(run.screenBefore(0), 24));
+    EXPECT_EQ(after.cursor().row, 24);
+    EXPECT_EQ(after.cursor().column, 79);
+    // The window is the document's, as after any print.
+    for (int row = 0; row < 24; ++row) {
+        EXPECT_EQ(rowText(after, row), rowText(run.screenBefore(0), row)) << "row " << row;
+    }
+    const std::string next = rowText(run.screenBefore(10), 24);
+    EXPECT_EQ(next.substr(0, 36), usual.substr(0, 36));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintDocumentFailure,
+    ::testing::Values(
+        FailureCase{"Written", true, true, FileError::None, FileError::None, ""},
+        // The create's reason tells more than the open's "No such file".
+        FailureCase{"NeitherCreateNorOpen", false, false, FileError::None, FileError::None,
+                    "Print to out.txt failed: Permission denied"},
+        FailureCase{"OpenAfterCreateFails", false, true, FileError::None, FileError::None, ""},
+        FailureCase{"ShortWrite", true, true, FileError::NoSpace, FileError::None,
+                    "Print to out.txt failed: No space left on device"},
+        FailureCase{"WriteReasonBeforeClose", true, true, FileError::DeviceError,
+                    FileError::TimedOut, "Print to out.txt failed: Input/output error"},
+        FailureCase{"CloseFails", true, true, FileError::None, FileError::JobRefused,
+                    "Print to out.txt failed: lp refused the job"}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.label; });
+
+TEST(PrintDocument, LongNameIsCutSoThatTheReasonShows) {
+    const std::string name(64, 'n');
+    ViewerRun run(kText, keys({typed("t"), typed(name), {kEnter}}));
+    run.files().createSucceeds = false;
+    run.files().openSucceeds = false;
+    run.run();
+    // 80 columns: "Print to ", 42 of the name, "...", " failed: Permission denied".
+    EXPECT_EQ(rowText(run.screenBefore(66), 24),
+              "Print to " + name.substr(0, 42) + "... failed: Permission denied");
+}
+
 TEST(PrintDocument, ViewIsUnchangedAndTheLoopRedrawsInFull) {
     ViewerRun run(kText, keys({typed("out.txt"), {kEnter}}));
     ViewState& view = run.viewer().view;

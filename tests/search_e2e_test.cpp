@@ -40,6 +40,22 @@ std::vector<std::string> linesWithApples() {
     return lines;
 }
 
+// Nothing found: the status row says so until the next key, the window stays, the bell rings.
+TEST(FindInTheTerminal, FindingNothingSaysSoOnTheStatusRowAndRingsTheBell) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, linesWithApples());
+    const std::vector<KeyStroke> keys = key("f") + testing::typing("pear") + std::vector{kEnter} +
+                                        key("x") + key("c") +
+                                        std::vector<KeyStroke>{{"Down", testing::kDown}};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, kTrueColour);
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0, 6), "");
+    EXPECT_EQ(tmux.capture().text(24), "Not found: \"PEAR\"");
+    EXPECT_TRUE(tmux.bellRang());
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 6), "");
+    EXPECT_NE(tmux.capture().text(24).find(counters(2, 1)), std::string::npos);
+}
+
 TEST(FindInTheTerminal, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext) {
     const testing::TempDir dir;
     const testing::ShownDocument document = testing::packTestDocument(dir, linesWithApples());

@@ -1,5 +1,7 @@
 #include "image/document_image.h"
 
+#include "pc/pc_keys.h"
+
 namespace selfdoc {
 namespace {
 
@@ -13,7 +15,7 @@ void putWord(std::vector<std::uint8_t>& out, std::size_t value) {
 std::vector<std::uint8_t> layoutImage(std::span<const std::uint8_t> storedText) {
     std::vector<std::size_t> starts{0};
     for (std::size_t i = 0; i + 1 < storedText.size(); ++i) {
-        if (storedText[i] == 0x0D && storedText[i + 1] == 0x0A) {
+        if (storedText[i] == kCarriageReturn && storedText[i + 1] == kLineFeed) {
             starts.push_back(i + 2);
         }
     }

@@ -18,12 +18,12 @@
 #include <optional>
 #include <span>
 
+#include "pc/pc_keys.h"
+
 namespace selfdoc {
 
 inline constexpr std::uint8_t kEscapeChar = 0x7E;  // '~'
 inline constexpr std::uint8_t kMarkerChar = 0x23;  // '#'
-inline constexpr std::uint8_t kCarriageReturn = 0x0D;
-inline constexpr std::uint8_t kLineFeed = 0x0A;
 
 enum class MarkupKind : std::uint8_t {
     Glyph,         // one column; value is the byte shown ('~' for a literal or lone tilde)

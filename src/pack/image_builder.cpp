@@ -4,11 +4,10 @@
 #include <string>
 
 #include "image/document_image.h"
+#include "pc/pc_keys.h"
 
 namespace selfdoc {
 namespace {
-
-constexpr std::uint8_t kCr = 0x0D;
 
 std::string overLimit(const char* what, std::size_t figure, std::size_t limit, const char* unit) {
     return std::string(what) + ": " + std::to_string(figure) + unit + ", the limit is " +
@@ -19,11 +18,11 @@ std::string overLimit(const char* what, std::size_t figure, std::size_t limit, c
 
 Outcome<std::vector<std::uint8_t>> buildImage(std::span<const std::uint8_t> storedText) {
     const std::size_t lineCount =
-        static_cast<std::size_t>(std::count(storedText.begin(), storedText.end(), kCr));
+        static_cast<std::size_t>(std::count(storedText.begin(), storedText.end(), kCarriageReturn));
     std::size_t start = 0;
     for (std::size_t line = 1; start < storedText.size(); ++line) {
         const auto cr = std::find(storedText.begin() + static_cast<std::ptrdiff_t>(start),
-                                  storedText.end(), kCr);
+                                  storedText.end(), kCarriageReturn);
         const std::size_t length = static_cast<std::size_t>(cr - storedText.begin()) - start;
         if (line > kMaxLineCount) {
             return PackError{line, 1, overLimit("too many lines", lineCount, kMaxLineCount, "")};

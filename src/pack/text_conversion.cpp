@@ -4,6 +4,7 @@
 
 #include "pack/character_names.h"
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc/utf8_decoder.h"
 
 namespace selfdoc {
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::uint8_t kNul = 0x00;
 constexpr std::uint8_t kTab = 0x09;
-constexpr std::uint8_t kLf = 0x0A;
-constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kDel = 0x7F;
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
@@ -59,7 +58,7 @@ Outcome<std::uint8_t> storedByteFor(char32_t cp, std::span<const std::uint8_t> u
     }
     if (auto byte = cp437::byteFor(cp)) {
         // The glyphs of CR and LF cannot be stored: those bytes end the stored lines.
-        if (*byte == kCr || *byte == kLf) {
+        if (*byte == kCarriageReturn || *byte == kLineFeed) {
             return PackError{0, 0,
                              codePointName(cp) + quotedCharacter(utf8) + " is the glyph of byte " +
                                  hexByte(*byte) + ", which the stored text keeps for line ends"};
@@ -82,12 +81,13 @@ class Converter {
         }
         while (at < raw.size()) {
             const std::uint8_t byte = raw[at];
-            if (byte == kLf || (byte == kCr && at + 1 < raw.size() && raw[at + 1] == kLf)) {
+            if (byte == kLineFeed ||
+                (byte == kCarriageReturn && at + 1 < raw.size() && raw[at + 1] == kLineFeed)) {
                 endLine();
-                at += byte == kLf ? 1 : 2;
+                at += byte == kLineFeed ? 1 : 2;
                 continue;
             }
-            if (byte == kCr) {
+            if (byte == kCarriageReturn) {
                 return errorHere("CR (0x0D) not followed by LF; a line must end with LF or CR LF");
             }
             if (byte == kNul) {
@@ -137,8 +137,8 @@ class Converter {
     }
 
     void endLine() {
-        text_.push_back(kCr);
-        text_.push_back(kLf);
+        text_.push_back(kCarriageReturn);
+        text_.push_back(kLineFeed);
         lineStart_ = text_.size();
         ++line_;
         column_ = 1;

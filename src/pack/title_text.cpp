@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {
-
-constexpr std::uint8_t kCr = 0x0D;
 
 TitleText centred(std::span<const std::uint8_t> title) {
     TitleText text;
@@ -38,7 +37,7 @@ Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
     if (!characters.empty()) {
         characters.resize(characters.size() - 2);
     }
-    if (std::find(characters.begin(), characters.end(), kCr) != characters.end()) {
+    if (std::find(characters.begin(), characters.end(), kCarriageReturn) != characters.end()) {
         return PackError{0, 0, "a title is one line, this one holds a line end"};
     }
     return characters;

@@ -10,7 +10,7 @@ KeyEvent ScriptedConsole::readKey() {
         return keys_[next_++];
     }
     ++next_;
-    return kEscKey;
+    return keys::kEsc;
 }
 
 }  // namespace selfdoc

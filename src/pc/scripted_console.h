@@ -8,11 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "pc/pc_keys.h"
 #include "pc/text_screen.h"
 
 namespace selfdoc {
-
-inline constexpr KeyEvent kEscKey{0x1B, 0x01};
 
 class ScriptedConsole : public ScreenConsole {
   public:

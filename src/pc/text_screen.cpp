@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/pc_keys.h"
+
 namespace selfdoc {
 namespace {
 
@@ -69,10 +71,13 @@ void TextScreen::writeCharAttr(std::uint8_t character, std::uint8_t attribute, i
 
 void TextScreen::teletype(std::uint8_t character) {
     switch (character) {
-        case 0x0D:
+        case kBell:
+            ++bellsRung_;
+            return;
+        case kCarriageReturn:
             cursor_.column = 0;
             return;
-        case 0x0A:
+        case kLineFeed:
             break;
         default:
             cells_[cursor_.row][cursor_.column].character = character;

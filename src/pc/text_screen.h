@@ -50,7 +50,10 @@ class TextScreen {
     void scroll(const ScreenRect& rect, int count, std::uint8_t fill);
     // Writes `count` cells from the cursor on, into the following rows when the row ends.
     void writeCharAttr(std::uint8_t character, std::uint8_t attribute, int count);
+    // BEL rings the bell and writes nothing, as on a PC.
     void teletype(std::uint8_t character);
+    // How often the bell has rung since the screen was made.
+    std::uint32_t bellsRung() const { return bellsRung_; }
 
     // Scrolls performed since the journal was last cleared; `journalOverflowed` says that
     // more happened than the journal holds.
@@ -67,6 +70,7 @@ class TextScreen {
     std::array<ScrollRecord, kJournalCapacity> journal_{};
     int journalLength_ = 0;
     bool journalOverflowed_ = false;
+    std::uint32_t bellsRung_ = 0;
 };
 
 // The screen half of ConsoleServices over a TextScreen; the key half is left to the subclass.

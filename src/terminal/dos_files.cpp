@@ -15,6 +15,7 @@
 #include "pc/cp437.h"
 #include "pc/device_name.h"
 #include "pc/write_all.h"
+#include "terminal/posix_file_error.h"
 #include "terminal/printer_text.h"
 
 extern char** environ;
@@ -25,6 +26,11 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
 constexpr std::size_t kPrinterChunk = 1024;
 
+// Why writeAll failed; a write that took nothing sets no errno.
+FileError writeError() {
+    return errno == 0 ? FileError::ShortWrite : fileErrorFromErrno(errno);
+}
+
 int openRetrying(const char* path, int flags, mode_t mode) {
     int fd;
     do {
@@ -33,9 +39,15 @@ int openRetrying(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
-void reap(pid_t pid) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+// Waits for `pid` to end; answers its status.
+int reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return 0;
+        }
     }
+    return status;
 }
 
 // Spawns `argv` with `input` as its standard input and /dev/null as its output; answers the
@@ -90,15 +102,15 @@ DosFiles::~DosFiles() {
     }
 }
 
-std::optional<FileServices::Handle> DosFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened DosFiles::createFile(const std::uint8_t* name) {
     return openName(name, O_CREAT | O_TRUNC | O_WRONLY);
 }
 
-std::optional<FileServices::Handle> DosFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened DosFiles::openFile(const std::uint8_t* name) {
     return openName(name, O_RDWR);
 }
 
-std::optional<FileServices::Handle> DosFiles::openName(const std::uint8_t* name, int flags) {
+FileServices::Opened DosFiles::openName(const std::uint8_t* name, int flags) {
     const DeviceName device = deviceFor(name);
     switch (device.kind) {
         case DeviceName::Kind::Null:
@@ -112,19 +124,19 @@ std::optional<FileServices::Handle> DosFiles::openName(const std::uint8_t* name,
     const int fd = openRetrying(reinterpret_cast<const char*>(name), flags | O_CLOEXEC | O_NOCTTY,
                                 kNewFileMode);
     if (fd < 0) {
-        return std::nullopt;
+        return fileErrorFromErrno(errno);
     }
-    const std::optional<Handle> handle = takeSlot({Kind::File, fd, -1});
-    if (!handle) {
+    const Opened opened = takeSlot({Kind::File, fd, -1});
+    if (!opened.handle) {
         ::close(fd);
     }
-    return handle;
+    return opened;
 }
 
-std::optional<FileServices::Handle> DosFiles::startPrinter(const char* destination) {
+FileServices::Opened DosFiles::startPrinter(const char* destination) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        return std::nullopt;
+        return fileErrorFromErrno(errno);
     }
     // lp reads only; the viewer only sends.
     ::shutdown(ends[0], SHUT_WR);
@@ -142,24 +154,24 @@ std::optional<FileServices::Handle> DosFiles::startPrinter(const char* destinati
     ::close(ends[0]);
     if (pid < 0) {
         ::close(ends[1]);
-        return std::nullopt;
+        return FileError::PrinterMissing;
     }
-    const std::optional<Handle> handle = takeSlot({Kind::Printer, ends[1], pid});
-    if (!handle) {
+    const Opened opened = takeSlot({Kind::Printer, ends[1], pid});
+    if (!opened.handle) {
         ::close(ends[1]);
         reap(pid);
     }
-    return handle;
+    return opened;
 }
 
-std::optional<FileServices::Handle> DosFiles::takeSlot(Slot slot) {
+FileServices::Opened DosFiles::takeSlot(Slot slot) {
     for (int h = 0; h < kSlots; ++h) {
         if (slots_[h].kind == Kind::Free) {
             slots_[h] = slot;
             return h;
         }
     }
-    return std::nullopt;
+    return FileError::TooManyOpen;
 }
 
 DosFiles::Slot* DosFiles::slotFor(Handle handle) {
@@ -169,44 +181,56 @@ DosFiles::Slot* DosFiles::slotFor(Handle handle) {
     return &slots_[handle];
 }
 
-void DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
+FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
     Slot* slot = slotFor(handle);
     if (slot == nullptr) {
-        return;
+        return FileError::Other;
     }
     switch (slot->kind) {
         case Kind::File:
-            writeAll(slot->fd, {data, count});
-            break;
+            errno = 0;
+            return writeAll(slot->fd, {data, count}) ? FileError::None : writeError();
         case Kind::Printer: {
             std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
             for (std::size_t at = 0; at < count; at += kPrinterChunk) {
                 const std::size_t n = std::min<std::size_t>(kPrinterChunk, count - at);
                 const std::size_t bytes = encodeForPrinter({data + at, n}, buffer.data());
+                errno = 0;
                 if (!writeAll(slot->fd, {buffer.data(), bytes}, WriteTo::socket)) {
-                    break;  // lp has gone: the spooler refused the job or lp failed
+                    // lp has gone: the spooler refused the job or lp failed, which its exit
+                    // status tells at the close.
+                    slot->failed = writeError();
+                    return FileError::None;
                 }
             }
-            break;
+            return FileError::None;
         }
         case Kind::Null:
         case Kind::Free:
             break;
     }
+    return FileError::None;
 }
 
-void DosFiles::close(Handle handle) {
+FileError DosFiles::close(Handle handle) {
     Slot* slot = slotFor(handle);
     if (slot == nullptr) {
-        return;
+        return FileError::Other;
     }
-    if (slot->fd >= 0) {
-        ::close(slot->fd);
+    FileError error = FileError::None;
+    if (slot->fd >= 0 && ::close(slot->fd) != 0 && errno != EINTR) {
+        error = fileErrorFromErrno(errno);
     }
     if (slot->pid > 0) {
-        reap(slot->pid);
+        const int status = reap(slot->pid);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            error = FileError::JobRefused;
+        } else if (slot->failed != FileError::None) {
+            error = slot->failed;
+        }
     }
     *slot = Slot{};
+    return error;
 }
 
 }  // namespace selfdoc

@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "pc/file_services.h"
@@ -38,10 +37,10 @@ class DosFiles : public FileServices {
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
 
-    std::optional<Handle> createFile(const std::uint8_t* name) override;
-    std::optional<Handle> openFile(const std::uint8_t* name) override;
-    void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
-    void close(Handle handle) override;
+    Opened createFile(const std::uint8_t* name) override;
+    Opened openFile(const std::uint8_t* name) override;
+    FileError write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
+    FileError close(Handle handle) override;
 
   private:
     enum class Kind { Free, File, Printer, Null };
@@ -49,12 +48,13 @@ class DosFiles : public FileServices {
         Kind kind = Kind::Free;
         int fd = -1;     // File: the file; Printer: the sending end of lp's standard input
         pid_t pid = -1;  // Printer: the lp process
+        FileError failed = FileError::None;  // Printer: why lp stopped taking the text
     };
     static constexpr int kSlots = 4;
 
-    std::optional<Handle> openName(const std::uint8_t* name, int flags);
-    std::optional<Handle> startPrinter(const char* destination);
-    std::optional<Handle> takeSlot(Slot slot);
+    Opened openName(const std::uint8_t* name, int flags);
+    Opened startPrinter(const char* destination);
+    Opened takeSlot(Slot slot);
     Slot* slotFor(Handle handle);
 
     std::string jobTitle_;

@@ -4,15 +4,14 @@
 #include <optional>
 
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc/utf8_decoder.h"
 #include "terminal/key_sequences.h"
 
 namespace selfdoc {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kBell = 0x07;
-constexpr KeyEvent kEscKeyEvent{0x1B, 0x01};
 
 KeyDecoding complete(int length, KeyEvent key) {
     return {KeyMatch::Complete, length, key};
@@ -102,7 +101,7 @@ SequenceExtent stringExtent(std::span<const std::uint8_t> p, bool bellEnds) {
         if (bellEnds && p[at] == kBell) {
             return {Extent::Complete, static_cast<int>(at + 1)};
         }
-        if (p[at] == kEsc) {
+        if (p[at] == kEscByte) {
             if (at + 1 == p.size()) {
                 return {Extent::Incomplete};
             }
@@ -164,8 +163,8 @@ KeyDecoding decodeEscape(std::span<const std::uint8_t> p, bool idle) {
     if (table.length >= 2) {
         return complete(table.length, table.key);
     }
-    if (p[1] == kEsc) {  // Esc, and another Esc or sequence after it
-        return complete(1, kEscKeyEvent);
+    if (p[1] == kEscByte) {  // Esc, and another Esc or sequence after it
+        return complete(1, keys::kEsc);
     }
     return noMatch(2);
 }
@@ -197,7 +196,7 @@ KeyDecoding decodeKey(std::span<const std::uint8_t> pending, bool idle) {
     if (pending[0] >= 0x80) {
         return decodeUtf8Key(pending, idle);
     }
-    if (pending[0] == kEsc && pending.size() >= 2) {
+    if (pending[0] == kEscByte && pending.size() >= 2) {
         return decodeEscape(pending, idle);
     }
     const TableMatch table = lookUp(pending);

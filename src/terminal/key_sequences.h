@@ -14,12 +14,16 @@
 //   - the keypad in application mode as the keypad's digits and operators.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "pc/console_services.h"
 
 namespace selfdoc {
+
+// The byte that starts every sequence (and alone is the Esc key).
+inline constexpr std::uint8_t kEscByte = 0x1B;
 
 struct KeySequence {
     std::string bytes;

@@ -70,6 +70,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
             showNotice();
         }
         screen.clearJournal();
+        ringBells(screen);
         return out_;
     }
     hiddenRows_ = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
@@ -85,7 +86,14 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
     }
     const CursorPosition cursor = screen.cursor();
     moveTo(std::max(cursor.row - hiddenRows_, 0), cursor.column);
+    ringBells(screen);
     return out_;
+}
+
+void Presenter::ringBells(const TextScreen& screen) {
+    for (; bellsRung_ != screen.bellsRung(); ++bellsRung_) {
+        out_ += '\a';
+    }
 }
 
 void Presenter::showNotice() {

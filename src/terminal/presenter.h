@@ -17,6 +17,7 @@
 //   EL   CSI K            clear to the end of the row
 //   DECSTBM CSI t ; b r, CSI r    set the scroll band (homes the cursor), reset it
 //   SU/SD CSI n S/T       scroll the band
+//   BEL                   once for each time the screen's bell rang
 // The first frame and every frame after invalidate() or a size change reset the scroll band
 // and clear the terminal, then write only the cells that are not blank in the clear's
 // colour. Later frames replay the screen's journal of whole-width scrolls as terminal
@@ -86,6 +87,7 @@ class Presenter {
 
     void repaintAll(const TextScreen& screen);
     void showNotice();
+    void ringBells(const TextScreen& screen);
     void replayScrolls(const TextScreen& screen);
     void scrollBand(int top, int bottom, int rows, std::uint8_t fill);
     void setBand(int top, int bottom);
@@ -108,7 +110,8 @@ class Presenter {
 
     ColourDepth depth_;
     GlyphSet glyphs_;
-    int lineDrawing_ = kUnknown;  // 1 when the DEC set is chosen, 0 for ASCII
+    int lineDrawing_ = kUnknown;   // 1 when the DEC set is chosen, 0 for ASCII
+    std::uint32_t bellsRung_ = 0;  // the screen's bells already sent as BEL
     std::string out_;
     TerminalSize size_{};
     int hiddenRows_ = 0;   // screen rows above the terminal's row 0: 0, or 1 on 24 rows

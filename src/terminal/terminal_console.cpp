@@ -2,14 +2,15 @@
 
 #include <string_view>
 
+#include "pc/pc_keys.h"
+
 namespace selfdoc {
 namespace {
 
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr int kEscDelayMilliseconds = 25;
 
-constexpr KeyEvent kEscape{0x1B, 0x01};
-constexpr KeyEvent kSuspendKey{0x1A, 0x2C};  // Ctrl+Z
+constexpr KeyEvent kSuspendKey = keys::ctrl('z');
 
 }  // namespace
 
@@ -17,7 +18,7 @@ KeyEvent TerminalConsole::readKey() {
     while (true) {
         handleSignals();
         if (terminal_.finished()) {
-            return kEscape;
+            return keys::kEsc;
         }
         std::optional<KeyEvent> key = pending_.next(false);
         if (!key) {

@@ -6,23 +6,24 @@
 #include "viewer/marker_jump.h"
 #include "viewer/navigation.h"
 #include "viewer/print_document.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 
 const std::array<KeyBinding, kKeyTableLength> kKeyTable = {{
-    {0x4B, "Left"},
-    {0x4D, "Right"},
-    {0x47, "Home"},
-    {0x4F, "End"},
-    {0x01, "Esc"},
-    {0x49, "PgUp"},
-    {0x51, "PgDn"},
-    {0x50, "Down"},
-    {0x48, "Up"},
-    {0x14, "T"},
-    {0x21, "F"},
-    {0x2E, "C"},
-    {0x31, "N"},
+    {scan::kLeft, "Left"},
+    {scan::kRight, "Right"},
+    {scan::kHome, "Home"},
+    {scan::kEnd, "End"},
+    {scan::kEsc, "Esc"},
+    {scan::kPgUp, "PgUp"},
+    {scan::kPgDn, "PgDn"},
+    {scan::kDown, "Down"},
+    {scan::kUp, "Up"},
+    {scanCodeOf('t'), "T"},
+    {scanCodeOf('f'), "F"},
+    {scanCodeOf('c'), "C"},
+    {scanCodeOf('n'), "N"},
 }};
 
 const std::array<Command, kCommandCount> kCommandTable = {{
@@ -60,7 +61,9 @@ CommandChoice lookUpCommand(std::uint8_t scanCode) {
 
 CommandChoice readCommand(Viewer& viewer) {
     while (true) {
-        const CommandChoice choice = lookUpCommand(viewer.console.readKey().scanCode);
+        const KeyEvent key = viewer.console.readKey();
+        endStatusMessage(viewer);
+        const CommandChoice choice = lookUpCommand(key.scanCode);
         if (choice.index != kNoCommand && kCommandTable[choice.index].handler != nullptr) {
             return choice;
         }

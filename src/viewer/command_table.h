@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/pc_keys.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
@@ -21,8 +22,8 @@ struct KeyBinding {
 inline constexpr int kKeyTableLength = 13;
 inline constexpr int kCommandCount = 14;
 inline constexpr int kMarkerJumpIndex = 13;
-inline constexpr std::uint8_t kFirstFunctionKey = 0x3B;  // F1
-inline constexpr std::uint8_t kLastFunctionKey = 0x44;   // F10
+inline constexpr std::uint8_t kFirstFunctionKey = scan::kF1;
+inline constexpr std::uint8_t kLastFunctionKey = scan::kF10;
 
 extern const std::array<KeyBinding, kKeyTableLength> kKeyTable;
 

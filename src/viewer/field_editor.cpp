@@ -5,13 +5,6 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::uint8_t kBackspaceCode = 0x08;
-constexpr std::uint8_t kScanDel = 0x53;
-constexpr std::uint8_t kScanLeft = 0x4B;
-constexpr std::uint8_t kScanRight = 0x4D;
-constexpr std::uint8_t kScanIns = 0x52;
-constexpr std::uint8_t kScanHome = 0x47;
-constexpr std::uint8_t kScanEnd = 0x4F;
 constexpr std::uint8_t kFirstTypedCode = 0x1C;
 constexpr std::uint8_t kLastTypedCode = 0x7F;
 constexpr std::uint8_t kSpace = 0x20;
@@ -106,7 +99,7 @@ void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd) 
     console.writeCharAttr(kSpace, kFieldAttribute, field.capacity);
     for (int i = 0; i < field.capacity; ++i) {
         const std::uint8_t b = field.text[i];
-        if (b == 0 || b == 0x0D) {
+        if (b == 0 || b == kCarriageReturn) {
             break;
         }
         console.setCursor(leftEnd.row, leftEnd.column + i);
@@ -128,20 +121,20 @@ std::uint8_t editField(Viewer& viewer, InputField& field) {
             return kEnterCode;
         }
         switch (key.scanCode) {
-            case kScanDel:
+            case scan::kDel:
                 edit.deleteAtPosition();
                 continue;
-            case kScanLeft:
+            case scan::kLeft:
                 edit.moveLeft();
                 continue;
-            case kScanRight:
+            case scan::kRight:
                 edit.moveRight();
                 continue;
-            case kScanIns:
+            case scan::kIns:
                 viewer.insertMode ^= 1;
                 continue;
-            case kScanHome:
-            case kScanEnd:
+            case scan::kHome:
+            case scan::kEnd:
                 edit.empty();
                 continue;
             default:

@@ -8,17 +8,16 @@
 
 #include <cstdint>
 
+#include "pc/pc_keys.h"
 #include "viewer/input_field.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
 
 inline constexpr std::uint8_t kFieldAttribute = 0x70;
-inline constexpr std::uint8_t kEnterCode = 0x0D;
-inline constexpr std::uint8_t kEscCode = 0x1B;
 
-// Edits `field` from the cursor position; answers 0x0D for Enter or 0x1B for Esc (the field
-// is then all zero). The cursor is left at the final position.
+// Edits `field` from the cursor position; answers kEnterCode for Enter or kEscCode for Esc (the
+// field is then all zero). The cursor is left at the final position.
 std::uint8_t editField(Viewer& viewer, InputField& field);
 
 // Draws the field's cells at `leftEnd` and leaves the cursor there.

@@ -5,6 +5,7 @@
 #include "viewer/field_editor.h"
 #include "viewer/frame.h"
 #include "viewer/line_renderer.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
@@ -31,6 +32,21 @@ constexpr std::uint8_t folded(std::uint8_t byte) {
 
 const std::uint8_t* searchText(const Viewer& viewer) {
     return viewer.searchField.text.data();
+}
+
+constexpr std::string_view kNothingToContinue = "Nothing to continue: F finds a text";
+
+// Says that the search text is nowhere in the document, and beeps; the window stays.
+Reentry reportNotFound(Viewer& viewer) {
+    const std::uint8_t* text = searchText(viewer);
+    if (text[0] == 0) {
+        showStatusMessage(viewer, {kNothingToContinue});
+    } else {
+        const std::string_view searched(reinterpret_cast<const char*>(text), viewer.searchLength);
+        showStatusMessage(viewer, {"Not found: \"", searched, "\""});
+    }
+    ringBell(viewer);
+    return Reentry::StatusRedraw;
 }
 
 }  // namespace
@@ -133,20 +149,22 @@ Reentry findText(Viewer& viewer) {
     // The top line's first shown byte, at columnOffset, is examined only in the wrap.
     const std::optional<std::int16_t> found = searchDocument(
         viewer, viewer.view.topLine, static_cast<std::uint16_t>(viewer.view.columnOffset + 1));
-    if (found) {
-        viewer.view.topLine = *found;
-        viewer.view.columnOffset = 0;
+    if (!found) {
+        return reportNotFound(viewer);
     }
+    viewer.view.topLine = *found;
+    viewer.view.columnOffset = 0;
     return Reentry::FullRedraw;
 }
 
 Reentry continueFind(Viewer& viewer) {
     const std::optional<std::int16_t> found =
         searchDocument(viewer, static_cast<std::int16_t>(viewer.view.topLine + 1), 0);
-    if (found) {
-        viewer.view.topLine = *found;
-        viewer.view.columnOffset = 0;
+    if (!found) {
+        return reportNotFound(viewer);
     }
+    viewer.view.topLine = *found;
+    viewer.view.columnOffset = 0;
     return Reentry::FullRedraw;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "viewer/line_renderer.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
@@ -77,6 +78,9 @@ void drawWindow(Viewer& viewer) {
 }
 
 void drawStatusRow(Viewer& viewer) {
+    if (drawStatusMessage(viewer)) {
+        return;
+    }
     std::array<std::uint8_t, kScreenColumns> text = kStatusText;
     putDigits(text, kRowDigitsColumn, kRowDigits,
               static_cast<std::uint16_t>(viewer.view.topLine + 1));

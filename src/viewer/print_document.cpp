@@ -5,6 +5,7 @@
 
 #include "viewer/field_editor.h"
 #include "viewer/frame.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
@@ -29,6 +30,21 @@ constexpr std::array<std::uint8_t, kPrintPromptLength> makePrintPrompt() {
     return prompt;
 }
 
+// "Print to NAME failed: REASON"; a name too long for the row is cut and ends in "...",
+// so that the reason always shows.
+void reportFailure(Viewer& viewer, std::string_view name, std::string_view reason) {
+    constexpr std::string_view kBefore = "Print to ";
+    constexpr std::string_view kAfter = " failed: ";
+    constexpr std::string_view kCut = "...";
+    const std::size_t room = kScreenColumns - kBefore.size() - kAfter.size() - reason.size();
+    if (name.size() <= room) {
+        showStatusMessage(viewer, {kBefore, name, kAfter, reason});
+    } else {
+        showStatusMessage(viewer,
+                          {kBefore, name.substr(0, room - kCut.size()), kCut, kAfter, reason});
+    }
+}
+
 }  // namespace
 
 const std::array<std::uint8_t, kPrintPromptLength> printPrompt = makePrintPrompt();
@@ -46,13 +62,24 @@ Reentry printDocument(Viewer& viewer) {
     // all 64 are used.
     const std::uint8_t* name = viewer.printNameField.text.data();
     FileServices& files = viewer.files;
-    std::optional<FileServices::Handle> handle = files.createFile(name);
-    if (!handle) {
-        handle = files.openFile(name);
+    FileServices::Opened opened = files.createFile(name);
+    if (!opened.handle) {
+        const FileServices::Opened fallback = files.openFile(name);
+        // The create's reason is the telling one: the open of a name that cannot be made
+        // mostly finds nothing.
+        if (fallback.handle) {
+            opened = fallback;
+        }
     }
-    if (handle) {
-        files.write(*handle, viewer.image.text(), viewer.image.documentLength());
-        files.close(*handle);
+    FileError error = opened.error;
+    if (opened.handle) {
+        const FileError written =
+            files.write(*opened.handle, viewer.image.text(), viewer.image.documentLength());
+        const FileError closed = files.close(*opened.handle);
+        error = written != FileError::None ? written : closed;
+    }
+    if (error != FileError::None) {
+        reportFailure(viewer, reinterpret_cast<const char*>(name), fileErrorText(error));
     }
     return Reentry::FullRedraw;
 }

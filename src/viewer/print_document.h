@@ -21,8 +21,10 @@ inline constexpr int kPrintPromptRow = 2;
 extern const std::array<std::uint8_t, kPrintPromptLength> printPrompt;
 
 // Prompts for a name; on Enter creates it (or, when that fails, opens it) and writes
-// documentLength bytes of the text in one write, then closes it. Nothing is reported and the
-// view does not change; the loop always goes on at the full redraw.
+// documentLength bytes of the text in one write, then closes it. A name that can be neither
+// created nor opened, a failed write or a failed close is reported on the status row
+// ("Print to NAME failed: REASON"); success says nothing. The view does not change; the loop
+// always goes on at the full redraw.
 Reentry printDocument(Viewer& viewer);
 
 }  // namespace selfdoc

@@ -3,6 +3,7 @@
 // The program makes one; every test makes its own, so each starts from the initial values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "image/document_image.h"
@@ -19,6 +20,13 @@ struct ViewState {
     std::int16_t columnOffset = 0;      // raw bytes of each line skipped before drawing; >= 0
     std::uint16_t renderRow = 0;        // screen row drawLine draws on (1 to 23 when used)
     std::uint8_t textAttribute = 0x07;  // attribute of document text and of the window's fill
+};
+
+// A message that takes the status row's place the next time it is drawn, once.
+struct StatusMessage {
+    std::array<std::uint8_t, kScreenColumns> text{};  // code page 437, blank-padded
+    bool pending = false;
+    bool shown = false;  // on the status row until the next key
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.
@@ -47,6 +55,7 @@ struct Viewer {
     InputField lineNumberField{4};
     std::uint16_t searchLength = 0;  // characters of the text of the last search Find started
     std::uint8_t insertMode = 0;     // 0 overwrite, 1 insert; shared by all fields
+    StatusMessage statusMessage;     // what the status row says instead of the keys, once
 };
 
 }  // namespace selfdoc

@@ -23,11 +23,11 @@ EM_JS(void, pageCloseFile, (int handle), {
 namespace selfdoc::web {
 namespace {
 
-std::optional<FileServices::Handle> openOn(const std::uint8_t* name, PrintTarget target) {
+FileServices::Opened openOn(const std::uint8_t* name, PrintTarget target) {
     const char* text = reinterpret_cast<const char*>(name);
     switch (target) {
         case PrintTarget::None:
-            return std::nullopt;
+            return FileError::NotFound;
         case PrintTarget::Download:
             return pageOpenFile(text, 0);
         case PrintTarget::Printer:
@@ -35,26 +35,28 @@ std::optional<FileServices::Handle> openOn(const std::uint8_t* name, PrintTarget
         case PrintTarget::Discard:
             return pageOpenFile(text, 2);
     }
-    return std::nullopt;
+    return FileError::NotFound;
 }
 
 }  // namespace
 
-std::optional<FileServices::Handle> WebFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened WebFiles::createFile(const std::uint8_t* name) {
     return openOn(name, printTarget(name));
 }
 
-std::optional<FileServices::Handle> WebFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened WebFiles::openFile(const std::uint8_t* name) {
     const PrintTarget target = printTarget(name);
     return openOn(name, target == PrintTarget::Download ? PrintTarget::None : target);
 }
 
-void WebFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
+FileError WebFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
     pageWriteFile(handle, data, count);
+    return FileError::None;
 }
 
-void WebFiles::close(Handle handle) {
+FileError WebFiles::close(Handle handle) {
     pageCloseFile(handle);
+    return FileError::None;
 }
 
 }  // namespace selfdoc::web

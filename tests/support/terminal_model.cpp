@@ -77,6 +77,9 @@ void TerminalModel::feed(std::string_view bytes) {
                 case '\b':
                     column_ = std::max(column_ - 1, 0);
                     break;
+                case 0x07:
+                    ++bells_;
+                    break;
                 case 0x0E:  // tmux's capture marks its runs of DEC glyphs with SO and SI
                     lineDrawing_ = true;
                     break;

@@ -60,6 +60,7 @@ class TerminalModel {
     int bandTop() const { return top_; }
     int bandBottom() const { return bottom_; }
     const std::vector<std::string>& errors() const { return errors_; }
+    int bells() const { return bells_; }
 
     // Every cell differently coloured and not blank, to see what a repaint leaves.
     void scribble();
@@ -83,6 +84,7 @@ class TerminalModel {
     int bottom_;  // last row of the scroll band
     ModelCell pen_;
     bool lineDrawing_ = false;
+    int bells_ = 0;
     std::vector<std::string> errors_;
 };
 

@@ -255,6 +255,10 @@ std::string differences(const PaneCapture& pane, const TextScreen& screen, int h
     return report;
 }
 
+bool TmuxSession::bellRang() {
+    return tmux({"display-message", "-p", "#{window_bell_flag}"}).starts_with("1");
+}
+
 int TmuxSession::panePid() {
     return std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str());
 }

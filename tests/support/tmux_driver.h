@@ -36,8 +36,8 @@ inline constexpr std::chrono::milliseconds kWaitLimit{10000};
 class TmuxSession {
   public:
     // Starts `command` (run by sh) in a window of `columns` x `rows` with the settings
-    // `environment` ("NAME=value") over TERM=screen, no locale variables, NO_COLOR or COLORTERM. The pane stays when the program ends, so that its last
-    // screen and exit status can be read.
+    // `environment` ("NAME=value") over TERM=screen, no locale variables, NO_COLOR or COLORTERM.
+    // The pane stays when the program ends, so that its last screen and exit status can be read.
     TmuxSession(const std::string& command, int columns, int rows,
                 const std::vector<std::string>& environment = {});
     ~TmuxSession();
@@ -64,6 +64,9 @@ class TmuxSession {
     std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
                               std::chrono::milliseconds limit = kWaitLimit);
 
+    // Whether the pane's program has rung the bell (the window's bell flag, which no client
+    // attached clears).
+    bool bellRang();
     // The process the pane runs; the terminal device it runs on.
     int panePid();
     std::string paneTty();

@@ -6,49 +6,6 @@
 #include "viewer/command_loop.h"
 
 namespace selfdoc::testing {
-namespace {
-
-// US layout: scan codes of the unshifted characters and of their shifted forms.
-constexpr std::string_view kRows[] = {
-    "1234567890-=",
-    "qwertyuiop[]",
-    "asdfghjkl;'`",
-    "\\zxcvbnm,./",
-};
-constexpr std::string_view kShiftedRows[] = {
-    "!@#$%^&*()_+",
-    "QWERTYUIOP{}",
-    "ASDFGHJKL:\"~",
-    "|ZXCVBNM<>?",
-};
-constexpr std::uint8_t kRowScan[] = {0x02, 0x10, 0x1E, 0x2B};
-
-std::uint8_t scanOf(char c) {
-    if (c == ' ') {
-        return 0x39;
-    }
-    for (int r = 0; r < 4; ++r) {
-        for (std::string_view row : {kRows[r], kShiftedRows[r]}) {
-            const auto at = row.find(c);
-            if (at != std::string_view::npos) {
-                // The backslash row starts one key before z (0x2B), then z is 0x2C.
-                return static_cast<std::uint8_t>(kRowScan[r] + at);
-            }
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
-KeyEvent functionKey(int n) {
-    return {0x00, static_cast<std::uint8_t>(0x3B + n - 1)};
-}
-
-KeyEvent typed(char c) {
-    return {static_cast<std::uint8_t>(c), scanOf(c)};
-}
-
 std::vector<KeyEvent> typed(std::string_view text) {
     std::vector<KeyEvent> keys;
     for (char c : text) {
@@ -61,8 +18,8 @@ std::vector<std::uint8_t> storedText(const std::vector<std::string>& lines) {
     std::vector<std::uint8_t> text;
     for (const std::string& line : lines) {
         text.insert(text.end(), line.begin(), line.end());
-        text.push_back(0x0D);
-        text.push_back(0x0A);
+        text.push_back(kCarriageReturn);
+        text.push_back(kLineFeed);
     }
     return text;
 }
@@ -79,23 +36,25 @@ std::vector<std::uint8_t> storedText(std::initializer_list<std::string_view> lin
     return storedText(std::vector<std::string>(lines.begin(), lines.end()));
 }
 
-std::optional<FileServices::Handle> RecordingFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened RecordingFiles::createFile(const std::uint8_t* name) {
     calls.push_back("create " + std::string(reinterpret_cast<const char*>(name)));
-    return createSucceeds ? std::optional<Handle>(3) : std::nullopt;
+    return createSucceeds ? Opened(3) : Opened(createError);
 }
 
-std::optional<FileServices::Handle> RecordingFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened RecordingFiles::openFile(const std::uint8_t* name) {
     calls.push_back("open " + std::string(reinterpret_cast<const char*>(name)));
-    return openSucceeds ? std::optional<Handle>(4) : std::nullopt;
+    return openSucceeds ? Opened(4) : Opened(openError);
 }
 
-void RecordingFiles::write(Handle, const std::uint8_t* data, std::uint16_t count) {
+FileError RecordingFiles::write(Handle, const std::uint8_t* data, std::uint16_t count) {
     calls.push_back("write " + std::to_string(count));
     written.insert(written.end(), data, data + count);
+    return writeError;
 }
 
-void RecordingFiles::close(Handle) {
+FileError RecordingFiles::close(Handle) {
     calls.push_back("close");
+    return closeError;
 }
 
 ViewerRun::ViewerRun(std::vector<std::uint8_t> text, std::vector<KeyEvent> keys,

@@ -10,28 +10,17 @@
 
 #include "image/document_image.h"
 #include "pc/file_services.h"
+#include "pc/pc_keys.h"
 #include "pc/scripted_console.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc::testing {
 
 // Key events as the keyboard delivers them.
-inline constexpr KeyEvent kLeft{0x00, 0x4B};
-inline constexpr KeyEvent kRight{0x00, 0x4D};
-inline constexpr KeyEvent kUp{0x00, 0x48};
-inline constexpr KeyEvent kDown{0x00, 0x50};
-inline constexpr KeyEvent kHome{0x00, 0x47};
-inline constexpr KeyEvent kEnd{0x00, 0x4F};
-inline constexpr KeyEvent kPgUp{0x00, 0x49};
-inline constexpr KeyEvent kPgDn{0x00, 0x51};
-inline constexpr KeyEvent kIns{0x00, 0x52};
-inline constexpr KeyEvent kDel{0x00, 0x53};
-inline constexpr KeyEvent kEnter{0x0D, 0x1C};
-inline constexpr KeyEvent kEsc{0x1B, 0x01};
-inline constexpr KeyEvent kBackspace{0x08, 0x0E};
-KeyEvent functionKey(int n);  // F1 to F10
-// A printable ASCII character as the US keyboard delivers it (character code and scan code).
-KeyEvent typed(char c);
+using keys::functionKey, keys::typed;
+using keys::kBackspace, keys::kDel, keys::kDown, keys::kEnd, keys::kEnter, keys::kEsc, keys::kHome,
+    keys::kIns, keys::kLeft, keys::kPgDn, keys::kPgUp, keys::kRight, keys::kUp;
+// Each character of `text` typed.
 std::vector<KeyEvent> typed(std::string_view text);
 
 // The stored text of `lines`, each ended by CR LF.
@@ -43,13 +32,17 @@ std::vector<std::string> numberedLines(int count);
 // Records what the print command does with the file services.
 class RecordingFiles : public FileServices {
   public:
-    std::optional<Handle> createFile(const std::uint8_t* name) override;
-    std::optional<Handle> openFile(const std::uint8_t* name) override;
-    void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
-    void close(Handle handle) override;
+    Opened createFile(const std::uint8_t* name) override;
+    Opened openFile(const std::uint8_t* name) override;
+    FileError write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
+    FileError close(Handle handle) override;
 
     bool createSucceeds = true;
     bool openSucceeds = true;
+    FileError createError = FileError::AccessDenied;  // when the create fails
+    FileError openError = FileError::NotFound;        // when the open fails
+    FileError writeError = FileError::None;
+    FileError closeError = FileError::None;
     std::vector<std::string> calls;  // "create NAME", "open NAME", "write N", "close"
     std::vector<std::uint8_t> written;
 };

@@ -27,12 +27,12 @@ using namespace selfdoc;
 // Files that accept every name but the empty one, and keep nothing.
 class AcceptingFiles : public FileServices {
   public:
-    std::optional<Handle> createFile(const std::uint8_t* name) override {
-        return name[0] == 0 ? std::nullopt : std::optional<Handle>(1);
+    Opened createFile(const std::uint8_t* name) override {
+        return name[0] == 0 ? Opened(FileError::NotFound) : Opened(1);
     }
-    std::optional<Handle> openFile(const std::uint8_t* name) override { return createFile(name); }
-    void write(Handle, const std::uint8_t*, std::uint16_t) override {}
-    void close(Handle) override {}
+    Opened openFile(const std::uint8_t* name) override { return createFile(name); }
+    FileError write(Handle, const std::uint8_t*, std::uint16_t) override { return FileError::None; }
+    FileError close(Handle) override { return FileError::None; }
 };
 
 std::string jsonString(const std::string& utf8) {
