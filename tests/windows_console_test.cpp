@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/scripted_console.h"
+#include "pc/pc_keys.h"
 
 namespace selfdoc {
 namespace {
@@ -173,11 +173,11 @@ TEST(WindowsConsole, TheEndMakesEveryReadEscAndShowsNothingMore) {
     FakeConsoleHost host({80, 25});
     host.events = {{ConsoleEvent::Kind::End, {}}, keyEvent(0x1E, u'a')};
     WindowsConsole console(host);
-    EXPECT_EQ(console.readKey(), kEscKey);
+    EXPECT_EQ(console.readKey(), keys::kEsc);
     const std::size_t writes = host.writes.size();
     put(console, 3, "later", 0x07);
-    EXPECT_EQ(console.readKey(), kEscKey);
-    EXPECT_EQ(console.readKey(), kEscKey);
+    EXPECT_EQ(console.readKey(), keys::kEsc);
+    EXPECT_EQ(console.readKey(), keys::kEsc);
     EXPECT_EQ(host.reads, 1);
     EXPECT_EQ(host.writes.size(), writes);
 }

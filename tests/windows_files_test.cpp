@@ -9,6 +9,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace selfdoc {
@@ -25,36 +26,46 @@ std::string narrow(const char16_t* text) {
 // Records every call as a line; opens succeed for the paths in `existing`.
 class FakeFileCalls : public FileCalls {
   public:
-    std::optional<Native> open(const char16_t* path, Disposition disposition) override {
+    Opened open(const char16_t* path, Disposition disposition) override {
         const std::string name = narrow(path);
         const bool create = disposition == Disposition::CreateAlways;
         calls.push_back((create ? "create " : "open ") + name);
         lastPath = path;
         if (!create && existing.count(name) == 0) {
-            return std::nullopt;
+            return {std::nullopt, FileError::NotFound};
         }
-        return next_++;
+        return {next_++, FileError::None};
     }
-    void write(Native file, const std::uint8_t* data, std::uint32_t count) override {
+    FileError write(Native file, const std::uint8_t* data, std::uint32_t count) override {
         calls.push_back("write " + std::to_string(file) + " " +
                         std::string(reinterpret_cast<const char*>(data), count));
+        return writeError;
     }
-    void close(Native file) override { calls.push_back("close " + std::to_string(file)); }
-    std::optional<Native> startPrintJob(const char16_t* title) override {
+    FileError close(Native file) override {
+        calls.push_back("close " + std::to_string(file));
+        return FileError::None;
+    }
+    Opened startPrintJob(const char16_t* title) override {
         calls.push_back("job " + narrow(title));
         if (!spooler) {
-            return std::nullopt;
+            return {std::nullopt, FileError::PrinterMissing};
         }
-        return next_++;
+        return {next_++, FileError::None};
     }
-    void writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override {
+    FileError writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override {
         calls.push_back("print " + std::to_string(job) + " " +
                         std::string(reinterpret_cast<const char*>(text), count));
+        return FileError::None;
     }
-    void endPrintJob(Native job) override { calls.push_back("end " + std::to_string(job)); }
+    FileError endPrintJob(Native job) override {
+        calls.push_back("end " + std::to_string(job));
+        return endError;
+    }
 
     std::set<std::string> existing;
     bool spooler = true;
+    FileError writeError = FileError::None;
+    FileError endError = FileError::None;
     std::vector<std::string> calls;
     std::u16string lastPath;
 
@@ -72,19 +83,21 @@ std::array<std::uint8_t, 80> title(const std::string& text) {
 
 const auto kTitle = title("    My notes   ");
 
-// The print command's order: create, and when that fails open; then write and close.
-std::vector<std::string> printAs(FakeFileCalls& calls, const char* name) {
+// The print command's order: create, and when that fails open; then write and close. The
+// calls made, and the first failure the services answered.
+std::pair<std::vector<std::string>, FileError> printAs(FakeFileCalls& calls, const char* name) {
     WindowsFiles files(calls, kTitle.data());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name);
     auto handle = files.createFile(bytes);
     if (!handle) {
         handle = files.openFile(bytes);
     }
-    if (handle) {
-        files.write(*handle, reinterpret_cast<const std::uint8_t*>("doc"), 3);
-        files.close(*handle);
+    if (!handle) {
+        return {calls.calls, handle.error};
     }
-    return calls.calls;
+    const FileError written = files.write(*handle, reinterpret_cast<const std::uint8_t*>("doc"), 3);
+    const FileError closed = files.close(*handle);
+    return {calls.calls, written != FileError::None ? written : closed};
 }
 
 struct NameCase {
@@ -93,6 +106,7 @@ struct NameCase {
     std::set<std::string> existing;
     bool spooler;
     std::vector<std::string> calls;
+    FileError error = FileError::None;
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) {
@@ -130,19 +144,26 @@ const NameCase kCases[] = {
      "LPT1",
      {},
      false,
-     {"open \\\\.\\LPT1", "job My notes", "open \\\\.\\LPT1", "job My notes"}},
+     {"open \\\\.\\LPT1", "job My notes", "open \\\\.\\LPT1", "job My notes"},
+     FileError::PrinterMissing},
     {"LptTwoNeverGoesToTheDefaultPrinter",
      "LPT2",
      {},
      true,
-     {"open \\\\.\\LPT2", "open \\\\.\\LPT2"}},
-    {"NulThatCannotBeOpenedIsNotAPrinter", "NUL", {}, true, {"open \\\\.\\NUL", "open \\\\.\\NUL"}},
+     {"open \\\\.\\LPT2", "open \\\\.\\LPT2"},
+     FileError::NotFound},
+    {"NulThatCannotBeOpenedIsNotAPrinter",
+     "NUL",
+     {},
+     true,
+     {"open \\\\.\\NUL", "open \\\\.\\NUL"},
+     FileError::NotFound},
     {"ANameLikeADeviceWithAnExtensionIsAFile",
      "LPT1.TXT",
      {},
      true,
      {"create LPT1.TXT", "write 100 doc", "close 100"}},
-    {"AnEmptyNameOpensNothing", "", {}, true, {}},
+    {"AnEmptyNameOpensNothing", "", {}, true, {}, FileError::NotFound},
 };
 
 class WindowsFileNames : public ::testing::TestWithParam<NameCase> {};
@@ -151,11 +172,22 @@ TEST_P(WindowsFileNames, ReachWhatTheyName) {
     FakeFileCalls calls;
     calls.existing = GetParam().existing;
     calls.spooler = GetParam().spooler;
-    EXPECT_EQ(printAs(calls, GetParam().typed), GetParam().calls);
+    const auto [made, error] = printAs(calls, GetParam().typed);
+    EXPECT_EQ(made, GetParam().calls);
+    EXPECT_EQ(error, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowsFileNames, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST(WindowsFiles, FailuresOfTheWriteAndOfTheJobAreAnswered) {
+    FakeFileCalls disk;
+    disk.writeError = FileError::NoSpace;
+    EXPECT_EQ(printAs(disk, "full.txt").second, FileError::NoSpace);
+    FakeFileCalls spooler;
+    spooler.endError = FileError::JobRefused;
+    EXPECT_EQ(printAs(spooler, "PRN").second, FileError::JobRefused);
+}
 
 TEST(WindowsFiles, OpenWritesAnExistingFileWithoutCuttingIt) {
     FakeFileCalls calls;
@@ -185,11 +217,13 @@ TEST(WindowsFiles, HandlesBeyondTheLastSlotAreRefusedAndClosed) {
         handles.insert(*handle);
     }
     EXPECT_EQ(handles.size(), 4u);
-    EXPECT_FALSE(files.createFile(name));
+    const auto refused = files.createFile(name);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, FileError::TooManyOpen);
     EXPECT_EQ(calls.calls.back(), "close 104");
     files.close(*handles.begin());
     EXPECT_TRUE(files.createFile(name)) << "a closed handle's slot is free again";
-    files.write(99, reinterpret_cast<const std::uint8_t*>("x"), 1);
+    EXPECT_EQ(files.write(99, reinterpret_cast<const std::uint8_t*>("x"), 1), FileError::Other);
     EXPECT_EQ(calls.calls.back(), "create f") << "a handle never given writes nothing";
 }
 

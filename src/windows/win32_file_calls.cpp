@@ -1,6 +1,7 @@
 #include "windows/win32_file_calls.h"
 
 #include "pc/cp437.h"
+#include "windows/system_errors.h"
 
 namespace selfdoc {
 namespace {
@@ -37,35 +38,41 @@ bool find(HMODULE module, const char* name, Fn& into) {
 
 constexpr DWORD kChunk = 512;  // bytes converted and written at a time
 
+FileError lastError() {
+    return fileErrorFromSystemCode(GetLastError());
+}
+
 }  // namespace
 
-std::optional<FileCalls::Native> Win32FileCalls::open(const char16_t* path,
-                                                      Disposition disposition) {
+FileCalls::Opened Win32FileCalls::open(const char16_t* path, Disposition disposition) {
     const bool create = disposition == Disposition::CreateAlways;
     const HANDLE file = CreateFileW(
         reinterpret_cast<LPCWSTR>(path), create ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, create ? CREATE_ALWAYS : OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
+        return {std::nullopt, lastError()};
     }
-    return reinterpret_cast<Native>(file);
+    return {reinterpret_cast<Native>(file), FileError::None};
 }
 
-void Win32FileCalls::write(Native file, const std::uint8_t* data, std::uint32_t count) {
+FileError Win32FileCalls::write(Native file, const std::uint8_t* data, std::uint32_t count) {
     while (count > 0) {
         DWORD written = 0;
-        if (WriteFile(reinterpret_cast<HANDLE>(file), data, count, &written, nullptr) == 0 ||
-            written == 0) {
-            return;
+        if (WriteFile(reinterpret_cast<HANDLE>(file), data, count, &written, nullptr) == 0) {
+            return lastError();
+        }
+        if (written == 0) {
+            return FileError::ShortWrite;
         }
         data += written;
         count -= written;
     }
+    return FileError::None;
 }
 
-void Win32FileCalls::close(Native file) {
-    CloseHandle(reinterpret_cast<HANDLE>(file));
+FileError Win32FileCalls::close(Native file) {
+    return CloseHandle(reinterpret_cast<HANDLE>(file)) != 0 ? FileError::None : lastError();
 }
 
 bool Win32FileCalls::loadSpooler() {
@@ -89,28 +96,28 @@ bool Win32FileCalls::loadSpooler() {
     return spooler.closePrinter != nullptr;
 }
 
-std::optional<FileCalls::Native> Win32FileCalls::startPrintJob(const char16_t* title) {
+FileCalls::Opened Win32FileCalls::startPrintJob(const char16_t* title) {
     if (!loadSpooler()) {
-        return std::nullopt;
+        return {std::nullopt, FileError::PrinterMissing};
     }
     wchar_t printer[256];
     DWORD length = sizeof printer / sizeof printer[0];
     HANDLE job = nullptr;
     if (spooler.getDefaultPrinter(printer, &length) == 0 ||
         spooler.openPrinter(printer, &job, nullptr) == 0) {
-        return std::nullopt;
+        return {std::nullopt, FileError::PrinterMissing};
     }
     wchar_t datatype[] = L"TEXT";
     DocumentInfo document{const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(title)), nullptr, datatype};
     if (spooler.startDocPrinter(job, 1, &document) == 0) {
         spooler.closePrinter(job);
-        return std::nullopt;
+        return {std::nullopt, FileError::JobRefused};
     }
     spooler.startPagePrinter(job);
-    return reinterpret_cast<Native>(job);
+    return {reinterpret_cast<Native>(job), FileError::None};
 }
 
-void Win32FileCalls::writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) {
+FileError Win32FileCalls::writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) {
     wchar_t wide[kChunk];
     char ansi[kChunk * 2];  // a double-byte code page takes two bytes a character
     while (count > 0) {
@@ -124,20 +131,28 @@ void Win32FileCalls::writePrintJob(Native job, const std::uint8_t* text, std::ui
         const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(take), ansi,
                                               sizeof ansi, nullptr, nullptr);
         DWORD written = 0;
-        if (bytes <= 0 || spooler.writePrinter(reinterpret_cast<HANDLE>(job), ansi,
-                                               static_cast<DWORD>(bytes), &written) == 0) {
-            return;
+        if (bytes <= 0) {
+            return FileError::Other;
+        }
+        if (spooler.writePrinter(reinterpret_cast<HANDLE>(job), ansi, static_cast<DWORD>(bytes),
+                                 &written) == 0) {
+            return lastError();
+        }
+        if (written != static_cast<DWORD>(bytes)) {
+            return FileError::ShortWrite;
         }
         text += take;
         count -= take;
     }
+    return FileError::None;
 }
 
-void Win32FileCalls::endPrintJob(Native job) {
+FileError Win32FileCalls::endPrintJob(Native job) {
     const auto printer = reinterpret_cast<HANDLE>(job);
     spooler.endPagePrinter(printer);
-    spooler.endDocPrinter(printer);
+    const bool ended = spooler.endDocPrinter(printer) != 0;
     spooler.closePrinter(printer);
+    return ended ? FileError::None : FileError::JobRefused;
 }
 
 }  // namespace selfdoc

@@ -16,13 +16,13 @@ namespace selfdoc {
 
 class Win32FileCalls : public FileCalls {
   public:
-    std::optional<Native> open(const char16_t* path, Disposition disposition) override;
-    void write(Native file, const std::uint8_t* data, std::uint32_t count) override;
-    void close(Native file) override;
+    Opened open(const char16_t* path, Disposition disposition) override;
+    FileError write(Native file, const std::uint8_t* data, std::uint32_t count) override;
+    FileError close(Native file) override;
 
-    std::optional<Native> startPrintJob(const char16_t* title) override;
-    void writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override;
-    void endPrintJob(Native job) override;
+    Opened startPrintJob(const char16_t* title) override;
+    FileError writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override;
+    FileError endPrintJob(Native job) override;
 
   private:
     bool loadSpooler();

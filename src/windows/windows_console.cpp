@@ -1,7 +1,7 @@
 #include "windows/windows_console.h"
 
 #include "pc/cp437.h"
-#include "pc/scripted_console.h"
+#include "pc/pc_keys.h"
 #include "windows/console_keys.h"
 
 namespace selfdoc {
@@ -21,7 +21,7 @@ ConsoleCell consoleCellFor(const Cell& cell) {
 
 KeyEvent WindowsConsole::readKey() {
     if (ended_) {
-        return kEscKey;
+        return keys::kEsc;
     }
     if (repeats_ > 0) {
         --repeats_;
@@ -33,7 +33,7 @@ KeyEvent WindowsConsole::readKey() {
         switch (event.kind) {
             case ConsoleEvent::Kind::End:
                 ended_ = true;
-                return kEscKey;
+                return keys::kEsc;
             case ConsoleEvent::Kind::Resized:
                 valid_ = false;
                 break;

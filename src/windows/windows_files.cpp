@@ -50,71 +50,69 @@ WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText) : ca
     }
 }
 
-std::optional<FileServices::Handle> WindowsFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened WindowsFiles::createFile(const std::uint8_t* name) {
     return openName(name, FileCalls::Disposition::CreateAlways);
 }
 
-std::optional<FileServices::Handle> WindowsFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened WindowsFiles::openFile(const std::uint8_t* name) {
     return openName(name, FileCalls::Disposition::OpenExisting);
 }
 
-std::optional<FileServices::Handle> WindowsFiles::openName(const std::uint8_t* name,
-                                                           FileCalls::Disposition disposition) {
+FileServices::Opened WindowsFiles::openName(const std::uint8_t* name,
+                                            FileCalls::Disposition disposition) {
     if (name[0] == 0) {
-        return std::nullopt;
+        return FileError::NotFound;
     }
     const DeviceName device = deviceFor(name);
     if (device.kind == DeviceName::Kind::File) {
-        const auto file = calls_.open(pathFor(name, false).data(), disposition);
-        return file ? takeSlot({Kind::File, *file}) : std::nullopt;
+        return takeSlot(Kind::File, calls_.open(pathFor(name, false).data(), disposition));
     }
-    if (const auto opened =
-            calls_.open(pathFor(name, true).data(), FileCalls::Disposition::OpenExisting)) {
-        return takeSlot({Kind::File, *opened});
-    }
+    const FileCalls::Opened opened =
+        calls_.open(pathFor(name, true).data(), FileCalls::Disposition::OpenExisting);
     const bool defaultPrinter =
         device.kind == DeviceName::Kind::Printer && device.destination == nullptr;
-    if (!defaultPrinter) {
-        return std::nullopt;
+    if (opened.native || !defaultPrinter) {
+        return takeSlot(Kind::File, opened);
     }
-    const auto job = calls_.startPrintJob(jobTitle_.data());
-    return job ? takeSlot({Kind::PrintJob, *job}) : std::nullopt;
+    return takeSlot(Kind::PrintJob, calls_.startPrintJob(jobTitle_.data()));
 }
 
-void WindowsFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
-    if (Slot* slot = slotFor(handle)) {
-        if (slot->kind == Kind::File) {
-            calls_.write(slot->native, data, count);
-        } else {
-            calls_.writePrintJob(slot->native, data, count);
-        }
+FileError WindowsFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
+    const Slot* slot = slotFor(handle);
+    if (slot == nullptr) {
+        return FileError::Other;
     }
+    return slot->kind == Kind::File ? calls_.write(slot->native, data, count)
+                                    : calls_.writePrintJob(slot->native, data, count);
 }
 
-void WindowsFiles::close(Handle handle) {
-    if (Slot* slot = slotFor(handle)) {
-        if (slot->kind == Kind::File) {
-            calls_.close(slot->native);
-        } else {
-            calls_.endPrintJob(slot->native);
-        }
-        *slot = {};
+FileError WindowsFiles::close(Handle handle) {
+    Slot* slot = slotFor(handle);
+    if (slot == nullptr) {
+        return FileError::Other;
     }
+    const FileError error = release(*slot);
+    *slot = {};
+    return error;
 }
 
-std::optional<FileServices::Handle> WindowsFiles::takeSlot(Slot slot) {
+FileError WindowsFiles::release(const Slot& slot) {
+    return slot.kind == Kind::File ? calls_.close(slot.native) : calls_.endPrintJob(slot.native);
+}
+
+FileServices::Opened WindowsFiles::takeSlot(Kind kind, const FileCalls::Opened& opened) {
+    if (!opened.native) {
+        return opened.error == FileError::None ? FileError::Other : opened.error;
+    }
+    const Slot slot{kind, *opened.native};
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].kind == Kind::Free) {
             slots_[i] = slot;
             return static_cast<Handle>(i);
         }
     }
-    if (slot.kind == Kind::File) {
-        calls_.close(slot.native);
-    } else {
-        calls_.endPrintJob(slot.native);
-    }
-    return std::nullopt;
+    release(slot);
+    return FileError::TooManyOpen;
 }
 
 WindowsFiles::Slot* WindowsFiles::slotFor(Handle handle) {

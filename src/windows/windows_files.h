@@ -10,7 +10,7 @@
 //               print spooler as a text job titled with the document's title.
 //   NUL         the device that discards what is written.
 //
-// Names are matched as device_name.h says. Writes and closes report nothing.
+// Names are matched as device_name.h says. A failure answers why, as the system said it.
 #pragma once
 
 #include <array>
@@ -29,10 +29,10 @@ class WindowsFiles : public FileServices {
     // `titleText` is the document's 80-byte title in code page 437.
     WindowsFiles(FileCalls& calls, const std::uint8_t* titleText);
 
-    std::optional<Handle> createFile(const std::uint8_t* name) override;
-    std::optional<Handle> openFile(const std::uint8_t* name) override;
-    void write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
-    void close(Handle handle) override;
+    Opened createFile(const std::uint8_t* name) override;
+    Opened openFile(const std::uint8_t* name) override;
+    FileError write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
+    FileError close(Handle handle) override;
 
   private:
     enum class Kind { Free, File, PrintJob };
@@ -42,8 +42,9 @@ class WindowsFiles : public FileServices {
     };
     static constexpr int kSlots = 4;
 
-    std::optional<Handle> openName(const std::uint8_t* name, FileCalls::Disposition disposition);
-    std::optional<Handle> takeSlot(Slot slot);
+    Opened openName(const std::uint8_t* name, FileCalls::Disposition disposition);
+    Opened takeSlot(Kind kind, const FileCalls::Opened& opened);
+    FileError release(const Slot& slot);
     Slot* slotFor(Handle handle);
 
     FileCalls& calls_;
