@@ -31,17 +31,18 @@ std::vector<std::uint8_t> titleBytesOf(const std::string& title, Encoding encodi
 }  // namespace
 
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
-                               const std::string& title) {
+                               const std::string& title, const ProgramTarget& target) {
     std::string file;
     for (const std::string& line : lines) {
         file += line + "\n";
     }
     const auto source = dir / "document.txt";
     writeText(source, file);
-    ShownDocument document{(dir / "document").string(), stored(bytesOf(file), Encoding::utf8),
-                           titleBytesOf(title, Encoding::utf8)};
-    const ProcessResult packed =
-        runProcess({SELFDOC_PACK_PATH, "--title", title, "-o", document.program, source.string()});
+    ShownDocument document{(dir / (target.wine ? "document.exe" : "document")).string(),
+                           stored(bytesOf(file), Encoding::utf8),
+                           titleBytesOf(title, Encoding::utf8), target};
+    const ProcessResult packed = runProcess({SELFDOC_PACK_PATH, "--target", target.name, "--title",
+                                             title, "-o", document.program, source.string()});
     if (packed.status != 0) {
         throw std::runtime_error("selfdoc-pack ended with status " + std::to_string(packed.status));
     }
@@ -123,8 +124,19 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
     return "";
 }
 
+std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows) {
+    return std::make_unique<TmuxSession>(paneCommand(document.target, document.program), columns,
+                                         rows, paneEnvironment(document.target));
+}
+
 std::vector<std::string> plainLines(const std::string& program) {
-    const std::string plain = runProcess({program}).output;
+    return plainLines(ShownDocument{program, {}, {}, nativeTarget()});
+}
+
+std::vector<std::string> plainLines(const ShownDocument& document) {
+    const std::string plain = runProcess(pipedCommand(document.target, document.program),
+                                         pipedEnvironment(document.target))
+                                  .output;
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < plain.size();) {
         const std::size_t end = plain.find('\n', start);

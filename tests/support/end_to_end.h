@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_target.h"
 #include "support/temp_dir.h"
 #include "support/tmux_driver.h"
 #include "support/viewer_fixture.h"
@@ -21,12 +22,18 @@ struct ShownDocument {
     std::string program;
     std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
     std::vector<std::uint8_t> titleBytes;  // the 80 stored title bytes
+    ProgramTarget target = nativeTarget();
 };
 
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
 // and `title` into a program in `dir`. Throws when the packer refuses it.
+// The program is for `target`.
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
-                               const std::string& title = "Test document");
+                               const std::string& title = "Test document",
+                               const ProgramTarget& target = nativeTarget());
+
+// `document`'s program started in a pane of `columns` x `rows` as its target runs it.
+std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows);
 
 // The built-in guide (the selfdoc program of the build) and its document and title converted
 // as its build packed them.
@@ -64,6 +71,7 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);
 // The lines of `program`'s document as it writes them to a pipe: each as the viewer shows
 // it from column 0, whole, in UTF-8.
 std::vector<std::string> plainLines(const std::string& program);
+std::vector<std::string> plainLines(const ShownDocument& document);
 // The first 80 glyphs of such a line, trailing blanks dropped, as PaneCapture::text gives.
 std::string firstColumns(const std::string& line);
 

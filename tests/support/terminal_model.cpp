@@ -360,7 +360,8 @@ char32_t decGraphicsGlyph(char character) {
 
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs) {
+                            GlyphSet glyphs, BlinkShows blink) {
+    const bool bright = blink == BlinkShows::BrightBackground;
     std::string report;
     int count = 0;
     for (int row = hiddenRows; row < kScreenRows; ++row) {
@@ -371,11 +372,13 @@ std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cel
             const MonochromeLook look = expectedLook(want.attribute, depth);
             bool same = got.glyph == glyph && (!got.coloursKnown || got.reverse == look.reverse) &&
                         (!got.coloursKnown ||
-                         got.background == expectedColour(backgroundOf(want.attribute), depth));
+                         got.background == expectedColour(bright ? want.attribute >> 4
+                                                                 : backgroundOf(want.attribute),
+                                                          depth));
             if (glyph != U' ') {
                 same = same &&
                        got.foreground == expectedColour(foregroundOf(want.attribute), depth) &&
-                       got.blink == blinks(want.attribute) && got.bold == look.bold &&
+                       got.blink == (!bright && blinks(want.attribute)) && got.bold == look.bold &&
                        got.underline == look.underline;
             }
             if (!same && ++count <= 5) {

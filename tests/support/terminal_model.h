@@ -41,10 +41,15 @@ struct ModelCell {
 };
 
 // How a presenter was told to show colours and glyphs; a ColourDepth alone means UTF-8.
+// A console that cannot blink (Windows) shows blink as a bright background instead.
+enum class BlinkShows { Blinking, BrightBackground };
 struct Rendering {
-    Rendering(ColourDepth d, GlyphSet g = GlyphSet::Utf8) : depth(d), glyphs(g) {}  // NOLINT
+    Rendering(ColourDepth d, GlyphSet g = GlyphSet::Utf8,  // NOLINT(google-explicit-constructor)
+              BlinkShows b = BlinkShows::Blinking)
+        : depth(d), glyphs(g), blink(b) {}
     ColourDepth depth;
     GlyphSet glyphs;
+    BlinkShows blink;
 };
 
 class TerminalModel {
@@ -96,7 +101,8 @@ class TerminalModel {
 // With GlyphSet::DecGraphics each glyph is expected as its look-alike.
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs = GlyphSet::Utf8);
+                            GlyphSet glyphs = GlyphSet::Utf8,
+                            BlinkShows blink = BlinkShows::Blinking);
 
 // The differences between what `model` shows and what `screen` holds when the presenter
 // places it with `hiddenRows` rows above the terminal; empty when it shows the screen.

@@ -245,7 +245,7 @@ std::string differences(const PaneCapture& pane, const TextScreen& screen, int h
     }
     std::string report = cellDifferences(
         [&](int row, int column) -> const ModelCell& { return pane.cells[row][column]; }, screen,
-        hiddenRows, rendering.depth, rendering.glyphs);
+        hiddenRows, rendering.depth, rendering.glyphs, rendering.blink);
     const CursorPosition cursor = screen.cursor();
     if (pane.cursorRow != cursor.row - hiddenRows || pane.cursorColumn != cursor.column) {
         report += "cursor at row " + std::to_string(pane.cursorRow + hiddenRows) + " column " +
