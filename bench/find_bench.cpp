@@ -66,8 +66,7 @@ void findFromKeyToFrame(benchmark::State& state, const std::vector<std::uint8_t>
         viewer.view.topLine = lastLine;
         viewer.view.columnOffset = 0;
         console.setCursor(kStatusRow, kScreenColumns - 1);
-        const CommandChoice choice = readCommand(viewer);
-        kCommandTable[choice.index].handler(viewer, choice.markerChar);
+        readCommand(viewer).handler(viewer);
         drawFrame(viewer);
         drawWindow(viewer);
         drawStatusRow(viewer);

@@ -10,37 +10,47 @@
 #include "support/viewer_fixture.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
-#include "viewer/navigation.h"
 
 namespace selfdoc::testing {
 namespace {
 
 struct LookUpCase {
-    const char* name;
-    std::uint8_t scanCode;
-    int index;
-    std::uint8_t markerChar;
+    const char* keyName;
+    KeyEvent key;
+    const char* command;
 };
 
-TEST(LookUpCommand, ScanCodesSelectTheirCommands) {
+TEST(LookUpCommand, KeysSelectTheirCommands) {
     const std::vector<LookUpCase> cases = {
-        {"Left", 0x4B, 0, 0},   {"Right", 0x4D, 1, 0}, {"Home", 0x47, 2, 0},  {"End", 0x4F, 3, 0},
-        {"Esc", 0x01, 4, 0},    {"PgUp", 0x49, 5, 0},  {"PgDn", 0x51, 6, 0},  {"Down", 0x50, 7, 0},
-        {"Up", 0x48, 8, 0},     {"T", 0x14, 9, 0},     {"F", 0x21, 10, 0},    {"C", 0x2E, 11, 0},
-        {"N", 0x31, 12, 0},     {"F1", 0x3B, 13, '1'}, {"F2", 0x3C, 13, '2'}, {"F9", 0x43, 13, '9'},
-        {"F10", 0x44, 13, '0'},
+        {"Left", kLeft, "scrollLeft"},
+        {"Right", kRight, "scrollRight"},
+        {"Home", kHome, "goToTop"},
+        {"End", kEnd, "goToEnd"},
+        {"Esc", kEsc, "quitViewer"},
+        {"PgUp", kPgUp, "pageUp"},
+        {"PgDn", kPgDn, "pageDown"},
+        {"Down", kDown, "lineDown"},
+        {"Up", kUp, "lineUp"},
+        {"T", {'t', 0x14}, "printDocument"},
+        {"T", {'T', 0x14}, "printDocument"},
+        {"F", {'f', 0x21}, "findText"},
+        {"C", {'C', 0x2E}, "continueFind"},
+        {"N", {0x0E, 0x31}, "goToLine"},  // Ctrl+N: the scan code alone decides
+        {"F1", {0x00, 0x3B}, "markerJump"},
+        {"F2", {0x00, 0x3C}, "markerJump"},
+        {"F9", {0x00, 0x43}, "markerJump"},
+        {"F10", {0x00, 0x44}, "markerJump"},
     };
     for (const LookUpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CommandChoice choice = lookUpCommand(c.scanCode);
-        EXPECT_EQ(choice.index, c.index);
-        if (c.index == kMarkerJumpIndex) {
-            EXPECT_EQ(choice.markerChar, c.markerChar);
-        }
+        SCOPED_TRACE(c.keyName);
+        const Command* command = lookUpCommand(c.key);
+        ASSERT_NE(command, nullptr);
+        EXPECT_STREQ(command->keyName, c.keyName);
+        EXPECT_STREQ(command->name, c.command);
     }
 }
 
-TEST(LookUpCommand, KeysOutsideTheTablesAreNoCommand) {
+TEST(LookUpCommand, KeysOutsideTheTableAreNoCommand) {
     const std::vector<std::pair<const char*, std::uint8_t>> cases = {
         {"Tab", 0x0F},       {"Enter", 0x1C},      {"Space", 0x39},     {"Backspace", 0x0E},
         {"Ins", 0x52},       {"Del", 0x53},        {"A", 0x1E},         {"Ctrl+[", 0x1A},
@@ -50,31 +60,49 @@ TEST(LookUpCommand, KeysOutsideTheTablesAreNoCommand) {
         {"before F1", 0x3A}, {"after F10", 0x45},  {"none", 0x00},
     };
     for (const auto& [name, scanCode] : cases) {
-        EXPECT_EQ(lookUpCommand(scanCode).index, kNoCommand) << name;
+        EXPECT_EQ(lookUpCommand({0x00, scanCode}), nullptr) << name;
     }
 }
 
-// The rows of the movement commands and Esc hold their handlers, at the positions of their
-// keys in the KeyTable.
-TEST(CommandTable, MovementRowsHoldTheirHandlers) {
-    const struct {
-        int index;
-        const char* name;
-        CommandHandler handler;
-    } rows[] = {
-        {0, "scrollLeft", &withoutMarker<scrollLeft>},
-        {1, "scrollRight", &withoutMarker<scrollRight>},
-        {2, "goToTop", &withoutMarker<goToTop>},
-        {3, "goToEnd", &withoutMarker<goToEnd>},
-        {4, "quitViewer", &withoutMarker<quitViewer>},
-        {5, "pageUp", &withoutMarker<pageUp>},
-        {6, "pageDown", &withoutMarker<pageDown>},
-        {7, "lineDown", &withoutMarker<lineDown>},
-        {8, "lineUp", &withoutMarker<lineUp>},
+TEST(CommandTable, NoTwoRowsMatchTheSameKey) {
+    for (const Command& row : kCommandTable) {
+        const KeyEvent key{row.charCode == kAnyCharacter ? std::uint8_t{0}
+                                                         : static_cast<std::uint8_t>(row.charCode),
+                           row.scanCode};
+        EXPECT_EQ(lookUpCommand(key), &row) << row.keyName;
+    }
+}
+
+TEST(CommandTable, ARowWithACharacterCodeWantsBoth) {
+    const Command row{0x22, 'g', "g", "test", nullptr};
+    EXPECT_TRUE(row.matches({'g', 0x22}));
+    EXPECT_FALSE(row.matches({'G', 0x22}));
+    EXPECT_FALSE(row.matches({'g', 0x23}));
+    const Command anyCase{0x22, kAnyCharacter, "G", "test", nullptr};
+    EXPECT_TRUE(anyCase.matches({'G', 0x22}));
+    EXPECT_TRUE(anyCase.matches({0x07, 0x22}));
+}
+
+struct MoveCase {
+    KeyEvent key;
+    std::int16_t topLine;
+    std::int16_t columnOffset;
+};
+
+// Each movement key, from line 30 and column 40 of a 100-line document, moves the view as the
+// guide says it does.
+TEST(CommandLoop, MovementKeysMoveTheView) {
+    const std::vector<MoveCase> cases = {
+        {kLeft, 30, 20}, {kRight, 30, 60}, {kHome, 0, 0},   {kEnd, 77, 0},
+        {kPgUp, 8, 40},  {kPgDn, 52, 40},  {kDown, 31, 40}, {kUp, 29, 40},
     };
-    for (const auto& row : rows) {
-        EXPECT_STREQ(kCommandTable[row.index].name, row.name) << row.index;
-        EXPECT_EQ(kCommandTable[row.index].handler, row.handler) << row.name;
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.key.scanCode);
+        ViewerRun run(storedText(numberedLines(100)), {c.key});
+        run.runFrom({.topLine = 30, .columnOffset = 40});
+        ASSERT_EQ(run.screenCount(), 3u);
+        EXPECT_EQ(run.viewBefore(1).topLine, c.topLine);
+        EXPECT_EQ(run.viewBefore(1).columnOffset, c.columnOffset);
     }
 }
 

@@ -33,7 +33,7 @@ class FieldEdit {
 
     std::uint8_t edit(InputField& field) {
         console_.setCursor(kFieldRow, kFieldColumn);
-        return editField(viewer_, field);
+        return editField(console_, field, viewer_.insertMode);
     }
 
     const TextScreen& screen() const { return console_.screen(); }

@@ -63,7 +63,9 @@ TEST_P(SearchDocumentTable, FindsTheFirstLineInSearchOrder) {
     const SearchCase& c = GetParam();
     ViewerRun run(storedText(c.lines), {});
     setSearchText(run.viewer(), c.text);
-    EXPECT_EQ(searchDocument(run.viewer(), c.startLine, c.startByte), c.found);
+    EXPECT_EQ(searchDocument(run.viewer().image, storedSearchText(run.viewer()), c.startLine,
+                             c.startByte),
+              c.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

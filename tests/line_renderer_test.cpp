@@ -32,9 +32,8 @@ DrawnLine draw(const std::string& line, int start, std::uint8_t attributeBefore)
     run.screen().setCursor(kRow, 0);
     run.screen().writeCharAttr('.', kPrefill, kScreenColumns);
     Viewer& viewer = run.viewer();
-    viewer.view.renderRow = kRow;
     viewer.view.textAttribute = attributeBefore;
-    drawLine(viewer, static_cast<std::uint16_t>(start));
+    drawLine(viewer, kRow, static_cast<std::uint16_t>(start));
     return {rowText(run.screen(), kRow), rowAttributes(run.screen(), kRow),
             viewer.view.textAttribute, run.screen().cursor()};
 }

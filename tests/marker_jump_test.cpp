@@ -139,6 +139,22 @@ TEST(MarkerJump, TheSameKeyAgainMovesToTheNextMarker) {
     EXPECT_EQ(windowRow(run.screenBefore(4), 1, 6), "first ");
 }
 
+// Line k holds only the marker of Fk: F1 to F9 find '1' to '9', F10 finds '0'.
+TEST(MarkerJump, EachFunctionKeyFindsItsOwnMarker) {
+    const std::string markerChars = "1234567890";
+    std::vector<std::string> lines = {"top"};
+    for (char markerChar : markerChars) {
+        lines.push_back(std::string("x~#") + markerChar);
+    }
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("F" + std::to_string(n));
+        ViewerRun run(storedText(lines), {functionKey(n)});
+        run.run();
+        EXPECT_EQ(run.viewBefore(1).topLine, n);
+        EXPECT_EQ(run.viewBefore(1).columnOffset, 1);
+    }
+}
+
 TEST(MarkerJump, ColourEscapesAndLiteralTildesCountInTheColumn) {
     ViewerRun run(storedText({"start", "~1F~~ab~#5rest"}), {functionKey(5)});
     run.run();

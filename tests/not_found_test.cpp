@@ -1,7 +1,5 @@
 // A search that finds nothing says so on the status row until the next key, rings the bell
 // once and leaves the window alone.
-#include "viewer/status_message.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "support/viewer_fixture.h"
 #include "viewer/frame.h"
+#include "viewer/status_message.h"
 
 namespace selfdoc::testing {
 namespace {

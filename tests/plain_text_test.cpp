@@ -55,8 +55,7 @@ TEST(PlainText, AgreesWithTheLineRendererCellForCell) {
         testing::NoFiles files;
         const std::uint8_t title[kTitleLength] = {};
         Viewer viewer(image, title, console, files);
-        viewer.view.renderRow = 1;
-        drawLine(viewer, 0);
+        drawLine(viewer, 1, 0);
         std::string drawn;
         const TextScreen& screen = console.screen();
         for (int column = 0; column < kScreenColumns; ++column) {

@@ -35,10 +35,31 @@ void expectSameCells(const TextScreen& a, const TextScreen& b) {
     }
 }
 
-TEST(PrintDocument, PromptIsStoredWithItsEndMark) {
-    const std::string prompt(printPrompt.begin(), printPrompt.end());
-    EXPECT_EQ(prompt, blanks(53) + "\r\n  If you want to print the file enter LPT1 or LPT2\r\n\n" +
-                          "  ENTER: $");
+// Keeps every byte written by teletype, as the PC's screen receives them.
+class TeletypeRecorder : public ScriptedConsole {
+  public:
+    using ScriptedConsole::ScriptedConsole;
+    void teletype(std::uint8_t character) override {
+        written += static_cast<char>(character);
+        ScriptedConsole::teletype(character);
+    }
+    std::string written;
+};
+
+// The prompt goes out byte for byte up to its end mark, and the mark itself does not.
+TEST(PrintDocument, PromptIsWrittenUpToItsEndMark) {
+    const std::vector<std::uint8_t> bytes = layoutImage(kText);
+    const DocumentImage image(bytes);
+    const std::vector<KeyEvent> script = {kEsc};
+    TeletypeRecorder console(script);
+    RecordingFiles files;
+    const std::uint8_t title[kTitleLength] = {};
+    Viewer viewer(image, title, console, files);
+    printDocument(viewer);
+    EXPECT_EQ(
+        console.written,
+        blanks(53) + "\r\n  If you want to print the file enter LPT1 or LPT2\r\n\n" + "  ENTER: ");
+    EXPECT_TRUE(files.calls.empty());
 }
 
 TEST(PrintDocument, PromptAndFieldInTheWindowWithStatusRowKept) {

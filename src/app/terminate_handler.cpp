@@ -6,6 +6,8 @@
 
 namespace __gnu_cxx {
 
-[[noreturn]] void __verbose_terminate_handler() { std::abort(); }
+[[noreturn]] void __verbose_terminate_handler() {
+    std::abort();
+}
 
 }  // namespace __gnu_cxx

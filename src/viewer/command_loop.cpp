@@ -24,11 +24,9 @@ void runCommandLoop(Viewer& viewer, Reentry next) {
             case Reentry::StatusRedraw:
                 drawStatusRow(viewer);
                 [[fallthrough]];
-            case Reentry::KeyWait: {
-                const CommandChoice choice = readCommand(viewer);
-                next = kCommandTable[choice.index].handler(viewer, choice.markerChar);
+            case Reentry::KeyWait:
+                next = readCommand(viewer).handler(viewer);
                 break;
-            }
             case Reentry::Leave:
                 return;
         }

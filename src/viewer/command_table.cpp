@@ -1,5 +1,6 @@
 #include "viewer/command_table.h"
 
+#include "pc/pc_keys.h"
 #include "viewer/command_loop.h"
 #include "viewer/find_text.h"
 #include "viewer/go_to_line.h"
@@ -9,63 +10,65 @@
 #include "viewer/status_message.h"
 
 namespace selfdoc {
+namespace {
 
-const std::array<KeyBinding, kKeyTableLength> kKeyTable = {{
-    {scan::kLeft, "Left"},
-    {scan::kRight, "Right"},
-    {scan::kHome, "Home"},
-    {scan::kEnd, "End"},
-    {scan::kEsc, "Esc"},
-    {scan::kPgUp, "PgUp"},
-    {scan::kPgDn, "PgDn"},
-    {scan::kDown, "Down"},
-    {scan::kUp, "Up"},
-    {scanCodeOf('t'), "T"},
-    {scanCodeOf('f'), "F"},
-    {scanCodeOf('c'), "C"},
-    {scanCodeOf('n'), "N"},
-}};
-
-const std::array<Command, kCommandCount> kCommandTable = {{
-    {"scrollLeft", &withoutMarker<scrollLeft>},
-    {"scrollRight", &withoutMarker<scrollRight>},
-    {"goToTop", &withoutMarker<goToTop>},
-    {"goToEnd", &withoutMarker<goToEnd>},
-    {"quitViewer", &withoutMarker<quitViewer>},
-    {"pageUp", &withoutMarker<pageUp>},
-    {"pageDown", &withoutMarker<pageDown>},
-    {"lineDown", &withoutMarker<lineDown>},
-    {"lineUp", &withoutMarker<lineUp>},
-    {"printDocument", &withoutMarker<printDocument>},
-    {"findText", &withoutMarker<findText>},
-    {"continueFind", &withoutMarker<continueFind>},
-    {"goToLine", &withoutMarker<goToLine>},
-    {"markerJump", &markerJump},
-}};
-
-CommandChoice lookUpCommand(std::uint8_t scanCode) {
-    for (int i = 0; i < kKeyTableLength; ++i) {
-        if (kKeyTable[i].scanCode == scanCode) {
-            return {i, 0};
-        }
-    }
-    if (scanCode >= kFirstFunctionKey && scanCode <= kLastFunctionKey) {
-        const std::uint8_t markerChar =
-            scanCode == kLastFunctionKey
-                ? static_cast<std::uint8_t>('0')
-                : static_cast<std::uint8_t>('1' + (scanCode - kFirstFunctionKey));
-        return {kMarkerJumpIndex, markerChar};
-    }
-    return {kNoCommand, 0};
+// F1 to F9 jump to the markers '1' to '9', F10 to '0'.
+template <std::uint8_t MarkerChar>
+Reentry jumpToMarker(Viewer& viewer) {
+    return markerJump(viewer, MarkerChar);
 }
 
-CommandChoice readCommand(Viewer& viewer) {
+constexpr std::uint8_t functionKey(int n) {
+    return keys::functionKey(n).scanCode;
+}
+
+// clang-format off
+constexpr Command kCommands[] = {
+    {scan::kLeft,     kAnyCharacter, "Left",  "scrollLeft",    &scrollLeft},
+    {scan::kRight,    kAnyCharacter, "Right", "scrollRight",   &scrollRight},
+    {scan::kHome,     kAnyCharacter, "Home",  "goToTop",       &goToTop},
+    {scan::kEnd,      kAnyCharacter, "End",   "goToEnd",       &goToEnd},
+    {scan::kEsc,      kAnyCharacter, "Esc",   "quitViewer",    &quitViewer},
+    {scan::kPgUp,     kAnyCharacter, "PgUp",  "pageUp",        &pageUp},
+    {scan::kPgDn,     kAnyCharacter, "PgDn",  "pageDown",      &pageDown},
+    {scan::kDown,     kAnyCharacter, "Down",  "lineDown",      &lineDown},
+    {scan::kUp,       kAnyCharacter, "Up",    "lineUp",        &lineUp},
+    {scanCodeOf('t'), kAnyCharacter, "T",     "printDocument", &printDocument},
+    {scanCodeOf('f'), kAnyCharacter, "F",     "findText",      &findText},
+    {scanCodeOf('c'), kAnyCharacter, "C",     "continueFind",  &continueFind},
+    {scanCodeOf('n'), kAnyCharacter, "N",     "goToLine",      &goToLine},
+    {functionKey(1),  kAnyCharacter, "F1",    "markerJump",    &jumpToMarker<'1'>},
+    {functionKey(2),  kAnyCharacter, "F2",    "markerJump",    &jumpToMarker<'2'>},
+    {functionKey(3),  kAnyCharacter, "F3",    "markerJump",    &jumpToMarker<'3'>},
+    {functionKey(4),  kAnyCharacter, "F4",    "markerJump",    &jumpToMarker<'4'>},
+    {functionKey(5),  kAnyCharacter, "F5",    "markerJump",    &jumpToMarker<'5'>},
+    {functionKey(6),  kAnyCharacter, "F6",    "markerJump",    &jumpToMarker<'6'>},
+    {functionKey(7),  kAnyCharacter, "F7",    "markerJump",    &jumpToMarker<'7'>},
+    {functionKey(8),  kAnyCharacter, "F8",    "markerJump",    &jumpToMarker<'8'>},
+    {functionKey(9),  kAnyCharacter, "F9",    "markerJump",    &jumpToMarker<'9'>},
+    {functionKey(10), kAnyCharacter, "F10",   "markerJump",    &jumpToMarker<'0'>},
+};
+// clang-format on
+
+}  // namespace
+
+const std::span<const Command> kCommandTable = kCommands;
+
+const Command* lookUpCommand(KeyEvent key) {
+    for (const Command& command : kCommandTable) {
+        if (command.matches(key)) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+const Command& readCommand(Viewer& viewer) {
     while (true) {
         const KeyEvent key = viewer.console.readKey();
         endStatusMessage(viewer);
-        const CommandChoice choice = lookUpCommand(key.scanCode);
-        if (choice.index != kNoCommand && kCommandTable[choice.index].handler != nullptr) {
-            return choice;
+        if (const Command* command = lookUpCommand(key)) {
+            return *command;
         }
     }
 }

@@ -11,15 +11,16 @@ constexpr std::uint8_t kSpace = 0x20;
 
 // One call's editing state: where the field starts and the index of the byte under the cursor.
 struct Edit {
-    Viewer& viewer;
+    ConsoleServices& console;
     InputField& field;
+    std::uint8_t& insertMode;
     CursorPosition leftEnd;
     int position = 0;
 
-    void placeCursor() { viewer.console.setCursor(leftEnd.row, leftEnd.column + position); }
+    void placeCursor() { console.setCursor(leftEnd.row, leftEnd.column + position); }
 
     void redraw() {
-        drawField(viewer, field, leftEnd);
+        drawField(console, field, leftEnd);
         placeCursor();
     }
 
@@ -73,7 +74,7 @@ struct Edit {
         if (position == field.capacity || code < kFirstTypedCode || code > kLastTypedCode) {
             return;
         }
-        if (viewer.insertMode == 1) {
+        if (insertMode == 1) {
             // The bytes from the position make room; the last text byte is lost.
             std::copy_backward(field.text.begin() + position,
                                field.text.begin() + field.capacity - 1,
@@ -81,7 +82,7 @@ struct Edit {
             redraw();
         }
         field.text[position] = code;
-        viewer.console.writeCharAttr(code, kFieldAttribute, 1);
+        console.writeCharAttr(code, kFieldAttribute, 1);
         ++position;
         placeCursor();
     }
@@ -93,8 +94,7 @@ void clearField(InputField& field) {
     std::fill(field.text.begin(), field.text.begin() + field.capacity, 0);
 }
 
-void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd) {
-    ConsoleServices& console = viewer.console;
+void drawField(ConsoleServices& console, const InputField& field, CursorPosition leftEnd) {
     console.setCursor(leftEnd.row, leftEnd.column);
     console.writeCharAttr(kSpace, kFieldAttribute, field.capacity);
     for (int i = 0; i < field.capacity; ++i) {
@@ -108,11 +108,11 @@ void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd) 
     console.setCursor(leftEnd.row, leftEnd.column);
 }
 
-std::uint8_t editField(Viewer& viewer, InputField& field) {
-    Edit edit{viewer, field, viewer.console.readCursor()};
-    drawField(viewer, field, edit.leftEnd);
+std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t& insertMode) {
+    Edit edit{console, field, insertMode, console.readCursor()};
+    drawField(console, field, edit.leftEnd);
     while (true) {
-        const KeyEvent key = viewer.console.readKey();
+        const KeyEvent key = console.readKey();
         if (key.charCode == kEscCode) {
             clearField(field);
             return kEscCode;
@@ -131,7 +131,7 @@ std::uint8_t editField(Viewer& viewer, InputField& field) {
                 edit.moveRight();
                 continue;
             case scan::kIns:
-                viewer.insertMode ^= 1;
+                insertMode ^= 1;
                 continue;
             case scan::kHome:
             case scan::kEnd:

@@ -8,20 +8,21 @@
 
 #include <cstdint>
 
+#include "pc/console_services.h"
 #include "pc/pc_keys.h"
 #include "viewer/input_field.h"
-#include "viewer/viewer_state.h"
 
 namespace selfdoc {
 
 inline constexpr std::uint8_t kFieldAttribute = 0x70;
 
-// Edits `field` from the cursor position; answers kEnterCode for Enter or kEscCode for Esc (the
+// Edits `field` from the cursor position, typing over or inserting as `insertMode` (0 or 1,
+// switched by Ins) says; answers kEnterCode for Enter or kEscCode for Esc (the
 // field is then all zero). The cursor is left at the final position.
-std::uint8_t editField(Viewer& viewer, InputField& field);
+std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t& insertMode);
 
 // Draws the field's cells at `leftEnd` and leaves the cursor there.
-void drawField(Viewer& viewer, const InputField& field, CursorPosition leftEnd);
+void drawField(ConsoleServices& console, const InputField& field, CursorPosition leftEnd);
 
 // All text bytes become zero; the end byte is not touched.
 void clearField(InputField& field);

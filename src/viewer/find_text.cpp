@@ -10,39 +10,20 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::array<std::uint8_t, kSearchPromptLength> makeSearchPrompt() {
-    constexpr char kLabel[] = "Enter string:";
-    std::array<std::uint8_t, kSearchPromptLength> prompt{};
-    prompt[0] = kCarriageReturn;
-    int at = 1;
-    for (int i = 0; kLabel[i] != 0; ++i) {
-        prompt[at++] = static_cast<std::uint8_t>(kLabel[i]);
-    }
-    while (at < kSearchPromptLength - 1) {
-        prompt[at++] = ' ';
-    }
-    prompt[at] = 0;
-    return prompt;
-}
-
 // Letters a to z count as their capitals; every other byte as itself.
 constexpr std::uint8_t folded(std::uint8_t byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 0x20) : byte;
-}
-
-const std::uint8_t* searchText(const Viewer& viewer) {
-    return viewer.searchField.text.data();
 }
 
 constexpr std::string_view kNothingToContinue = "Nothing to continue: F finds a text";
 
 // Says that the search text is nowhere in the document, and beeps; the window stays.
 Reentry reportNotFound(Viewer& viewer) {
-    const std::uint8_t* text = searchText(viewer);
-    if (text[0] == 0) {
+    const SearchText text = storedSearchText(viewer);
+    if (text.bytes[0] == 0) {
         showStatusMessage(viewer, {kNothingToContinue});
     } else {
-        const std::string_view searched(reinterpret_cast<const char*>(text), viewer.searchLength);
+        const std::string_view searched(reinterpret_cast<const char*>(text.bytes), text.length);
         showStatusMessage(viewer, {"Not found: \"", searched, "\""});
     }
     ringBell(viewer);
@@ -51,58 +32,59 @@ Reentry reportNotFound(Viewer& viewer) {
 
 }  // namespace
 
-const std::array<std::uint8_t, kSearchPromptLength> searchPrompt = makeSearchPrompt();
+const StatusPrompt searchPrompt = makeStatusPrompt("Enter string:");
 
-bool findInLine(const Viewer& viewer, std::uint16_t position) {
-    const std::uint8_t* text = searchText(viewer);
-    if (text[0] == 0) {
+SearchText storedSearchText(const Viewer& viewer) {
+    return {viewer.searchField.text.data(), viewer.searchLength};
+}
+
+bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t position) {
+    if (text.bytes[0] == 0) {
         // Nothing to look for. Comparing would match the zero bytes a document may hold.
         return false;
     }
-    const DocumentImage& image = viewer.image;
     while (true) {
         const std::uint8_t first = image.byteAt(position++);
         if (first == kCarriageReturn) {
             return false;
         }
-        if (folded(first) != text[0]) {
+        if (folded(first) != text.bytes[0]) {
             continue;
         }
-        if (viewer.searchLength <= 1) {
+        if (text.length <= 1) {
             return true;
         }
         // Compare the rest of the candidate; on a difference the scan goes on with the byte
         // after the candidate's first.
         std::uint16_t next = position;
         int matched = 1;
-        for (; matched < viewer.searchLength; ++matched) {
+        for (; matched < text.length; ++matched) {
             const std::uint8_t byte = image.byteAt(next++);
             if (byte == kCarriageReturn) {
                 return false;
             }
-            if (folded(byte) != text[matched]) {
+            if (folded(byte) != text.bytes[matched]) {
                 break;
             }
         }
-        if (matched == viewer.searchLength) {
+        if (matched == text.length) {
             return true;
         }
     }
 }
 
-std::optional<std::int16_t> searchDocument(const Viewer& viewer, std::int16_t startLine,
-                                           std::uint16_t startByte) {
-    const DocumentImage& image = viewer.image;
+std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
+                                           std::int16_t startLine, std::uint16_t startByte) {
     const int last = image.indexCount() - 2;
     const auto lineFound = [&](int line) {
-        return findInLine(viewer, image.lineStart(static_cast<std::int16_t>(line)));
+        return findInLine(image, text, image.lineStart(static_cast<std::int16_t>(line)));
     };
 
     if (startLine >= 0 && startLine <= last) {
         const std::uint16_t start = image.lineStart(startLine);
         const int length = image.lineStart(static_cast<std::int16_t>(startLine + 1)) - start - 2;
         if (startByte < length &&
-            findInLine(viewer, static_cast<std::uint16_t>(start + startByte))) {
+            findInLine(image, text, static_cast<std::uint16_t>(start + startByte))) {
             return startLine;
         }
     }
@@ -122,19 +104,10 @@ std::optional<std::int16_t> searchDocument(const Viewer& viewer, std::int16_t st
 }
 
 Reentry findText(Viewer& viewer) {
-    ConsoleServices& console = viewer.console;
-    // The loop waits at the status row's last cell: the CR returns to column 0 and the
-    // prompt overwrites columns 0 to 78, keeping the status row's attribute.
-    for (const std::uint8_t c : searchPrompt) {
-        if (c == 0) {
-            break;
-        }
-        console.teletype(c);
-    }
-    console.setCursor(kStatusRow, kSearchFieldColumn);
+    showStatusPrompt(viewer.console, searchPrompt, kSearchFieldColumn);
 
     InputField& field = viewer.searchField;
-    if (editField(viewer, field) != kEnterCode || field.text[0] == 0) {
+    if (editField(viewer.console, field, viewer.insertMode) != kEnterCode || field.text[0] == 0) {
         return Reentry::FullRedraw;
     }
     const auto end = field.text.begin() + field.capacity;
@@ -147,8 +120,9 @@ Reentry findText(Viewer& viewer) {
     std::transform(field.text.begin(), zero, field.text.begin(), folded);
 
     // The top line's first shown byte, at columnOffset, is examined only in the wrap.
-    const std::optional<std::int16_t> found = searchDocument(
-        viewer, viewer.view.topLine, static_cast<std::uint16_t>(viewer.view.columnOffset + 1));
+    const std::optional<std::int16_t> found =
+        searchDocument(viewer.image, storedSearchText(viewer), viewer.view.topLine,
+                       static_cast<std::uint16_t>(viewer.view.columnOffset + 1));
     if (!found) {
         return reportNotFound(viewer);
     }
@@ -159,7 +133,8 @@ Reentry findText(Viewer& viewer) {
 
 Reentry continueFind(Viewer& viewer) {
     const std::optional<std::int16_t> found =
-        searchDocument(viewer, static_cast<std::int16_t>(viewer.view.topLine + 1), 0);
+        searchDocument(viewer.image, storedSearchText(viewer),
+                       static_cast<std::int16_t>(viewer.view.topLine + 1), 0);
     if (!found) {
         return reportNotFound(viewer);
     }

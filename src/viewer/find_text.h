@@ -7,18 +7,17 @@
 // line 0 and ends with the top line again. Both commands go on at the full redraw.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "image/document_image.h"
+#include "viewer/status_prompt.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
 
-// CR, "Enter string:", 66 spaces and a zero byte: written by teletype from the status row's
-// last cell, it covers columns 0 to 78 in the status row's attribute.
-inline constexpr int kSearchPromptLength = 81;
-extern const std::array<std::uint8_t, kSearchPromptLength> searchPrompt;
+// CR, "Enter string:", 66 spaces and a zero byte.
+extern const StatusPrompt searchPrompt;
 inline constexpr int kSearchFieldColumn = 15;
 
 // Prompts for a text and searches from the top line's byte columnOffset + 1.
@@ -26,15 +25,25 @@ Reentry findText(Viewer& viewer);
 // Searches for the stored text again from the line below the top line.
 Reentry continueFind(Viewer& viewer);
 
-// The first line that holds the search text: line `startLine` from byte `startByte`, the
+// The text a search looks for: `length` bytes, letters already capitals; empty when its
+// first byte is zero.
+struct SearchText {
+    const std::uint8_t* bytes;
+    std::uint16_t length;
+};
+
+// The search text the last Find stored in the viewer.
+SearchText storedSearchText(const Viewer& viewer);
+
+// The first line of `image` that holds `text`: line `startLine` from byte `startByte`, the
 // lines below it, then lines 0 up to `startLine` again, each from its first byte. When the
 // start line is no real line, every real line is examined once; a start byte at or beyond
 // the end of the start line leaves that line to the wrap.
-std::optional<std::int16_t> searchDocument(const Viewer& viewer, std::int16_t startLine,
-                                           std::uint16_t startByte);
+std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
+                                           std::int16_t startLine, std::uint16_t startByte);
 
-// Whether the search text starts at document position `position` or later in the same line.
-// An empty search text (its first byte zero) is found nowhere, whatever bytes the line holds.
-bool findInLine(const Viewer& viewer, std::uint16_t position);
+// Whether `text` starts at document position `position` or later in the same line. An empty
+// text is found nowhere, whatever bytes the line holds.
+bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t position);
 
 }  // namespace selfdoc

@@ -51,7 +51,7 @@ void drawFrame(Viewer& viewer) {
     }
 }
 
-void drawWindowLine(Viewer& viewer, std::int16_t line) {
+void drawWindowLine(Viewer& viewer, int row, std::int16_t line) {
     const DocumentImage& image = viewer.image;
     std::uint16_t position = image.lineStart(line);
     for (int skipped = 0; skipped < viewer.view.columnOffset; ++skipped) {
@@ -60,19 +60,16 @@ void drawWindowLine(Viewer& viewer, std::int16_t line) {
             return;
         }
     }
-    drawLine(viewer, position);
+    drawLine(viewer, row, position);
 }
 
 void drawWindow(Viewer& viewer) {
-    ViewState& view = viewer.view;
-    view.renderRow = kFirstWindowRow;
-    std::int16_t line = view.topLine;
-    for (int row = 0; row < kWindowRows; ++row) {
+    std::int16_t line = viewer.view.topLine;
+    for (int row = kFirstWindowRow; row <= kLastWindowRow; ++row) {
         if (!(static_cast<std::int16_t>(line + 1) < viewer.image.indexCount())) {
             return;
         }
-        drawWindowLine(viewer, line);
-        ++view.renderRow;
+        drawWindowLine(viewer, row, line);
         ++line;
     }
 }

@@ -18,9 +18,9 @@ inline constexpr std::uint8_t kFrameAttribute = 0x0F;
 void drawFrame(Viewer& viewer);
 // Draws the 23 window rows from topLine and columnOffset.
 void drawWindow(Viewer& viewer);
-// Draws one real line on view.renderRow as the window does: the first columnOffset raw bytes
-// are skipped, and a line that ends inside the skip leaves the row as it is.
-void drawWindowLine(Viewer& viewer, std::int16_t line);
+// Draws one real line on screen row `row` as the window does: the first columnOffset raw
+// bytes are skipped, and a line that ends inside the skip leaves the row as it is.
+void drawWindowLine(Viewer& viewer, int row, std::int16_t line);
 // Fills in the Row and Col counters and draws the status row, or a pending status message
 // in its place (status_message.h); the cursor ends at column 79.
 void drawStatusRow(Viewer& viewer);

@@ -9,20 +9,8 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::string_view kPromptText = "Enter line number:";
 constexpr std::uint8_t kSpace = 0x20;
 constexpr int kMaxLeadingSpaces = 3;
-
-constexpr std::array<std::uint8_t, kLineNumberPromptLength> makeLineNumberPrompt() {
-    std::array<std::uint8_t, kLineNumberPromptLength> prompt{};
-    prompt[0] = kCarriageReturn;
-    for (int i = 1; i < kLineNumberPromptLength - 1; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i - 1);
-        prompt[i] = at < kPromptText.size() ? static_cast<std::uint8_t>(kPromptText[at]) : kSpace;
-    }
-    prompt[kLineNumberPromptLength - 1] = 0;
-    return prompt;
-}
 
 bool isDigit(std::uint8_t byte) {
     return byte >= '0' && byte <= '9';
@@ -30,7 +18,7 @@ bool isDigit(std::uint8_t byte) {
 
 }  // namespace
 
-const std::array<std::uint8_t, kLineNumberPromptLength> lineNumberPrompt = makeLineNumberPrompt();
+const StatusPrompt lineNumberPrompt = makeStatusPrompt("Enter line number:");
 
 std::optional<std::uint16_t> parseLineNumber(std::span<const std::uint8_t, 4> text) {
     std::size_t at = 0;
@@ -54,14 +42,10 @@ std::optional<std::uint16_t> parseLineNumber(std::span<const std::uint8_t, 4> te
 }
 
 Reentry goToLine(Viewer& viewer) {
-    ConsoleServices& console = viewer.console;
-    for (const std::uint8_t* p = lineNumberPrompt.data(); *p != 0; ++p) {
-        console.teletype(*p);
-    }
-    console.setCursor(kStatusRow, kLineNumberFieldColumn);
+    showStatusPrompt(viewer.console, lineNumberPrompt, kLineNumberFieldColumn);
 
     InputField& field = viewer.lineNumberField;
-    if (editField(viewer, field) != kEnterCode || field.text[0] == 0) {
+    if (editField(viewer.console, field, viewer.insertMode) != kEnterCode || field.text[0] == 0) {
         return Reentry::FullRedraw;
     }
     const std::optional<std::uint16_t> value =

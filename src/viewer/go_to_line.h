@@ -8,21 +8,19 @@
 // silently and leaves the view as it was.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "viewer/status_prompt.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
 
-inline constexpr int kLineNumberPromptLength = 81;
 inline constexpr int kLineNumberFieldColumn = 19;
 
-// CR, "Enter line number:", 61 spaces and a zero byte: written by teletype from the cursor
-// the status row leaves at column 79, it covers columns 0 to 78 of row 24.
-extern const std::array<std::uint8_t, kLineNumberPromptLength> lineNumberPrompt;
+// CR, "Enter line number:", 61 spaces and a zero byte.
+extern const StatusPrompt lineNumberPrompt;
 
 // Reads the four text bytes of the line-number field, never its end byte; answers the value
 // of the number they hold, or nothing when they hold none of the accepted shapes.

@@ -2,11 +2,11 @@
 
 namespace selfdoc {
 
-void drawLine(Viewer& viewer, std::uint16_t position) {
+void drawLine(Viewer& viewer, int renderRow, std::uint16_t position) {
     const std::span<const std::uint8_t> text = viewer.image.documentText();
     ConsoleServices& console = viewer.console;
     int column = 0;
-    console.setCursor(viewer.view.renderRow, column);
+    console.setCursor(renderRow, column);
     for (std::size_t at = position;;) {
         const MarkupToken token = readMarkup(text, at);
         at = token.end();
@@ -26,7 +26,7 @@ void drawLine(Viewer& viewer, std::uint16_t position) {
         if (++column == kScreenColumns) {
             return;
         }
-        console.setCursor(viewer.view.renderRow, column);
+        console.setCursor(renderRow, column);
     }
 }
 

@@ -9,9 +9,9 @@
 
 namespace selfdoc {
 
-// Draws the line text from `position` on row view.renderRow from column 0 in
+// Draws the line text from `position` on screen row `renderRow` from column 0 in
 // view.textAttribute, changing it at each colour escape read.
-void drawLine(Viewer& viewer, std::uint16_t position);
+void drawLine(Viewer& viewer, int renderRow, std::uint16_t position);
 
 // Applies a colour escape that opens the document, before anything is drawn.
 void initialColourCheck(Viewer& viewer);

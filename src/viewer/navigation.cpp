@@ -69,8 +69,7 @@ Reentry lineUp(Viewer& viewer) {
     }
     --view.topLine;
     scrollWindowDown(viewer);
-    view.renderRow = kFirstWindowRow;
-    drawWindowLine(viewer, view.topLine);
+    drawWindowLine(viewer, kFirstWindowRow, view.topLine);
     return Reentry::StatusRedraw;
 }
 
@@ -82,8 +81,8 @@ Reentry lineDown(Viewer& viewer) {
     }
     ++view.topLine;
     scrollWindowUp(viewer);
-    view.renderRow = kLastWindowRow;
-    drawWindowLine(viewer, static_cast<std::int16_t>(view.topLine + kWindowRows - 1));
+    drawWindowLine(viewer, kLastWindowRow,
+                   static_cast<std::int16_t>(view.topLine + kWindowRows - 1));
     return Reentry::StatusRedraw;
 }
 

@@ -55,7 +55,7 @@ Reentry printDocument(Viewer& viewer) {
     drawFrame(viewer);
     viewer.console.setCursor(kPrintPromptRow, 0);
     displayString(viewer.console, printPrompt.data());
-    if (editField(viewer, viewer.printNameField) != kEnterCode) {
+    if (editField(viewer.console, viewer.printNameField, viewer.insertMode) != kEnterCode) {
         return Reentry::FullRedraw;
     }
     // The field's end byte is zero, so its text bytes are a zero-terminated name even when

@@ -18,7 +18,6 @@ inline constexpr int kTitleLength = 80;
 struct ViewState {
     std::int16_t topLine = 0;           // line on window row 1
     std::int16_t columnOffset = 0;      // raw bytes of each line skipped before drawing; >= 0
-    std::uint16_t renderRow = 0;        // screen row drawLine draws on (1 to 23 when used)
     std::uint8_t textAttribute = 0x07;  // attribute of document text and of the window's fill
 };
 
