@@ -125,8 +125,12 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
 }
 
 std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows) {
-    return std::make_unique<TmuxSession>(paneCommand(document.target, document.program), columns,
-                                         rows, paneEnvironment(document.target));
+    auto session = std::make_unique<TmuxSession>(paneCommand(document.target, document.program),
+                                                 columns, rows, paneEnvironment(document.target));
+    for (const auto& [name, bytes] : keyBytesFor(document.target)) {
+        session->sendKeyAs(name, bytes);
+    }
+    return session;
 }
 
 std::vector<std::string> plainLines(const std::string& program) {

@@ -71,7 +71,7 @@ const ProgramTarget kNative{"linux-aarch64", false, {ColourDepth::TrueColour}};
 const ProgramTarget kNative{"linux-x86_64", false, {ColourDepth::TrueColour}};
 #endif
 const ProgramTarget kWindows{
-    "windows-x86_64", true, {ColourDepth::Sixteen, GlyphSet::Utf8, BlinkShows::BrightBackground}};
+    "windows-x86_64", true, {ColourDepth::Sixteen, GlyphSet::Utf8, ShownBy::WineConsole}};
 
 }  // namespace
 
@@ -120,6 +120,13 @@ std::vector<std::string> pipedCommand(const ProgramTarget& target, const std::st
 
 std::vector<std::string> pipedEnvironment(const ProgramTarget& target) {
     return target.wine ? wineSettings(winePrefix()) : std::vector<std::string>{};
+}
+
+std::vector<std::pair<std::string, std::string>> keyBytesFor(const ProgramTarget& target) {
+    if (!target.wine) {
+        return {};
+    }
+    return {{"Home", "\x1B[H"}, {"End", "\x1B[F"}};
 }
 
 std::string targetCaseName(const ProgramTarget& target) {

@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/terminal_model.h"
@@ -20,7 +21,7 @@ struct ProgramTarget {
     std::string name;  // as --target names it
     bool wine = false;
     // How the pane shows the screen: the Linux program is told 24-bit colour; Wine's console
-    // sends sixteen colours, with blink as a bright background.
+    // sends sixteen colours in its own way.
     Rendering rendering{ColourDepth::TrueColour};
 };
 
@@ -39,6 +40,10 @@ std::vector<std::string> paneEnvironment(const ProgramTarget& target);
 // The arguments that run `program` with its output in a pipe.
 std::vector<std::string> pipedCommand(const ProgramTarget& target, const std::string& program);
 std::vector<std::string> pipedEnvironment(const ProgramTarget& target);
+
+// Keys whose form tmux sends the target's program does not read, by tmux's name, with the
+// bytes to send instead: Wine's console reads Home and End only in their xterm forms.
+std::vector<std::pair<std::string, std::string>> keyBytesFor(const ProgramTarget& target);
 
 // The name of a test case parametrised over a target: "Linux" or "Windows".
 std::string targetCaseName(const ProgramTarget& target);

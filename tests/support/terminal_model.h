@@ -41,15 +41,17 @@ struct ModelCell {
 };
 
 // How a presenter was told to show colours and glyphs; a ColourDepth alone means UTF-8.
-// A console that cannot blink (Windows) shows blink as a bright background instead.
-enum class BlinkShows { Blinking, BrightBackground };
+// Who turned the screen into terminal output: a presenter, or Wine's console, which shows
+// blink as a bright background (the console cannot blink) and light grey text and a black
+// background in the terminal's default colours.
+enum class ShownBy { Presenter, WineConsole };
 struct Rendering {
     Rendering(ColourDepth d, GlyphSet g = GlyphSet::Utf8,  // NOLINT(google-explicit-constructor)
-              BlinkShows b = BlinkShows::Blinking)
-        : depth(d), glyphs(g), blink(b) {}
+              ShownBy by = ShownBy::Presenter)
+        : depth(d), glyphs(g), shownBy(by) {}
     ColourDepth depth;
     GlyphSet glyphs;
-    BlinkShows blink;
+    ShownBy shownBy;
 };
 
 class TerminalModel {
@@ -101,8 +103,7 @@ class TerminalModel {
 // With GlyphSet::DecGraphics each glyph is expected as its look-alike.
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs = GlyphSet::Utf8,
-                            BlinkShows blink = BlinkShows::Blinking);
+                            GlyphSet glyphs = GlyphSet::Utf8, ShownBy shownBy = ShownBy::Presenter);
 
 // The differences between what `model` shows and what `screen` holds when the presenter
 // places it with `hiddenRows` rows above the terminal; empty when it shows the screen.
