@@ -5,7 +5,8 @@
 // Each program runs in an 80 x 25 pseudo-terminal with the same TERM. After its first frame
 // the same key script is sent to both; per key kind the bytes written and the latency from
 // the key to the last byte of the answer are recorded. Runs alternate between the programs;
-// the table shows medians and the ratio selfdoc / less.
+// the table shows medians and the ratio selfdoc / less. "quit us" is from the quit key (Esc for
+// selfdoc, q for less) to the terminal restored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,11 @@ void runOnce(const Program& program, Samples& samples) {
         samples.add(key.kind + " bytes", static_cast<double>(answer.bytes.size()));
         samples.add(key.kind + " us", microseconds(answer.lastByte - sent));
     }
+    // From the quit key to the last byte written on the way out, which restores the terminal.
+    const auto quitSent = Clock::now();
     session.send(program.quit);
+    const Answer restored = session.readUntilQuiet(milliseconds(100), milliseconds(2000));
+    samples.add("quit us", microseconds(restored.lastByte - quitSent));
     const rusage usage = session.finish();
     samples.add("peak memory KB", static_cast<double>(usage.ru_maxrss));
 }
@@ -181,11 +186,11 @@ int main(int argc, char** argv) {
     const LeastBytes least = leastBytes(document, "Benchmark document");
     std::printf("selfdoc vs less: %d runs each, 80 x 25, TERM=xterm-256color, medians\n\n", runs);
     std::printf("%-22s %12s %12s %8s\n", "figure", "selfdoc", "less", "ratio");
-    const char* figures[] = {"first frame bytes", "first frame us", "PgDn bytes",    "PgDn us",
-                             "PgUp bytes",        "PgUp us",        "Down bytes",    "Down us",
-                             "Up bytes",          "Up us",          "End bytes",     "End us",
-                             "Home bytes",        "Home us",        "Right bytes",   "Right us",
-                             "Left bytes",        "Left us",        "peak memory KB"};
+    const char* figures[] = {
+        "first frame bytes", "first frame us", "PgDn bytes", "PgDn us",  "PgUp bytes",
+        "PgUp us",           "Down bytes",     "Down us",    "Up bytes", "Up us",
+        "End bytes",         "End us",         "Home bytes", "Home us",  "Right bytes",
+        "Right us",          "Left bytes",     "Left us",    "quit us",  "peak memory KB"};
     for (const char* figure : figures) {
         const double s = selfdocSamples.median(figure);
         const double l = lessSamples.median(figure);

@@ -40,6 +40,18 @@ TEST(LookUpCommand, KeysSelectTheirCommands) {
         {"F2", {0x00, 0x3C}, "markerJump"},
         {"F9", {0x00, 0x43}, "markerJump"},
         {"F10", {0x00, 0x44}, "markerJump"},
+        {"Ctrl+C", {0x03, 0x2E}, "quitViewer"},
+        {"C", {0x00, 0x2E}, "continueFind"},  // Alt+C: only Ctrl+C ends
+        {"q", {'q', 0x10}, "quitViewer"},
+        {"q", {'Q', 0x10}, "quitViewer"},
+        {"/", {'/', 0x35}, "findText"},
+        {"Space", {' ', 0x39}, "pageDown"},
+        {"b", {'b', 0x30}, "pageUp"},
+        {"b", {0x02, 0x30}, "pageUp"},  // Ctrl+B runs b's command
+        {"j", {'J', 0x24}, "lineDown"},
+        {"k", {'k', 0x25}, "lineUp"},
+        {"g", {'g', 0x22}, "goToTop"},
+        {"G", {'G', 0x22}, "goToEnd"},
     };
     for (const LookUpCase& c : cases) {
         SCOPED_TRACE(c.keyName);
@@ -52,15 +64,27 @@ TEST(LookUpCommand, KeysSelectTheirCommands) {
 
 TEST(LookUpCommand, KeysOutsideTheTableAreNoCommand) {
     const std::vector<std::pair<const char*, std::uint8_t>> cases = {
-        {"Tab", 0x0F},       {"Enter", 0x1C},      {"Space", 0x39},     {"Backspace", 0x0E},
-        {"Ins", 0x52},       {"Del", 0x53},        {"A", 0x1E},         {"Ctrl+[", 0x1A},
-        {"Shift+F1", 0x54},  {"Ctrl+F1", 0x5E},    {"Alt+F1", 0x68},    {"Alt+F10", 0x71},
-        {"Ctrl+Left", 0x73}, {"Ctrl+Right", 0x74}, {"Ctrl+Home", 0x77}, {"Ctrl+End", 0x75},
-        {"Ctrl+PgUp", 0x84}, {"Ctrl+PgDn", 0x76},  {"F11", 0x85},       {"F12", 0x86},
-        {"before F1", 0x3A}, {"after F10", 0x45},  {"none", 0x00},
+        {"Tab", 0x0F},        {"Enter", 0x1C},     {"Backspace", 0x0E}, {"Ins", 0x52},
+        {"Del", 0x53},        {"A", 0x1E},         {"Ctrl+[", 0x1A},    {"Shift+F1", 0x54},
+        {"Ctrl+F1", 0x5E},    {"Alt+F1", 0x68},    {"Alt+F10", 0x71},   {"Ctrl+Left", 0x73},
+        {"Ctrl+Right", 0x74}, {"Ctrl+Home", 0x77}, {"Ctrl+End", 0x75},  {"Ctrl+PgUp", 0x84},
+        {"Ctrl+PgDn", 0x76},  {"F11", 0x85},       {"F12", 0x86},       {"before F1", 0x3A},
+        {"after F10", 0x45},  {"none", 0x00},
     };
     for (const auto& [name, scanCode] : cases) {
         EXPECT_EQ(lookUpCommand({0x00, scanCode}), nullptr) << name;
+    }
+}
+
+// Keys told apart by their character: '?' shares '/'s key, Ctrl+G and Alt+G g's.
+TEST(LookUpCommand, KeysWithAnotherCharacterOfATableKeyAreNoCommand) {
+    const std::vector<std::pair<const char*, KeyEvent>> cases = {
+        {"?", {'?', 0x35}},
+        {"Ctrl+G", {0x07, 0x22}},
+        {"Alt+G", {0x00, 0x22}},
+    };
+    for (const auto& [name, key] : cases) {
+        EXPECT_EQ(lookUpCommand(key), nullptr) << name;
     }
 }
 
@@ -150,7 +174,7 @@ TEST(CommandLoop, KeysAreToldApartByScanCodeAlone) {
 // would repaint in the attribute the last escape left.
 TEST(CommandLoop, DroppedKeysChangeNothing) {
     const std::vector<KeyEvent> keys = {
-        {0x09, 0x0F}, kEnter,       typed(' '),   kBackspace,   kIns,
+        {0x09, 0x0F}, kEnter,       typed('x'),   kBackspace,   kIns,
         kDel,         typed('a'),   typed('Z'),   {0x1B, 0x1A}, {0x00, 0x54},
         {0x00, 0x5E}, {0x00, 0x68}, {0x00, 0x73}, {0x00, 0x74}, {0x00, 0x77},
         {0x00, 0x75}, {0x00, 0x84}, {0x00, 0x76}, {0x00, 0x85}, {0x00, 0x86},
@@ -166,6 +190,23 @@ TEST(CommandLoop, DroppedKeysChangeNothing) {
             << "after key " << n - 1;
         EXPECT_EQ(run.viewBefore(n).textAttribute, 0x1E);
         EXPECT_EQ(run.viewBefore(n).topLine, 2);
+    }
+}
+
+// What a terminal pastes arrives as characters with scan code 0: none of them, not even the
+// letters of commands or an Esc's character, is a command.
+TEST(CommandLoop, PastedCharactersAreNoCommand) {
+    std::vector<KeyEvent> keys;
+    for (int c = 0x20; c < 0x100; ++c) {
+        keys.push_back({static_cast<std::uint8_t>(c), 0x00});
+    }
+    ViewerRun run(storedText(numberedLines(40)), keys);
+    run.runFrom({.topLine = 2, .columnOffset = 0});
+    ASSERT_EQ(run.screenCount(), keys.size() + 2);
+    for (std::size_t n = 1; n <= keys.size(); ++n) {
+        EXPECT_EQ(screenDifferences(run.screenBefore(0), run.screenBefore(n)),
+                  std::vector<std::string>{})
+            << "after character " << int{keys[n - 1].charCode};
     }
 }
 

@@ -6,10 +6,12 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -35,10 +37,23 @@ const std::uint8_t* name(const std::string& text) {
     return reinterpret_cast<const std::uint8_t*>(text.c_str());
 }
 
-void writeAndClose(DosFiles& files, FileServices::Handle handle,
-                   const std::vector<std::uint8_t>& bytes) {
-    files.write(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
-    files.close(handle);
+// The first failure of the write and the close.
+FileError writeAndClose(DosFiles& files, FileServices::Handle handle,
+                        const std::vector<std::uint8_t>& bytes) {
+    const FileError written =
+        files.write(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    const FileError closed = files.close(handle);
+    return written != FileError::None ? written : closed;
+}
+
+// The names in `dir`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Every child the files started has been reaped.
@@ -170,6 +185,124 @@ TEST_F(DosFilesOnDisk, NewFileModeIs0666LessTheUmask) {
         EXPECT_EQ(st.st_mode & 0777, c.mode);
     }
     ::umask(saved);
+}
+
+TEST_F(DosFilesOnDisk, FailuresSayWhy) {
+    std::filesystem::create_directory(dir / "folder");
+    writeText(dir / "file", "x");
+    const struct {
+        const char* name;
+        FileError create;
+        FileError open;
+    } cases[] = {
+        {"", FileError::NotFound, FileError::NotFound},
+        {"missing/out.txt", FileError::NotFound, FileError::NotFound},
+        {"file/out.txt", FileError::NotFound, FileError::NotFound},
+        {"folder", FileError::IsDirectory, FileError::IsDirectory},
+        {"folder/", FileError::IsDirectory, FileError::IsDirectory},
+        {"absent", FileError::None, FileError::NotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileServices::Opened created = files.createFile(name(c.name));
+        EXPECT_EQ(created.error, c.create);
+        if (created) {
+            files.close(*created);
+            std::filesystem::remove(dir / c.name);
+        }
+        EXPECT_EQ(files.openFile(name(c.name)).error, c.open);
+    }
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"file", "folder"}));
+}
+
+// A FIFO that nothing reads would block open() for as long as no reader comes.
+TEST_F(DosFilesOnDisk, FifoWithoutAReaderFailsAtOnce) {
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    EXPECT_EQ(files.createFile(name("fifo")).error, FileError::NoReader);
+    EXPECT_EQ(files.openFile(name("fifo")).error, FileError::NoReader);
+    struct stat st {};
+    ASSERT_EQ(::lstat("fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is not replaced";
+}
+
+TEST_F(DosFilesOnDisk, DeviceIsWrittenInPlaceAndItsErrorReported) {
+    const auto handle = files.createFile(name("/dev/full"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(writeAndClose(files, *handle, bytesOf("text")), FileError::NoSpace);
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// Writing over a file must not destroy it when the new text does not fit: the text goes to a
+// new file first, which replaces the old one only when it is all there.
+TEST_F(DosFilesOnDisk, FailedWriteLeavesTheOldFileWhole) {
+    const std::string old(15373, 'o');
+    writeText(dir / "doc.txt", old);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto handle = files.createFile(name("doc.txt"));
+    const FileError error =
+        handle ? writeAndClose(files, *handle, std::vector<std::uint8_t>(20000, 'n'))
+               : handle.error;
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_EQ(error, FileError::TooLarge);
+    EXPECT_EQ(readBytes(dir / "doc.txt"), bytesOf(old));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"doc.txt"}) << "no temporary left";
+}
+
+TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsPermissionsAndNothingElseIsLeft) {
+    writeText(dir / "doc.txt", "old");
+    ASSERT_EQ(::chmod("doc.txt", 0640), 0);
+    const auto handle = files.createFile(name("doc.txt"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(writeAndClose(files, *handle, bytesOf("new")), FileError::None);
+    EXPECT_EQ(readBytes(dir / "doc.txt"), bytesOf("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat("doc.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"doc.txt"});
+}
+
+// The temporary's name does not grow with the target's: the longest name a folder takes
+// (255 bytes) can still be replaced.
+TEST_F(DosFilesOnDisk, LongestNameCanBeReplaced) {
+    const std::string longest(255, 'n');
+    writeText(dir / longest, "old");
+    const auto handle = files.createFile(name(longest));
+    ASSERT_TRUE(handle) << fileErrorText(handle.error);
+    EXPECT_EQ(writeAndClose(files, *handle, bytesOf("new")), FileError::None);
+    EXPECT_EQ(readBytes(dir / longest), bytesOf("new"));
+}
+
+TEST_F(DosFilesOnDisk, LinkIsWrittenThroughAndKept) {
+    writeText(dir / "real.txt", "old text");
+    std::filesystem::create_symlink("real.txt", dir / "link.txt");
+    const auto handle = files.createFile(name("link.txt"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(writeAndClose(files, *handle, bytesOf("new")), FileError::None);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(readBytes(dir / "real.txt"), bytesOf("new"));
+}
+
+TEST_F(DosFilesOnDisk, EveryCloseIsAnnounced) {
+    int closes = 0;
+    DosFiles announcing(title.data(), [&closes] { ++closes; });
+    for (const char* target : {"out.txt", "NUL"}) {
+        const auto handle = announcing.createFile(name(target));
+        ASSERT_TRUE(handle);
+        writeAndClose(announcing, *handle, bytesOf("x"));
+    }
+    EXPECT_EQ(closes, 2);
 }
 
 std::atomic<int> signalsCaught{0};
@@ -354,9 +487,33 @@ TEST_F(DosFilesWithFakeLp, MissingLpFailsCreateAndOpen) {
     for (const char* device : {"LPT1", "prn", "lpt2:", "LPT3"}) {
         SCOPED_TRACE(device);
         EXPECT_FALSE(files.createFile(name(device)));
-        EXPECT_FALSE(files.openFile(name(device)));
+        EXPECT_EQ(files.openFile(name(device)).error, FileError::PrinterMissing);
     }
     expectNoChildren();
+}
+
+// An lp that hangs, before or after reading, is given up after the patience and killed.
+TEST_F(DosFilesWithFakeLp, HangingLpIsGivenUp) {
+    const struct {
+        const char* name;
+        const char* lp;
+        std::size_t bytes;
+    } cases[] = {
+        {"after reading", "cat > /dev/null\nexec sleep 60\n", 100},
+        {"without reading", "exec sleep 60\n", 65535},  // more than the socket holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installLp(c.lp);
+        DosFiles impatient(title.data(), {}, 200);
+        const auto started = std::chrono::steady_clock::now();
+        const auto handle = impatient.createFile(name("LPT1"));
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(writeAndClose(impatient, *handle, std::vector<std::uint8_t>(c.bytes, 0xDB)),
+                  FileError::TimedOut);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        expectNoChildren();
+    }
 }
 
 // An lp that ends without reading, as lp does when the spooler refuses the job: the write
@@ -366,7 +523,7 @@ TEST_F(DosFilesWithFakeLp, RefusedJobEndsTheWriteQuietly) {
     const std::vector<std::uint8_t> text(65535, 0xDB);  // three bytes each in UTF-8
     const auto handle = files.createFile(name("LPT2"));
     ASSERT_TRUE(handle);
-    writeAndClose(files, *handle, text);
+    EXPECT_EQ(writeAndClose(files, *handle, text), FileError::JobRefused);
     expectNoChildren();
 }
 

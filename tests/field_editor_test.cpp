@@ -188,16 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x1C\x7F~   "}),
     [](const ::testing::TestParamInfo<EditCase>& param) { return std::string(param.param.name); });
 
+// Esc by its character (here Ctrl+[) and Ctrl+C leave the field alike.
 TEST(EditField, EscClearsEveryTextByteAndTheNextUseShowsItEmpty) {
     const KeyEvent ctrlBracket{0x1B, 0x1A};
-    FieldEdit run(keys({typed("xy"), {ctrlBracket}, {kEnter}}));
-    InputField field = fieldWith(6, "AB\0CD"sv);
+    const KeyEvent ctrlC{0x03, 0x2E};
+    for (const KeyEvent leave : {ctrlBracket, ctrlC}) {
+        SCOPED_TRACE(leave.charCode);
+        FieldEdit run(keys({typed("xy"), {leave}, {kEnter}}));
+        InputField field = fieldWith(6, "AB\0CD"sv);
 
-    EXPECT_EQ(run.edit(field), kEscCode);
-    EXPECT_EQ(textBytes(field), std::string(6, '\0'));
+        EXPECT_EQ(run.edit(field), kEscCode);
+        EXPECT_EQ(textBytes(field), std::string(6, '\0'));
 
-    EXPECT_EQ(run.edit(field), kEnterCode);
-    EXPECT_EQ(rowText(run.screen(), kFieldRow).substr(kFieldColumn, 6), "      ");
+        EXPECT_EQ(run.edit(field), kEnterCode);
+        EXPECT_EQ(rowText(run.screen(), kFieldRow).substr(kFieldColumn, 6), "      ");
+    }
 }
 
 TEST(EditField, CtrlMEndsLikeEnter) {

@@ -18,17 +18,27 @@ std::span<const std::uint8_t> bytesOf(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// Feeds `chunks` as successive reads and collects the keys, with one idle pause at the end.
+// Feeds `chunks` as successive reads (a chunk larger than the room in as many reads as it
+// takes) and collects the keys, with one idle pause at the end; an empty chunk is a pause.
 std::vector<KeyEvent> keysFrom(const std::vector<std::string>& chunks) {
     PendingKeys pending;
     std::vector<KeyEvent> keys;
     for (const std::string& chunk : chunks) {
-        const auto room = pending.space();
-        const std::size_t n = std::min(room.size(), chunk.size());
-        std::copy(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n), room.begin());
-        pending.commit(n);
-        while (const auto key = pending.next(false)) {
-            keys.push_back(*key);
+        if (chunk.empty()) {
+            while (const auto key = pending.next(true)) {
+                keys.push_back(*key);
+            }
+        }
+        std::size_t at = 0;
+        while (at < chunk.size()) {
+            const auto room = pending.space();
+            const std::size_t n = std::min(room.size(), chunk.size() - at);
+            std::copy_n(chunk.begin() + static_cast<std::ptrdiff_t>(at), n, room.begin());
+            pending.commit(n);
+            at += n;
+            while (const auto key = pending.next(false)) {
+                keys.push_back(*key);
+            }
         }
     }
     while (const auto key = pending.next(true)) {
@@ -164,7 +174,6 @@ const DropCase kDropCases[] = {
     {"unknown csi", "\x1B[99x"},
     {"f11", "\x1B[23~"},
     {"keypad 5 begin", "\x1B[E"},
-    {"paste start", "\x1B[200~"},
     {"paste end", "\x1B[201~"},
     {"focus in", "\x1B[I"},
     {"focus out", "\x1B[O"},
@@ -201,6 +210,68 @@ TEST_P(DropsInput, NothingReachesTheViewer) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, DropsInput, ::testing::ValuesIn(kDropCases),
                          caseName<DropCase>);
+
+struct PasteCase {
+    const char* name;
+    std::vector<std::string> reads;
+    std::vector<KeyEvent> keys;
+};
+
+constexpr KeyEvent kQ{0x71, 0x10};
+constexpr KeyEvent kEscKey{0x1B, 0x01};
+
+KeyEvent pasted(char c) {
+    return {static_cast<std::uint8_t>(c), 0};
+}
+
+std::vector<KeyEvent> pastedText(std::string_view text) {
+    std::vector<KeyEvent> keys;
+    for (const char c : text) {
+        keys.push_back(pasted(c));
+    }
+    return keys;
+}
+
+std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::string kLongPaste(600, 'x');  // beyond the buffer's 512 bytes
+
+// A paste is text with scan code 0 (no command's key); what follows its end is keys again.
+const PasteCase kPasteCases[] = {
+    {"line ends dropped",
+     {"\x1B[200~The fox\r\njumps\n\x1B[201~q"},
+     pastedText("The foxjumps") + std::vector<KeyEvent>{kQ}},
+    {"tab esc and controls dropped",
+     {"\x1B[200~a\tb\x1B\x7F\x08\x03"
+      "c\x1B[201~"},
+     pastedText("abc")},
+    {"key sequence inside is text", {"\x1B[200~\x1B[B\x1B[201~"}, pastedText("[B")},
+    {"utf8 as its cp437 byte", {"\x1B[200~\xC3\xA9\xE2\x82\xAC\x1B[201~"}, {{0x82, 0x00}}},
+    {"markers split one byte a read",
+     {"\x1B", "[", "2", "0", "0", "~", "T", "\x1B", "[", "2", "0", "1", "~", "q"},
+     {pasted('T'), kQ}},
+    {"end marker cut by a pause is text",
+     {"\x1B[200~a\x1B[20", "", "b\x1B[201~"},
+     pastedText("a[20b")},
+    {"lone esc ends a paste that never ended",
+     {"\x1B[200~a\x1B", "", "q"},
+     {pasted('a'), kEscKey, kQ}},
+    {"paste beyond the buffer",
+     {"\x1B[200~" + kLongPaste + "\x1B[201~q"},
+     pastedText(kLongPaste) + std::vector<KeyEvent>{kQ}},
+    {"unmatched end marker dropped", {"\x1B[201~q"}, {kQ}},
+};
+
+class ReadsPaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(ReadsPaste, AsTextThatSelectsNoCommand) {
+    EXPECT_EQ(keysFrom(GetParam().reads), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, ReadsPaste, ::testing::ValuesIn(kPasteCases), caseName<PasteCase>);
 
 struct PauseCase {
     std::string bytes;
@@ -295,6 +366,41 @@ TEST(KeySequences, EveryAsciiByteIsAKey) {
     for (int b = 0; b < 0x80; ++b) {
         const std::uint8_t byte = static_cast<std::uint8_t>(b);
         EXPECT_EQ(decodeKey({&byte, 1}, true).match, KeyMatch::Complete) << b;
+    }
+}
+
+}  // namespace
+}  // namespace selfdoc
+
+namespace selfdoc {
+namespace {
+
+// After each read the loop takes the keys it can; then, only an ESC that came alone is the
+// Esc key at once, anything else that starts a sequence waits for the delay.
+TEST(PendingKeys, OnlyAnEscThatCameAloneInItsReadIsTheEscKeyAtOnce) {
+    const struct {
+        const char* what;
+        std::vector<std::string> reads;
+        bool lone;
+    } cases[] = {
+        {"Esc by itself", {"\x1B"}, true},
+        {"Esc after other keys, in a read of its own", {"ab", "\x1B"}, true},
+        {"Esc after a whole sequence, in a read of its own", {"\x1B[A", "\x1B"}, true},
+        {"Esc at the end of a read with other keys", {"a\x1B"}, false},
+        {"the start of a sequence", {"\x1B["}, false},
+        {"Alt with a key", {"\x1Bx"}, false},
+        {"a sequence cut short by an Esc in a read of its own", {"\x1B[", "\x1B"}, true},
+        {"an empty read after an Esc", {"\x1B", ""}, false},
+    };
+    for (const auto& c : cases) {
+        PendingKeys pending;
+        for (const std::string& read : c.reads) {
+            std::copy(read.begin(), read.end(), pending.space().begin());
+            pending.commit(read.size());
+            while (pending.next(false)) {
+            }
+        }
+        EXPECT_EQ(pending.holdsLoneEscape(), c.lone) << c.what;
     }
 }
 

@@ -1,15 +1,19 @@
 // selfdoc-pack run as a program: what it writes, what it says and what it leaves behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "image/stub_region.h"
@@ -46,6 +50,12 @@ std::string quoted(const std::string& arg) {
     return out + "'";
 }
 
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 struct PackRun {
     int status;
     std::string out;
@@ -64,8 +74,13 @@ class PackCommand : public testing::Test {
     fs::path at(const std::string& name) const { return dir_ / name; }
 
     // Runs selfdoc-pack in the test's folder, its own output kept outside it.
-    PackRun pack(const std::vector<std::string>& args) {
-        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(SELFDOC_PACK_PATH);
+    // `umask`, when given, is set for the run (octal, as the shell takes it).
+    PackRun pack(const std::vector<std::string>& args, const std::string& umask = "") {
+        std::string command = "cd " + quoted(dir_.string()) + " && ";
+        if (!umask.empty()) {
+            command += "umask " + umask + " && ";
+        }
+        command += quoted(SELFDOC_PACK_PATH);
         for (const auto& arg : args) {
             command += " " + quoted(arg);
         }
@@ -91,7 +106,7 @@ class PackCommand : public testing::Test {
                       const ConversionOptions& options, const TitleText& title) {
         struct stat status {};
         ASSERT_EQ(::stat(program.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, 0755u);
+        EXPECT_EQ(status.st_mode & 07777, 0777u & ~currentUmask());
 
         const Bytes packed = readBytes(program);
         const Bytes stub = readBytes(SELFDOC_STUB_PATH);
@@ -269,12 +284,84 @@ TEST_F(PackCommand, AHugeFileIsRefusedWithoutBeingRead) {
     EXPECT_FALSE(fs::exists(at("out")));
 }
 
-TEST_F(PackCommand, ANamedPipeWithoutAWriterIsReadAsEmpty) {
-    // Opening it for reading the plain way would wait for a writer forever.
+TEST_F(PackCommand, ANamedPipeIsReadAsCatReadsIt) {
+    // The writer comes late and writes in two pieces: the packer must wait for it and read
+    // to the end, not take the pipe for an empty document.
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    std::thread writer([path = at("pipe")] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int fd = -1;
+        while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+            fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // fails while nobody reads
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, 0);
+            EXPECT_EQ(::write(fd, "late\n", 5), 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(::write(fd, "writer\n", 7), 7);
+            ::close(fd);
+        }
+    });
     const auto run = pack({"--check", "pipe"});
+    writer.join();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("pipe: a valid document\nlines:         0\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("pipe: a valid document\nlines:         2\n", 0), 0u) << run.out;
+}
+
+TEST_F(PackCommand, OutputOntoANamedPipeIsRefusedAndThePipeKept) {
+    writeBytes(at("doc.txt"), "text\n");
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    const auto run = pack({"-o", "pipe", "doc.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "selfdoc-pack: pipe: cannot write: it exists and is not a regular file\n");
+    struct stat status {};
+    ASSERT_EQ(::lstat(at("pipe").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt", "pipe"}));
+}
+
+TEST_F(PackCommand, OutputThatIsTheDocumentIsRefusedThroughLinks) {
+    const std::string document = "my notes\n";
+    writeBytes(at("notes.txt"), document);
+    fs::create_hard_link(at("notes.txt"), at("hard.txt"));
+    fs::create_symlink("notes.txt", at("soft.txt"));
+    for (const char* output : {"notes.txt", "./notes.txt", "hard.txt", "soft.txt"}) {
+        SCOPED_TRACE(output);
+        const auto run = pack({"-o", output, "notes.txt"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "selfdoc-pack: " + std::string(output) +
+                               ": cannot write: it is the document being packed\n");
+        EXPECT_EQ(readText(at("notes.txt")), document);
+    }
+    // The other way round: the document read through a link, the output its file.
+    EXPECT_EQ(pack({"-o", "notes.txt", "soft.txt"}).status, 1);
+    EXPECT_EQ(readText(at("notes.txt")), document);
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"notes.txt", "hard.txt", "soft.txt"}));
+}
+
+TEST_F(PackCommand, OutputNamesUpToTheFileSystemsLimitAreWritten) {
+    writeBytes(at("doc.txt"), "text\n");
+    for (std::size_t length : {248u, 255u}) {
+        const std::string name(length, 'n');
+        const auto run = pack({"-o", name, "doc.txt"});
+        EXPECT_EQ(run.status, 0) << length << ": " << run.err;
+        EXPECT_TRUE(fs::is_regular_file(at(name))) << length;
+        fs::remove(at(name));
+    }
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
+}
+
+TEST_F(PackCommand, TheProgramsModeIsAllLessTheUmask) {
+    writeBytes(at("doc.txt"), "text\n");
+    for (const auto& [umask, mode] : {std::pair{"077", 0700u}, {"027", 0750u}, {"002", 0775u}}) {
+        ASSERT_EQ(pack({"-o", "prog", "doc.txt"}, umask).status, 0);
+        struct stat status {};
+        ASSERT_EQ(::stat(at("prog").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << "umask " << umask;
+        fs::remove(at("prog"));
+    }
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

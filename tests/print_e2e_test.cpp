@@ -2,8 +2,13 @@
 // exactly the stored text, CR LF line ends and markup as written, and the screen went
 // through what the headless viewer shows for the same keys.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -97,6 +102,114 @@ TEST(PrintPromptInTheTerminal, ShowsInTheWindowColourAndEscWritesNothing) {
     TmuxSession tmux(document.program, 80, 25, testing::kTrueColour);
     EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
     EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+// The program in a shell that writes its PID to `pidFile` first and runs it in `folder`.
+std::string runRecordingPid(const std::string& program, const std::string& folder,
+                            const std::string& pidFile) {
+    return "sh -c 'cd " + folder + " && echo $$ > " + pidFile + " && exec " + program + "'";
+}
+
+int pidFrom(const std::string& pidFile) {
+    int pid = 0;
+    testing::pollUntil([&] {
+        std::ifstream(pidFile) >> pid;
+        return pid > 0;
+    });
+    return pid;
+}
+
+const std::vector<KeyStroke> kEnterKey{{"Enter", testing::kEnter}};
+
+// A FIFO that nothing reads: the open fails at once and says so, and the viewer goes on.
+TEST(PrintFailureInTheTerminal, FifoWithoutAReaderIsReported) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TmuxSession tmux(document.program, 80, 25, testing::kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    for (const KeyStroke& key : testing::typing("t") + testing::typing(fifo) + kEnterKey) {
+        testing::send(tmux, key);
+    }
+    ASSERT_TRUE(tmux.waitForText("Print to " + fifo + " failed: Nothing reads it"));
+    EXPECT_EQ(tmux.capture().text(1), "coloured and plain");
+    tmux.sendKeys({"Escape"});
+    EXPECT_EQ(tmux.waitForExit(), 0);
+}
+
+// An lp that hangs keeps the viewer waiting at most a few seconds, and an end signal ends the
+// viewer at once, lp with it.
+TEST(PrintFailureInTheTerminal, EndSignalEndsTheWaitForAHangingLp) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
+    const testing::TempDir bin;
+    testing::writeText(bin / "lp",
+                       "#!/bin/sh\necho $$ > " + (bin / "lp.pid").string() + "\nexec sleep 60\n");
+    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+    const std::string pidFile = (dir / "viewer.pid").string();
+    TmuxSession tmux(runRecordingPid(document.program, dir.path().string(), pidFile), 80, 25,
+                     {"PATH=" + bin.path().string() + ":/usr/bin:/bin"});
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    for (const KeyStroke& key : testing::typing("t") + testing::typing("LPT1") + kEnterKey) {
+        testing::send(tmux, key);
+    }
+    const int lp = pidFrom((bin / "lp.pid").string());
+    ASSERT_GT(lp, 0);
+    const int viewer = pidFrom(pidFile);
+    ASSERT_GT(viewer, 0);
+    ::kill(viewer, SIGTERM);
+    EXPECT_EQ(tmux.waitForExit(std::chrono::milliseconds(3000)), 0);
+    EXPECT_TRUE(
+        testing::pollUntil([&] { return ::kill(lp, 0) != 0; }, std::chrono::milliseconds(3000)))
+        << "lp still runs";
+}
+
+// The document's bytes written to the terminal itself: the screen afterwards is the viewer's
+// again, every cell of it.
+TEST(PrintFailureInTheTerminal, PrintToTheTerminalItselfIsRepaintedOver) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
+    const std::vector<KeyStroke> keys =
+        testing::typing("t") + testing::typing("/dev/tty") + kEnterKey;
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    TmuxSession tmux(document.program, 80, 25, testing::kTrueColour);
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+}
+
+// Pasted text is never a command and never accepts a prompt.
+TEST(PasteInTheTerminal, IgnoredWhileWaitingForACommandTypedIntoAPrompt) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
+    const std::string pidFile = (dir / "viewer.pid").string();
+    TmuxSession tmux(runRecordingPid(document.program, dir.path().string(), pidFile), 80, 25,
+                     testing::kTrueColour);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    const auto paste = [&tmux] {
+        tmux.tmux({"set-buffer", "-b", "clip", "The quick brown fox\njumps over\n"});
+        tmux.tmux({"paste-buffer", "-p", "-b", "clip"});
+    };
+    paste();
+    // Down after the paste shows the paste has gone by, and left the view as it was.
+    const auto down = testing::runHeadless(document, {testing::kDown});
+    tmux.sendKeys({"Down"});
+    EXPECT_EQ(tmux.waitForScreen(down->screenBefore(1), ColourDepth::TrueColour), "");
+    tmux.sendKeys({"Up", "t"});
+    ASSERT_TRUE(tmux.waitForText("  ENTER:"));
+    paste();
+    ASSERT_TRUE(tmux.waitForText("  ENTER: The quick brown foxjumps over"));
+    EXPECT_TRUE(tmux.capture().contains("If you want to print the file")) << "still prompting";
+    tmux.sendKeys({"Escape"});
+    const auto after = testing::runHeadless(
+        document, {testing::kDown, testing::kUp, testing::typed('t'), testing::kEsc});
+    EXPECT_EQ(tmux.waitForScreen(after->screenBefore(4), ColourDepth::TrueColour), "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> made{"document", "document.txt", "viewer.pid"};
+    EXPECT_EQ(names, made) << "a paste created a file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrintInTheTerminal,

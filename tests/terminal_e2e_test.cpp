@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -203,6 +204,14 @@ const SignalCase kSignalCases[] = {
     {"quit", SIGQUIT, 0},
     {"segv", SIGSEGV, 128 + SIGSEGV},
     {"abrt", SIGABRT, 128 + SIGABRT},
+    // Any other signal whose default action ends the process ends it the same way.
+    {"usr1", SIGUSR1, 128 + SIGUSR1},
+    {"usr2", SIGUSR2, 128 + SIGUSR2},
+    {"alrm", SIGALRM, 128 + SIGALRM},
+    {"vtalrm", SIGVTALRM, 128 + SIGVTALRM},
+    {"prof", SIGPROF, 128 + SIGPROF},
+    {"xcpu", SIGXCPU, 128 + SIGXCPU},
+    {"rtmin", SIGRTMIN, 128 + SIGRTMIN},
 };
 
 class EndedBySignal : public ::testing::TestWithParam<SignalCase> {
@@ -284,12 +293,34 @@ TEST_F(TerminalEndToEnd, CtrlZInAPromptAndBackShowsThePromptAgain) {
     EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 4), "");
 }
 
+// The terminal's writes reach the program in pieces: an Esc with the rest of its sequence
+// just behind it is still the key, not Esc.
+TEST(SplitSequences, AKeySplitAfterItsIntroducerStillDecodes) {
+    testing::TempDir dir;
+    const ShownDocument document = testing::packTestDocument(dir, testing::numberedLines(40));
+    TmuxSession tmux(document.program, 80, 25);
+    ASSERT_TRUE(tmux.waitForText("Row=0001"));
+    // Each key as two writes in one tmux command, so that they come as close as tmux can.
+    const std::vector<std::vector<std::string>> keys = {
+        {"1b", ";", "send-keys", "-H", "5b", "42"},
+        {"1b", "5b", ";", "send-keys", "-H", "42"},
+        {"1b", "4f", ";", "send-keys", "-H", "42"},
+    };
+    for (const std::vector<std::string>& key : keys) {
+        std::vector<std::string> command{"send-keys", "-H"};
+        command.insert(command.end(), key.begin(), key.end());
+        tmux.tmux(command);
+    }
+    EXPECT_TRUE(tmux.waitForText("Row=0004"));
+}
+
 TEST_F(TerminalEndToEnd, StrayInputDoesNotEndOrDisturbTheViewer) {
     TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     const PaneCapture before = tmux.stableCapture();
-    // Ctrl+C, a paste marker, a mouse report, an unknown key, an OSC reply, bytes of broken UTF-8.
-    tmux.sendBytes("\x03\x1B[200~\x1B[<0;3;4M\x1B[23~\x1B]11;rgb:0/0/0\x07\xC3\x28\xFF");
+    // Ctrl+G, a paste marker, a mouse report, an unknown key, an OSC reply, bytes of broken UTF-8.
+    // (Ctrl+C is a key now: it ends the viewer.)
+    tmux.sendBytes("\x07\x1B[200~\x1B[<0;3;4M\x1B[23~\x1B]11;rgb:0/0/0\x07\xC3\x28\xFF");
     tmux.sendKeys({"F12", "C-Left", "PageDown"});
     const PaneCapture after = tmux.stableCapture();
     for (int row = 0; row < 25; ++row) {
@@ -329,6 +360,50 @@ TEST_F(PlainTextOutput, AViewerWithoutADocumentSaysSoAndFails) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "");
 }
+
+struct OutputFailure {
+    const char* name;
+    std::string command;  // sh; VIEWER is the program
+    std::string output;   // what the shell's standard output receives
+};
+
+// The viewer's standard error and then its status reach the test; its standard output goes
+// where the case says.
+const OutputFailure kOutputFailures[] = {
+    {"full disk", "VIEWER 2>&1 >/dev/full; echo status=$?",
+     "selfdoc: cannot write the text: No space left on device\nstatus=1\n"},
+    {"closed output", "VIEWER 2>&1 >&-; echo status=$?",
+     "selfdoc: cannot write the text: Bad file descriptor\nstatus=1\n"},
+    // The text is larger than a pipe holds, so the reader leaves before the end of it.
+    {"reader gone", "exec 3>&1; (VIEWER 2>&3; echo status=$? >&3) | head -c 1 >/dev/null",
+     "status=141\n"},
+    {"reader gone with sigpipe ignored",
+     "exec 3>&1; (trap '' PIPE; VIEWER 2>&3; echo status=$? >&3) | head -c 1 >/dev/null",
+     "status=141\n"},
+};
+
+class PlainTextOutputFails : public ::testing::TestWithParam<OutputFailure> {};
+
+TEST_P(PlainTextOutputFails, SaysSoAndFailsOrEndsQuietlyAsCatDoes) {
+    const testing::TempDir dir;
+    std::string doubleLine;
+    for (int i = 0; i < 70; ++i) {
+        doubleLine += "═";  // three bytes in UTF-8: 400 lines make 84 KB of text
+    }
+    const std::vector<std::string> lines(400, doubleLine);
+    const ShownDocument document = testing::packTestDocument(dir, lines);
+    std::string command = GetParam().command;
+    command.replace(command.find("VIEWER"), 6, document.program);
+    const auto result = testing::runProcess({"sh", "-c", command});
+    EXPECT_EQ(result.output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, PlainTextOutputFails, ::testing::ValuesIn(kOutputFailures),
+                         [](const auto& param) {
+                             std::string name = param.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // Every glyph of code page 437 but the two line ends, written as its Unicode character and
 // packed, shows in its own cell: no glyph is taken as wide or as a control by the terminal.

@@ -1,5 +1,6 @@
 // Program entry of the viewer: shows the document stored in the program's own region on the
-// terminal, or writes it as plain text when the output is not a terminal.
+// terminal, or writes it as plain text when the output is not a terminal or --text asks for
+// it; --help and --version answer on standard output.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,35 +9,67 @@
 
 #include "image/document_image.h"
 #include "image/stub_region.h"
+#include "pc/cp437.h"
+#include "pc/write_all.h"
 #include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
+#include "terminal/program_options.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
 #include "terminal/terminal_profile.h"
 #include "viewer/command_loop.h"
 
-int main() {
+namespace {
+
+// The stored title as UTF-8, without the blanks that centre it on the title row.
+std::string titleText(const std::uint8_t* title) {
+    std::string text;
+    for (std::size_t i = 1; i + 1 < selfdoc::kRegionTitleSize; ++i) {
+        text += selfdoc::cp437::utf8Glyph(title[i]);
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string{}
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int answer(const std::string& text) {
+    return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size()) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace selfdoc;
     const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
     const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
+    const ProgramMode mode = programMode(argc, argv);
+    if (mode == ProgramMode::Version) {
+        return answer(versionText(program));
+    }
     if (image.indexCount() < 1) {
         std::fputs("selfdoc: this viewer holds no document; make one with selfdoc-pack\n", stderr);
         return 1;
     }
+    if (mode == ProgramMode::Help) {
+        return answer(helpText(program, titleText(title)));
+    }
+    if (mode == ProgramMode::Text) {
+        return emitPlainText(image);
+    }
     const TerminalProfile profile = terminalProfile(processEnvironment());
     if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
-        writePlainText(image, STDOUT_FILENO);
-        return 0;
+        return emitPlainText(image);
     }
     Terminal terminal;
     if (!terminal.open()) {
-        writePlainText(image, STDOUT_FILENO);
-        return 0;
+        return emitPlainText(image);
     }
     try {
         terminal.enter();
         TerminalConsole console(terminal, profile.colours, profile.glyphs);
-        DosFiles files(title);
+        // Whatever was printed to may have been the terminal itself.
+        DosFiles files(title, [&console] { console.repaintInFull(); });
         Viewer viewer(image, title, console, files);
         runViewer(viewer);
     } catch (const std::exception& e) {

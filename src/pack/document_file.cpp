@@ -38,14 +38,9 @@ class FileDescriptor {
 
 }  // namespace
 
-Outcome<std::vector<std::uint8_t>> readDocumentFile(const std::string& path) {
-    // Without O_NONBLOCK, opening a named pipe that nobody writes to would wait forever.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+Outcome<DocumentFile> readDocumentFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
-        return systemError("cannot read");
-    }
-    const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
         return systemError("cannot read");
     }
     struct stat status {};
@@ -79,7 +74,11 @@ Outcome<std::vector<std::uint8_t>> readDocumentFile(const std::string& path) {
         return tooLong("more than " + std::to_string(kMaxDocumentFileSize));
     }
     bytes.resize(filled);
-    return bytes;
+    DocumentFile document{std::move(bytes), std::nullopt};
+    if (S_ISREG(status.st_mode)) {
+        document.identity = FileIdentity{status.st_dev, status.st_ino};
+    }
+    return document;
 }
 
 }  // namespace selfdoc

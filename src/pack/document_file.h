@@ -1,8 +1,12 @@
-// Reads a document file whole, but never much more than a valid document can hold: a file
-// past that bound is refused as too long without being read to its end.
+// Reads a document file whole, as cat would: a named pipe or a terminal is waited on and read
+// to its end. Never much more than a valid document can hold is read: a file past that bound
+// is refused as too long without being read to its end.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,20 @@ namespace selfdoc {
 // of code page 437 takes at most 3 bytes of UTF-8, and a byte order mark 3 more.
 inline constexpr std::size_t kMaxDocumentFileSize = 3 * kMaxDocumentLength + 3;
 
+// Which file a path reaches, through links: what the output must never be.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct DocumentFile {
+    std::vector<std::uint8_t> bytes;
+    std::optional<FileIdentity> identity;  // none for what is not a regular file
+};
+
 // The file's bytes, or why they cannot be had (the error has no place).
-Outcome<std::vector<std::uint8_t>> readDocumentFile(const std::string& path);
+Outcome<DocumentFile> readDocumentFile(const std::string& path);
 
 }  // namespace selfdoc

@@ -1,55 +1,241 @@
 #include "pack/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <random>
 
 #include "pc/write_all.h"
 
 namespace selfdoc {
 namespace {
 
+constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kNameAttempts = 100;
+
+// The hidden name to remove if the packer is ended before it is renamed; what the handler
+// needs is set while the signals are blocked.
+char gPendingName[PATH_MAX];
+std::array<struct sigaction, kCleanupSignals.size()> gPreviousActions{};
+std::array<bool, kCleanupSignals.size()> gHandled{};
+
+extern "C" void removePendingAndEnd(int signal) {
+    if (gPendingName[0] != '\0') {
+        ::unlink(gPendingName);
+    }
+    for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
+        if (kCleanupSignals[i] == signal) {
+            ::sigaction(signal, &gPreviousActions[i], nullptr);
+        }
+    }
+    ::raise(signal);  // delivered with the earlier action as the handler returns
+}
+
+class CleanupSignalsBlocked {
+  public:
+    CleanupSignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal : kCleanupSignals) {
+            sigaddset(&set, signal);
+        }
+        ::sigprocmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~CleanupSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
+    CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+// Call with the cleanup signals blocked. A signal the packer was started ignoring (as under
+// nohup) stays ignored.
+void removeOnSignals(const std::string& name) {
+    std::snprintf(gPendingName, sizeof gPendingName, "%s", name.c_str());
+    for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
+        struct sigaction action {};
+        action.sa_handler = removePendingAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(kCleanupSignals[i], &action, &gPreviousActions[i]);
+        gHandled[i] = gPreviousActions[i].sa_handler != SIG_IGN;
+        if (!gHandled[i]) {
+            ::sigaction(kCleanupSignals[i], &gPreviousActions[i], nullptr);
+        }
+    }
+}
+
+// Call with the cleanup signals blocked.
+void keepOnSignals() {
+    for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
+        if (gHandled[i]) {
+            ::sigaction(kCleanupSignals[i], &gPreviousActions[i], nullptr);
+            gHandled[i] = false;
+        }
+    }
+    gPendingName[0] = '\0';
+}
+
 PackError systemError() {
     return PackError{0, 0, std::string("cannot write: ") + std::strerror(errno)};
 }
 
+PackError refused(const std::string& why) {
+    return PackError{0, 0, "cannot write: " + why};
+}
+
+// A hidden name in `folder` whose length does not depend on the target's.
+std::string hiddenName(const std::string& folder) {
+    static std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string name = folder + "/.selfdoc-pack-";
+    for (int i = 0; i < 6; ++i) {
+        name += kLetters[pick(random)];
+    }
+    return name;
+}
+
+bool tmpfileUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
 }  // namespace
 
-Status writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                       unsigned mode) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+OutputFile::OutputFile(std::string path, unsigned mode, TemporaryFile kind)
+    : path_(std::move(path)), mode_(mode), kind_(kind) {
+    const std::filesystem::path target(path_);
+    folder_ = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+Status OutputFile::open(std::optional<FileIdentity> keep) {
     std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        return PackError{0, 0, "cannot write: the folder " + folder.string() + " does not exist"};
+    if (!std::filesystem::is_directory(folder_, ignored)) {
+        return refused("the folder " + folder_ + " does not exist");
     }
-    if (std::filesystem::is_directory(target, ignored)) {
-        return PackError{0, 0, "cannot write: it is a directory"};
-    }
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            return refused("it is a directory");
+        }
+        if (keep && *keep == FileIdentity{status.st_dev, status.st_ino}) {
+            return refused("it is the document being packed");
+        }
+        if (!S_ISREG(status.st_mode)) {
+            return refused("it exists and is not a regular file");
+        }
+    } else if (errno != ENOENT) {
         return systemError();
     }
-    bool written =
-        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const PackError failure = written ? PackError{} : systemError();
-    written = (::close(fd) == 0) && written;
-    if (written && std::rename(name.data(), path.c_str()) == 0) {
-        return std::monostate{};
+    if (kind_ == TemporaryFile::unnamed) {
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_);
+        if (fd_ >= 0) {
+            return std::monostate{};
+        }
+        if (!tmpfileUnsupported(errno)) {
+            return systemError();
+        }
     }
-    const PackError reason = failure.message.empty() ? systemError() : failure;
-    ::unlink(name.data());
-    return reason;
+    return createNamed();
+}
+
+Status OutputFile::createNamed() {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = hiddenName(folder_);
+        const CleanupSignalsBlocked blocked;
+        fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode_);
+        if (fd_ >= 0) {
+            removeOnSignals(name);
+            named_ = true;
+            temporaryName_ = name;
+            return std::monostate{};
+        }
+        if (errno != EEXIST) {
+            return systemError();
+        }
+    }
+    return systemError();
+}
+
+Status OutputFile::write(std::span<const std::uint8_t> bytes) {
+    if (!writeAll(fd_, bytes)) {
+        return systemError();
+    }
+    return std::monostate{};
+}
+
+Status OutputFile::commit() {
+    if (::fsync(fd_) != 0) {
+        return systemError();
+    }
+    // An unnamed file gets its hidden name only now, complete: rename() is what replaces the
+    // target in one step.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; !named_ && attempt < kNameAttempts; ++attempt) {
+        const std::string name = hiddenName(folder_);
+        const CleanupSignalsBlocked blocked;
+        int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) {  // no /proc: the way that needs a privilege
+            linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        }
+        if (linked == 0) {
+            removeOnSignals(name);
+            named_ = true;
+            temporaryName_ = name;
+        } else if (errno != EEXIST) {
+            return systemError();
+        }
+    }
+    if (!named_) {
+        return systemError();
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0 || std::rename(temporaryName_.c_str(), path_.c_str()) != 0) {
+        return systemError();
+    }
+    const CleanupSignalsBlocked blocked;
+    keepOnSignals();
+    named_ = false;
+    return std::monostate{};
+}
+
+void OutputFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (named_) {
+        const CleanupSignalsBlocked blocked;
+        ::unlink(temporaryName_.c_str());
+        keepOnSignals();
+        named_ = false;
+    }
+}
+
+Status writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode,
+                       std::optional<FileIdentity> keep) {
+    OutputFile output(path, mode);
+    if (auto opened = output.open(keep); std::holds_alternative<PackError>(opened)) {
+        return opened;
+    }
+    if (auto written = output.write(bytes); std::holds_alternative<PackError>(written)) {
+        return written;
+    }
+    return output.commit();
 }
 
 }  // namespace selfdoc

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "pack/document_file.h"
 #include "pack/image_builder.h"
 #include "pack/output_file.h"
 
@@ -20,14 +19,6 @@ Outcome<TitleText> titleFor(const PackRequest& request) {
     return titleFromFileName(std::filesystem::path(request.documentPath).filename().string());
 }
 
-Outcome<std::vector<std::uint8_t>> storedText(const PackRequest& request) {
-    auto raw = readDocumentFile(request.documentPath);
-    if (auto* error = std::get_if<PackError>(&raw)) {
-        return std::move(*error);
-    }
-    return convertText(std::get<std::vector<std::uint8_t>>(raw), request.conversion);
-}
-
 }  // namespace
 
 Outcome<PreparedDocument> prepareDocument(const PackRequest& request) {
@@ -35,7 +26,12 @@ Outcome<PreparedDocument> prepareDocument(const PackRequest& request) {
     if (auto* error = std::get_if<PackError>(&title)) {
         return std::move(*error);
     }
-    auto stored = storedText(request);
+    const auto file = readDocumentFile(request.documentPath);
+    if (const auto* error = std::get_if<PackError>(&file)) {
+        return about(request.documentPath, *error);
+    }
+    const auto& document = std::get<DocumentFile>(file);
+    auto stored = convertText(document.bytes, request.conversion);
     if (auto* error = std::get_if<PackError>(&stored)) {
         return about(request.documentPath, std::move(*error));
     }
@@ -44,8 +40,8 @@ Outcome<PreparedDocument> prepareDocument(const PackRequest& request) {
     if (auto* error = std::get_if<PackError>(&image)) {
         return about(request.documentPath, std::move(*error));
     }
-    return PreparedDocument{request.documentPath, std::get<TitleText>(title), std::move(text),
-                            std::get<std::vector<std::uint8_t>>(std::move(image))};
+    return PreparedDocument{request.documentPath, document.identity, std::get<TitleText>(title),
+                            std::move(text), std::get<std::vector<std::uint8_t>>(std::move(image))};
 }
 
 int runPacker(const PackRequest& request, const Writer& writer, std::ostream& out,
@@ -66,7 +62,8 @@ int runPacker(const PackRequest& request, const Writer& writer, std::ostream& ou
                   static_cast<std::streamsize>(output.bytes.size()));
         return kExitPacked;
     }
-    const auto stored = writeOutputFile(request.outputPath, output.bytes, output.mode);
+    const auto stored = writeOutputFile(request.outputPath, output.bytes, output.mode,
+                                        std::get<PreparedDocument>(prepared).source);
     if (const auto* error = std::get_if<PackError>(&stored)) {
         report(errors, about(request.outputPath, *error));
         return kExitRejected;

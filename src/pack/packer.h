@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/document_file.h"
 #include "pack/pack_error.h"
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
@@ -34,12 +35,14 @@ struct PackRequest {
 // What every writer is made from.
 struct PreparedDocument {
     std::string documentPath;
+    std::optional<FileIdentity> source;  // the document's file, which no output may replace
     TitleText title;
     std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
     std::vector<std::uint8_t> image;       // the DocumentImage of storedText
 };
 
-// What a writer makes: the bytes of a file and the permissions it is created with.
+// What a writer makes: the bytes of a file and the permissions it is created with, less the
+// umask.
 struct WrittenOutput {
     std::vector<std::uint8_t> bytes;
     unsigned mode = 0;
@@ -47,8 +50,8 @@ struct WrittenOutput {
 
 using Writer = std::function<Outcome<WrittenOutput>(const PreparedDocument&)>;
 
-inline constexpr unsigned kProgramMode = 0755;
-inline constexpr unsigned kPageMode = 0644;
+inline constexpr unsigned kProgramMode = 0777;
+inline constexpr unsigned kPageMode = 0666;
 
 // Reads and converts the document, builds its image and makes the title.
 Outcome<PreparedDocument> prepareDocument(const PackRequest& request);

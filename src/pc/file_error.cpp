@@ -40,6 +40,8 @@ const char* fileErrorText(FileError error) {
             return "Broken pipe";
         case FileError::DeviceError:
             return "Input/output error";
+        case FileError::NotOpen:
+            return "Bad file descriptor";
         case FileError::Other:
             break;
     }

@@ -25,6 +25,7 @@ enum class FileError : std::uint8_t {
     ShortWrite,      // fewer bytes were written than given, without a reason
     BrokenPipe,      // the reader went away
     DeviceError,     // an input/output error of the device or disk
+    NotOpen,         // the handle or descriptor is not open
     Other,           // any other failure
 };
 

@@ -2,10 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,9 +17,9 @@
 #include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
-#include "pc/write_all.h"
 #include "terminal/posix_file_error.h"
 #include "terminal/printer_text.h"
+#include "terminal/terminal.h"
 
 extern char** environ;
 
@@ -26,10 +29,46 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
 constexpr std::size_t kPrinterChunk = 1024;
 
-// Why writeAll failed; a write that took nothing sets no errno.
-FileError writeError() {
-    return errno == 0 ? FileError::ShortWrite : fileErrorFromErrno(errno);
+// Writes all of `bytes` to `fd`, through short writes and EINTR. While a non-blocking `fd`
+// takes nothing it waits, at most `patience` milliseconds at a time (negative: no limit),
+// and beside the end signals: an end gives Interrupted, a wait past the patience TimedOut.
+FileError writeWaiting(int fd, std::span<const std::uint8_t> bytes, bool socket, int patience) {
+    while (!bytes.empty()) {
+        const ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                                 : ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0) {
+            return FileError::ShortWrite;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return fileErrorFromErrno(errno);
+        }
+        switch (waitForDescriptor(fd, POLLOUT, patience)) {
+            case Readiness::Ready:
+                break;
+            case Readiness::TimedOut:
+                return FileError::TimedOut;
+            case Readiness::Ended:
+                return FileError::Interrupted;
+        }
+    }
+    return FileError::None;
 }
+
+long long monotonicMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// How often the wait for lp to end looks again; it is woken at once by an end signal.
+constexpr int kPrinterPollMilliseconds = 20;
 
 int openRetrying(const char* path, int flags, mode_t mode) {
     int fd;
@@ -69,8 +108,8 @@ pid_t spawnWithInput(char* const argv[], int input) {
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD,
-                    SIGWINCH, SIGALRM, SIGUSR1, SIGUSR2}) {
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU,
+                    SIGCHLD, SIGWINCH, SIGALRM, SIGUSR1, SIGUSR2}) {
         sigaddset(&defaults, sig);
     }
     pid_t pid = -1;
@@ -92,10 +131,17 @@ pid_t spawnWithInput(char* const argv[], int input) {
 
 }  // namespace
 
-DosFiles::DosFiles(const std::uint8_t* titleText) : jobTitle_(trimmedTitle(titleText)) {}
+DosFiles::DosFiles(const std::uint8_t* titleText, std::function<void()> afterClose,
+                   int printerPatience)
+    : jobTitle_(trimmedTitle(titleText)),
+      afterClose_(std::move(afterClose)),
+      printerPatience_(printerPatience) {}
 
 DosFiles::~DosFiles() {
     for (int h = 0; h < kSlots; ++h) {
+        if (slots_[h].kind == Kind::Replacement) {
+            slots_[h].failed = FileError::Interrupted;  // never rename a half-written file
+        }
         if (slots_[h].kind != Kind::Free) {
             close(h);
         }
@@ -103,32 +149,97 @@ DosFiles::~DosFiles() {
 }
 
 FileServices::Opened DosFiles::createFile(const std::uint8_t* name) {
-    return openName(name, O_CREAT | O_TRUNC | O_WRONLY);
+    const DeviceName device = deviceFor(name);
+    if (device.kind != DeviceName::Kind::File) {
+        return openDevice(device);
+    }
+    const char* path = reinterpret_cast<const char*>(name);
+    struct stat st {};
+    if (::lstat(path, &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            return createReplacement(path, &st);
+        }
+        // A device, a FIFO or a link is written where it is; a directory fails here.
+        return openInPlace(path, O_WRONLY | O_CREAT | O_TRUNC);
+    }
+    if (errno != ENOENT) {
+        return fileErrorFromErrno(errno);
+    }
+    return createReplacement(path, nullptr);
 }
 
 FileServices::Opened DosFiles::openFile(const std::uint8_t* name) {
-    return openName(name, O_RDWR);
+    const DeviceName device = deviceFor(name);
+    if (device.kind != DeviceName::Kind::File) {
+        return openDevice(device);
+    }
+    // Write-only: opened for reading too, a FIFO without a reader would open and swallow the
+    // text.
+    return openInPlace(reinterpret_cast<const char*>(name), O_WRONLY);
 }
 
-FileServices::Opened DosFiles::openName(const std::uint8_t* name, int flags) {
-    const DeviceName device = deviceFor(name);
-    switch (device.kind) {
-        case DeviceName::Kind::Null:
-            return takeSlot({Kind::Null, -1, -1});
-        case DeviceName::Kind::Printer:
-            return startPrinter(device.destination);
-        case DeviceName::Kind::File:
-            break;
+FileServices::Opened DosFiles::openDevice(const DeviceName& device) {
+    if (device.kind == DeviceName::Kind::Null) {
+        Slot slot;
+        slot.kind = Kind::Null;
+        return takeSlot(std::move(slot));
     }
-    // O_NOCTTY: a terminal named as the file must not become the viewer's controlling one.
-    const int fd = openRetrying(reinterpret_cast<const char*>(name), flags | O_CLOEXEC | O_NOCTTY,
-                                kNewFileMode);
+    return startPrinter(device.destination);
+}
+
+FileServices::Opened DosFiles::openInPlace(const char* path, int flags) {
+    // O_NONBLOCK: a FIFO or device that nothing reads fails the open (ENXIO) instead of
+    // waiting for a reader. O_NOCTTY: a terminal named as the file must not become the
+    // viewer's controlling one.
+    const int fd = openRetrying(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kNewFileMode);
     if (fd < 0) {
         return fileErrorFromErrno(errno);
     }
-    const Opened opened = takeSlot({Kind::File, fd, -1});
-    if (!opened.handle) {
+    Slot slot;
+    slot.kind = Kind::File;
+    slot.fd = fd;
+    const Opened opened = takeSlot(std::move(slot));
+    if (!opened) {
         ::close(fd);
+    }
+    return opened;
+}
+
+FileServices::Opened DosFiles::createReplacement(const char* path, const struct stat* existing) {
+    const std::string target = path;
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    if (target.size() == folder.size()) {
+        return target.empty() ? FileError::NotFound : FileError::IsDirectory;
+    }
+    // A name of its own that does not grow with the target's, tried until one is free.
+    int fd = -1;
+    std::string temporary;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = folder + ".selfdoc-print-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(++temporaries_);
+        fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                          kNewFileMode);
+        if (fd < 0 && errno != EEXIST) {
+            return fileErrorFromErrno(errno);
+        }
+    }
+    if (fd < 0) {
+        return FileError::Other;
+    }
+    if (existing != nullptr) {
+        // The replacement keeps the old file's permissions where it may.
+        ::fchmod(fd, existing->st_mode & 07777);
+    }
+    Slot slot;
+    slot.kind = Kind::Replacement;
+    slot.fd = fd;
+    slot.target = target;
+    slot.temporary = temporary;
+    const Opened opened = takeSlot(std::move(slot));
+    if (!opened) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
     }
     return opened;
 }
@@ -138,9 +249,11 @@ FileServices::Opened DosFiles::startPrinter(const char* destination) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return fileErrorFromErrno(errno);
     }
-    // lp reads only; the viewer only sends.
+    // lp reads only; the viewer only sends, without blocking, so that an lp that stops
+    // reading cannot hold it.
     ::shutdown(ends[0], SHUT_WR);
     ::shutdown(ends[1], SHUT_RD);
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     char lp[] = "lp";
     char titleOption[] = "-t";
     char destinationOption[] = "-d";
@@ -156,9 +269,14 @@ FileServices::Opened DosFiles::startPrinter(const char* destination) {
         ::close(ends[1]);
         return FileError::PrinterMissing;
     }
-    const Opened opened = takeSlot({Kind::Printer, ends[1], pid});
-    if (!opened.handle) {
+    Slot slot;
+    slot.kind = Kind::Printer;
+    slot.fd = ends[1];
+    slot.pid = pid;
+    const Opened opened = takeSlot(std::move(slot));
+    if (!opened) {
         ::close(ends[1]);
+        ::kill(pid, SIGKILL);
         reap(pid);
     }
     return opened;
@@ -167,7 +285,7 @@ FileServices::Opened DosFiles::startPrinter(const char* destination) {
 FileServices::Opened DosFiles::takeSlot(Slot slot) {
     for (int h = 0; h < kSlots; ++h) {
         if (slots_[h].kind == Kind::Free) {
-            slots_[h] = slot;
+            slots_[h] = std::move(slot);
             return h;
         }
     }
@@ -188,28 +306,39 @@ FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t
     }
     switch (slot->kind) {
         case Kind::File:
-            errno = 0;
-            return writeAll(slot->fd, {data, count}) ? FileError::None : writeError();
-        case Kind::Printer: {
-            std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
-            for (std::size_t at = 0; at < count; at += kPrinterChunk) {
-                const std::size_t n = std::min<std::size_t>(kPrinterChunk, count - at);
-                const std::size_t bytes = encodeForPrinter({data + at, n}, buffer.data());
-                errno = 0;
-                if (!writeAll(slot->fd, {buffer.data(), bytes}, WriteTo::socket)) {
-                    // lp has gone: the spooler refused the job or lp failed, which its exit
-                    // status tells at the close.
-                    slot->failed = writeError();
-                    return FileError::None;
-                }
+        case Kind::Replacement: {
+            const FileError error = writeWaiting(slot->fd, {data, count}, false, -1);
+            if (slot->failed == FileError::None) {
+                slot->failed = error;
             }
-            return FileError::None;
+            return error;
         }
+        case Kind::Printer:
+            return writeToPrinter(*slot, {data, count});
         case Kind::Null:
         case Kind::Free:
             break;
     }
     return FileError::None;
+}
+
+FileError DosFiles::writeToPrinter(Slot& slot, std::span<const std::uint8_t> data) {
+    std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
+    for (std::size_t at = 0; at < data.size() && slot.failed == FileError::None;
+         at += kPrinterChunk) {
+        const std::size_t n = std::min<std::size_t>(kPrinterChunk, data.size() - at);
+        const std::size_t bytes = encodeForPrinter(data.subspan(at, n), buffer.data());
+        slot.failed = writeWaiting(slot.fd, {buffer.data(), bytes}, true, printerPatience_);
+    }
+    switch (slot.failed) {
+        case FileError::TimedOut:
+        case FileError::Interrupted:
+            return slot.failed;
+        default:
+            // lp has gone: the spooler refused the job or lp failed, which its exit status
+            // tells at the close.
+            return FileError::None;
+    }
 }
 
 FileError DosFiles::close(Handle handle) {
@@ -218,18 +347,83 @@ FileError DosFiles::close(Handle handle) {
         return FileError::Other;
     }
     FileError error = FileError::None;
-    if (slot->fd >= 0 && ::close(slot->fd) != 0 && errno != EINTR) {
-        error = fileErrorFromErrno(errno);
-    }
-    if (slot->pid > 0) {
-        const int status = reap(slot->pid);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            error = FileError::JobRefused;
-        } else if (slot->failed != FileError::None) {
-            error = slot->failed;
-        }
+    switch (slot->kind) {
+        case Kind::File:
+            error = closeDescriptor(slot->fd);
+            break;
+        case Kind::Replacement:
+            error = finishReplacement(*slot);
+            break;
+        case Kind::Printer:
+            ::close(slot->fd);
+            error = finishPrinter(*slot);
+            break;
+        case Kind::Null:
+        case Kind::Free:
+            break;
     }
     *slot = Slot{};
+    if (afterClose_) {
+        afterClose_();
+    }
+    return error;
+}
+
+FileError DosFiles::closeDescriptor(int fd) {
+    if (::close(fd) != 0 && errno != EINTR) {
+        return fileErrorFromErrno(errno);
+    }
+    return FileError::None;
+}
+
+FileError DosFiles::finishReplacement(Slot& slot) {
+    // The old file is replaced only by a whole new one that is on the disk.
+    FileError error = slot.failed;
+    if (error == FileError::None && ::fsync(slot.fd) != 0) {
+        error = fileErrorFromErrno(errno);
+    }
+    const FileError closed = closeDescriptor(slot.fd);
+    if (error == FileError::None) {
+        error = closed;
+    }
+    if (error == FileError::None && ::rename(slot.temporary.c_str(), slot.target.c_str()) != 0) {
+        error = fileErrorFromErrno(errno);
+    }
+    if (error != FileError::None) {
+        ::unlink(slot.temporary.c_str());
+    }
+    return error;
+}
+
+FileError DosFiles::finishPrinter(Slot& slot) {
+    // lp normally hands the job to the spooler and ends within milliseconds; the patience
+    // bounds the wait for one that hangs, and an end signal cuts it short.
+    FileError error = slot.failed;
+    const long long deadline = monotonicMilliseconds() + printerPatience_;
+    int status = 0;
+    bool ended = false;
+    while (error != FileError::TimedOut && error != FileError::Interrupted) {
+        const pid_t done = ::waitpid(slot.pid, &status, WNOHANG);
+        if (done == slot.pid || (done < 0 && errno != EINTR)) {
+            ended = true;
+            break;
+        }
+        if (monotonicMilliseconds() >= deadline) {
+            error = FileError::TimedOut;
+        } else if (waitForDescriptor(-1, 0, kPrinterPollMilliseconds) == Readiness::Ended) {
+            error = FileError::Interrupted;
+        }
+    }
+    if (!ended) {
+        // lp leads a session and process group of its own: end all of it.
+        ::kill(-slot.pid, SIGKILL);
+        ::kill(slot.pid, SIGKILL);
+        reap(slot.pid);
+        return error;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return FileError::JobRefused;
+    }
     return error;
 }
 

@@ -39,6 +39,8 @@ FileError fileErrorFromErrno(int error) {
             return FileError::BrokenPipe;
         case EIO:
             return FileError::DeviceError;
+        case EBADF:
+            return FileError::NotOpen;
         default:
             return FileError::Other;
     }

@@ -10,13 +10,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "pc/write_all.h"
-
 namespace selfdoc {
 namespace {
 
-constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?1007h\x1B=\x1B[?25h";
-constexpr char kLeaveModes[] = "\x1B[0m\x1B(B\x1B[r\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
+constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?1007h\x1B[?2004h\x1B=\x1B[?25h";
+constexpr char kLeaveModes[] = "\x1B[0m\x1B(B\x1B[r\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
 
 // What the signal handlers need: plain globals, set before the handlers are installed.
 int gTerminalFd = -1;
@@ -31,6 +29,14 @@ volatile std::sig_atomic_t gContinued = 0;
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// The other signals whose default action ends the process: the terminal is restored and the
+// signal then ends the program as it would have. The real-time signals are added to these.
+constexpr int kOtherEndingSignals[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 void wake() {
     const int saved = errno;
@@ -57,14 +63,24 @@ void onSignal(int signal) {
     wake();
 }
 
-// Restores the terminal with async-signal-safe calls only.
+// Restores the terminal's settings with async-signal-safe calls only, without waiting for
+// output to drain: a terminal that no longer reads must not keep the program from ending.
+void restoreSettings() {
+    if (gRaw != 0 && gTerminalFd >= 0) {
+        ::tcflush(gTerminalFd, TCIFLUSH);  // keys typed into the viewer are not the shell's
+        ::tcsetattr(gTerminalFd, TCSANOW, &gSaved);
+        gRaw = 0;
+    }
+}
+
+// Restores modes and settings from a signal handler: one try at the modes, whatever the
+// terminal takes of them.
 void restoreNow() {
     if (gRaw != 0 && gTerminalFd >= 0) {
         [[maybe_unused]] const ssize_t n =
             ::write(gTerminalFd, kLeaveModes, sizeof kLeaveModes - 1);
-        ::tcsetattr(gTerminalFd, TCSAFLUSH, &gSaved);
-        gRaw = 0;
     }
+    restoreSettings();
 }
 
 void onCrash(int signal) {
@@ -81,14 +97,65 @@ void install(int signal, void (*handler)(int), int flags) {
     ::sigaction(signal, &action, nullptr);
 }
 
+// Writes all of `bytes` to the non-blocking `fd`, waiting while it takes nothing; false at
+// an error or when the program is told to end meanwhile.
+bool writeUnlessEnded(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (waitForDescriptor(fd, POLLOUT, -1) != Readiness::Ready) {
+                return false;
+            }
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+Readiness waitForDescriptor(int fd, short events, int milliseconds) {
+    while (gEndRequested == 0) {
+        pollfd fds[2] = {{fd, events, 0}, {gWakeRead, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, milliseconds);
+        if (ready < 0 && errno == EINTR) {
+            continue;  // the flags say what the signal was
+        }
+        if (ready <= 0) {
+            return ready == 0 ? Readiness::TimedOut : Readiness::Ready;
+        }
+        if (fds[1].revents != 0) {
+            // Only an end matters here; the other flags stay set for the key loop.
+            char drain[64];
+            while (::read(gWakeRead, drain, sizeof drain) > 0) {
+            }
+            continue;
+        }
+        return Readiness::Ready;
+    }
+    return Readiness::Ended;
+}
+
+bool endRequested() {
+    return gEndRequested != 0;
+}
 
 Terminal::~Terminal() {
     leave();
 }
 
 bool Terminal::open() {
-    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking, so that a terminal that stops reading cannot hold the program past an end
+    // signal (writes wait in poll beside the wake pipe). The descriptor is the viewer's own.
+    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0 || ::tcgetattr(fd_, &gSaved) != 0) {
         return false;
     }
@@ -112,7 +179,15 @@ bool Terminal::open() {
     for (const int signal : kCrashSignals) {
         install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
     }
+    for (const int signal : kOtherEndingSignals) {
+        install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+    }
     install(SIGPIPE, SIG_IGN, 0);
+    // A print beyond the file size limit is reported as "File too large" instead.
+    install(SIGXFSZ, SIG_IGN, 0);
     return true;
 }
 
@@ -140,7 +215,10 @@ void Terminal::leave() {
         return;
     }
     entered_ = false;
-    restoreNow();
+    if (!gone_) {
+        writeUnlessEnded(fd_, {kLeaveModes, sizeof kLeaveModes - 1});
+    }
+    restoreSettings();
 }
 
 void Terminal::suspend() {
@@ -169,7 +247,7 @@ void Terminal::write(std::string_view bytes) {
     if (gone_ || bytes.empty()) {
         return;
     }
-    if (!writeAll(fd_, bytes.data(), bytes.size())) {
+    if (!writeUnlessEnded(fd_, bytes)) {
         gone_ = true;
     }
 }

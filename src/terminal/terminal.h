@@ -6,14 +6,18 @@
 // keys, no output processing) and sends
 //   CSI ? 1049 h   the alternate screen          CSI ? 1007 h   the wheel as Up and Down
 //   ESC =          the keypad in application mode, so that its keys are told from the others
-//   CSI ? 25 h     the cursor shown
+//   CSI ? 25 h     the cursor shown              CSI ? 2004 h   pastes bracketed
 // leave() undoes all of it (ESC > for the keypad), resets colours, the character set (ESC ( B)
 // and the scroll band and returns
 // to the main screen. It is also done, with async-signal-safe calls only, when a crash signal
-// arrives, which is then raised again with its default action.
+// or any other signal whose default action ends the process arrives (SIGUSR1, SIGALRM,
+// SIGXCPU, the real-time signals, ...), which is then raised again with its default action.
+// Settings are restored without waiting for output to drain.
 //
 // Signals only set flags and wake the wait through a pipe: SIGWINCH (resize), SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT (end), SIGTSTP (stop) and SIGCONT (continued).
+// SIGHUP, SIGINT, SIGQUIT (end), SIGTSTP (stop) and SIGCONT (continued). SIGPIPE and SIGXFSZ
+// are ignored: a write reports them. The terminal is written without blocking: while it
+// takes nothing the write waits beside the wake pipe, and an end signal abandons it.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +28,15 @@
 #include "terminal/presenter.h"
 
 namespace selfdoc {
+
+enum class Readiness { Ready, TimedOut, Ended };
+
+// Waits until `fd` is ready for `events` (poll's), `milliseconds` pass (negative: no limit)
+// or an end signal has arrived (also before the call). Usable by anything the viewer waits
+// on, so that it keeps answering end signals.
+Readiness waitForDescriptor(int fd, short events, int milliseconds);
+// An end signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) has arrived.
+bool endRequested();
 
 class Terminal {
   public:

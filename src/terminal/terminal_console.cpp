@@ -7,8 +7,12 @@
 namespace selfdoc {
 namespace {
 
-// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
+// How long the start of a sequence waits for the rest of it before what came counts as keys.
 constexpr int kEscDelayMilliseconds = 25;
+// An ESC that came alone in its read is the Esc key when nothing follows within this much:
+// terminals write a key's sequence at once, so only a sequence the writer or a relay (tmux,
+// ssh) split right after its ESC needs these few milliseconds.
+constexpr int kLoneEscGraceMilliseconds = 2;
 
 constexpr KeyEvent kSuspendKey = keys::ctrl('z');
 
@@ -29,6 +33,10 @@ KeyEvent TerminalConsole::readKey() {
                     break;
                 case Terminal::Wait::Input:
                     pending_.commit(terminal_.read(pending_.space()));
+                    if (pending_.holdsLoneEscape() &&
+                        terminal_.wait(kLoneEscGraceMilliseconds) == Terminal::Wait::Timeout) {
+                        key = pending_.next(true);
+                    }
                     break;
                 case Terminal::Wait::Signal:
                     break;

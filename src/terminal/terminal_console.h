@@ -19,6 +19,8 @@ class TerminalConsole : public ScreenConsole {
         : ScreenConsole(screen_), terminal_(terminal), presenter_(depth, glyphs) {}
 
     KeyEvent readKey() override;
+    // The terminal may show anything now: the next present repaints every cell.
+    void repaintInFull() { presenter_.invalidate(); }
 
   private:
     void present();

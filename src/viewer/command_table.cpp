@@ -12,6 +12,8 @@
 namespace selfdoc {
 namespace {
 
+constexpr int kCtrlC = keys::ctrl('c').charCode;
+
 // F1 to F9 jump to the markers '1' to '9', F10 to '0'.
 template <std::uint8_t MarkerChar>
 Reentry jumpToMarker(Viewer& viewer) {
@@ -35,6 +37,9 @@ constexpr Command kCommands[] = {
     {scan::kUp,       kAnyCharacter, "Up",    "lineUp",        &lineUp},
     {scanCodeOf('t'), kAnyCharacter, "T",     "printDocument", &printDocument},
     {scanCodeOf('f'), kAnyCharacter, "F",     "findText",      &findText},
+    // Ctrl+C reaches the program as a key: on a Unix terminal it is the reader's way out, as
+    // the PC's break key was. It goes before C, which takes every other Ctrl+C of its key.
+    {scanCodeOf('c'), kCtrlC,        "Ctrl+C", "quitViewer",   &quitViewer},
     {scanCodeOf('c'), kAnyCharacter, "C",     "continueFind",  &continueFind},
     {scanCodeOf('n'), kAnyCharacter, "N",     "goToLine",      &goToLine},
     {functionKey(1),  kAnyCharacter, "F1",    "markerJump",    &jumpToMarker<'1'>},
@@ -47,6 +52,15 @@ constexpr Command kCommands[] = {
     {functionKey(8),  kAnyCharacter, "F8",    "markerJump",    &jumpToMarker<'8'>},
     {functionKey(9),  kAnyCharacter, "F9",    "markerJump",    &jumpToMarker<'9'>},
     {functionKey(10), kAnyCharacter, "F10",   "markerJump",    &jumpToMarker<'0'>},
+    // The keys a reader of terminal pagers tries first; none takes a key bound above.
+    {scanCodeOf('q'), kAnyCharacter, "q",     "quitViewer",    &quitViewer},
+    {scanCodeOf('/'), '/',           "/",     "findText",      &findText},
+    {scanCodeOf(' '), kAnyCharacter, "Space", "pageDown",      &pageDown},
+    {scanCodeOf('b'), kAnyCharacter, "b",     "pageUp",        &pageUp},
+    {scanCodeOf('j'), kAnyCharacter, "j",     "lineDown",      &lineDown},
+    {scanCodeOf('k'), kAnyCharacter, "k",     "lineUp",        &lineUp},
+    {scanCodeOf('g'), 'g',           "g",     "goToTop",       &goToTop},
+    {scanCodeOf('g'), 'G',           "G",     "goToEnd",       &goToEnd},
 };
 // clang-format on
 

@@ -113,7 +113,8 @@ std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t
     drawField(console, field, edit.leftEnd);
     while (true) {
         const KeyEvent key = console.readKey();
-        if (key.charCode == kEscCode) {
+        // Ctrl+C leaves a prompt as Esc does, as it leaves the viewer.
+        if (key.charCode == kEscCode || key == keys::ctrl('c')) {
             clearField(field);
             return kEscCode;
         }

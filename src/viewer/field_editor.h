@@ -1,7 +1,7 @@
 // The editor every prompt hands its field to. The caller writes its prompt, puts the cursor
 // on the field's first cell and calls editField; the field is shown in reverse video.
 //
-// Keys, in the order they are tested: Esc (character 0x1B) clears the field and ends;
+// Keys, in the order they are tested: Esc (character 0x1B) or Ctrl+C clears the field and ends;
 // Enter (0x0D) ends; Del, Left, Right, Ins, Home, End by scan code; Backspace (character
 // 0x08); anything else types its character code when it is 0x1C to 0x7F.
 #pragma once

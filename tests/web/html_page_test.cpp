@@ -1,6 +1,7 @@
 #include "pack/html_page.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +143,19 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html.selfdoc-pack.tmp"));
     const auto perms = std::filesystem::status(dir_ / "page.html").permissions();
     EXPECT_EQ(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
+TEST_F(PackHtmlDocument, APageIsReadableAndWritableLessTheUmask) {
+    const Bytes stub = fakeModule();
+    const mode_t saved = ::umask(027);
+    std::ostringstream out, errors;
+    const int status = runPacker(
+        request("page.html"), pageWriter("@@SELFDOC_TITLE@@@@SELFDOC_WASM@@", stub), out, errors);
+    ::umask(saved);
+    ASSERT_EQ(status, kExitPacked) << errors.str();
+    struct stat page {};
+    ASSERT_EQ(::stat((dir_ / "page.html").c_str(), &page), 0);
+    EXPECT_EQ(page.st_mode & 07777, 0640u);
 }
 
 TEST_F(PackHtmlDocument, RefusesWhatThePackerRefusesAndWritesNothing) {
