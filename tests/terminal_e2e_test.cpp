@@ -140,24 +140,28 @@ TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
     EXPECT_EQ(c.cursorColumn, 79);
 }
 
-// On Linux the terminal is also back on its main screen; a Windows console's own buffer is
-// given back by the console, which Wine's does not redraw, so there only the status counts.
-TEST_P(EachTarget, EscQuitsWithStatusZero) {
-    const std::string command = testing::paneCommand(GetParam(), document_.program);
-    // Wine leaves the cursor where the viewer had it: a line break puts the status on a row
-    // of its own.
-    const std::string lineBreak = GetParam().wine ? "echo; " : "";
-    TmuxSession tmux(
-        "sh -c 'echo before; " + command + "; " + lineBreak + "echo status=$?; sleep 600'", 80, 25,
-        testing::paneEnvironment(GetParam()));
-    ASSERT_TRUE(tmux.waitForText("Row=0001"));
-    tmux.sendBytes("\x1B");
-    ASSERT_TRUE(tmux.waitForText("status=0"));
-    if (!GetParam().wine) {
-        const PaneCapture c = tmux.capture();
-        EXPECT_FALSE(c.alternateScreen);
-        EXPECT_EQ(c.text(0), "before");
-        EXPECT_EQ(c.text(1), "status=0");
+// Esc and Ctrl+C end the program with status 0. On Linux the terminal is also back on its
+// main screen; a Windows console's own buffer is given back by the console, which Wine's
+// does not redraw, so there only the status counts.
+TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
+    for (const std::string key : {"Escape", "C-c"}) {
+        SCOPED_TRACE(key);
+        const std::string command = testing::paneCommand(GetParam(), document_.program);
+        // Wine leaves the cursor where the viewer had it: a line break puts the status on a
+        // row of its own.
+        const std::string lineBreak = GetParam().wine ? "echo; " : "";
+        TmuxSession tmux(
+            "sh -c 'echo before; " + command + "; " + lineBreak + "echo status=$?; sleep 600'", 80,
+            25, testing::paneEnvironment(GetParam()));
+        ASSERT_TRUE(tmux.waitForText("Row=0001"));
+        tmux.sendKeys({key});
+        ASSERT_TRUE(tmux.waitForText("status=0"));
+        if (!GetParam().wine) {
+            const PaneCapture c = tmux.capture();
+            EXPECT_FALSE(c.alternateScreen);
+            EXPECT_EQ(c.text(0), "before");
+            EXPECT_EQ(c.text(1), "status=0");
+        }
     }
 }
 
