@@ -90,5 +90,30 @@ TEST_F(Guide, EveryColouredLineReturnsToTheDefaultColour) {
     }
 }
 
+// Each frame drawn with box lines (its lines start, after the indent, with a box-drawing
+// glyph) is as wide on every line as its top edge, as shown: markup takes no column.
+TEST_F(Guide, EveryFrameIsOneWidthOnEveryLine) {
+    auto isFrameLine = [](const std::string& line) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            return false;
+        }
+        const auto glyph = static_cast<std::uint8_t>(line[first]);
+        return glyph >= 0xB3 && glyph <= 0xDA;
+    };
+    int frames = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (!isFrameLine(lines_[i]) || (i > 0 && isFrameLine(lines_[i - 1]))) {
+            continue;
+        }
+        ++frames;
+        const auto width = summaryOf(lines_[i]).widestLineColumns;
+        for (std::size_t j = i + 1; j < lines_.size() && isFrameLine(lines_[j]); ++j) {
+            EXPECT_EQ(summaryOf(lines_[j]).widestLineColumns, width) << "line " << j + 1;
+        }
+    }
+    EXPECT_GE(frames, 5);
+}
+
 }  // namespace
 }  // namespace selfdoc
