@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/document_image.h"
+#include "support/process.h"
 
 namespace selfdoc {
 namespace {
@@ -68,6 +69,24 @@ TEST_F(WindowsStub, AStubWithoutAChecksumGetsNone) {
     const auto patched = patchPeStub(stub_, TitleText{}, layoutImage(text));
     ASSERT_TRUE(std::holds_alternative<Bytes>(patched));
     EXPECT_EQ(word32(std::get<Bytes>(patched), field_), 0u);
+}
+
+// The program needs nothing on the reader's machine beyond kernel32, which every Windows has
+// (the spooler is loaded at run time only when a print needs it).
+TEST_F(WindowsStub, ImportsFromKernel32Alone) {
+    const std::string objdump = "/usr/bin/x86_64-w64-mingw32-objdump";
+    if (!std::filesystem::exists(objdump)) {
+        GTEST_SKIP() << "no mingw-w64 objdump to read the import table with";
+    }
+    const std::string headers =
+        testing::runProcess({objdump, "-p", SELFDOC_WINDOWS_STUB_PATH}).output;
+    std::vector<std::string> dlls;
+    for (std::size_t at = 0; (at = headers.find("DLL Name: ", at)) != std::string::npos;) {
+        at += 10;
+        dlls.push_back(headers.substr(at, headers.find('\n', at) - at));
+    }
+    EXPECT_EQ(dlls, std::vector<std::string>{"KERNEL32.dll"});
+    EXPECT_EQ(headers.find("winspool"), std::string::npos);
 }
 
 // Worked by hand: words 0x0201 + 0x0403 + 0x0005 (the odd byte) = 0x0609, plus 5 bytes.

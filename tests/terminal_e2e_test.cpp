@@ -148,11 +148,13 @@ TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
         SCOPED_TRACE(key);
         const std::string command = testing::paneCommand(GetParam(), document_.program);
         // Wine leaves the cursor where the viewer had it: a line break puts the status on a
-        // row of its own.
+        // row of its own. Wine also lets the terminal's Ctrl+C reach the shell as SIGINT,
+        // which the shell survives with a handler (a handler, unlike ignoring it, is not
+        // passed on to the program).
         const std::string lineBreak = GetParam().wine ? "echo; " : "";
-        TmuxSession tmux(
-            "sh -c 'echo before; " + command + "; " + lineBreak + "echo status=$?; sleep 600'", 80,
-            25, testing::paneEnvironment(GetParam()));
+        TmuxSession tmux("sh -c 'trap : INT; echo before; " + command + "; status=$?; " +
+                             lineBreak + "echo status=$status; sleep 600'",
+                         80, 25, testing::paneEnvironment(GetParam()));
         ASSERT_TRUE(tmux.waitForText("Row=0001"));
         tmux.sendKeys({key});
         ASSERT_TRUE(tmux.waitForText("status=0"));
