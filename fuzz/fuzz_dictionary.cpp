@@ -1,15 +1,20 @@
 // Prints the libFuzzer dictionary of a fuzz target, made from the project's own tables so
 // that it follows them: for image_builder_fuzzer the UTF-8 form of every code page 437
-// glyph, for key_decoder_fuzzer the bytes of every key sequence terminals send. Other
-// targets have none (nothing is printed).
+// glyph, for key_decoder_fuzzer the bytes of every key sequence terminals send and a paste's
+// two markers, for viewer_fuzzer every key event those sequences make as its (character,
+// scan) pair, the answers a prompt takes and the markup escapes, for file_names_fuzzer the
+// device names. Other targets have none (nothing is printed).
 //
 //   fuzz_dictionary TARGET > TARGET.dict
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc/utf8_encoder.h"
 #include "terminal/key_sequences.h"
 
@@ -23,6 +28,20 @@ void printEntry(std::string_view bytes) {
         line += hex;
     }
     std::printf("%s\"\n", line.c_str());
+}
+
+// A key event as the viewer fuzzer's script holds it.
+std::string pair(selfdoc::KeyEvent key) {
+    return {static_cast<char>(key.charCode), static_cast<char>(key.scanCode)};
+}
+
+// `text` typed on the PC keyboard, then Enter.
+std::string answer(std::string_view text) {
+    std::string keys;
+    for (char c : text) {
+        keys += pair(selfdoc::keys::typed(c));
+    }
+    return keys + pair(selfdoc::keys::kEnter);
 }
 
 std::string utf8(char32_t cp) {
@@ -52,6 +71,26 @@ int main(int argc, char** argv) {
             if (sequence.bytes.size() > 1) {
                 printEntry(sequence.bytes);
             }
+        }
+        printEntry("\x1B[200~");
+        printEntry("\x1B[201~");
+    } else if (target == "viewer_fuzzer") {
+        std::set<std::pair<std::uint8_t, std::uint8_t>> seen;
+        for (const selfdoc::KeySequence& sequence : selfdoc::keySequences()) {
+            if (seen.insert({sequence.key.charCode, sequence.key.scanCode}).second) {
+                printEntry(pair(sequence.key));
+            }
+        }
+        for (std::string_view text : {"1", "9999", "0", "-1", "NUL", "x", "~#"}) {
+            printEntry(answer(text));
+        }
+        for (std::string_view markup : {"~1F", "~07", "~~", "~#1", "~#0", "~"}) {
+            printEntry(markup);
+        }
+    } else if (target == "file_names_fuzzer") {
+        for (std::string_view name :
+             {"LPT1", "LPT2", "LPT3", "PRN", "NUL", "lpt1:", "nul:", ".", "..", "/", ":"}) {
+            printEntry(name);
         }
     }
     return 0;

@@ -13,7 +13,17 @@
 //   - the reader makes the same keys and drops the same pieces whether the bytes arrive all
 //     at once or in pieces: up to the chosen point, then one byte at a time for the chosen
 //     width, then the rest (width 0 is one split at the point);
-//   - PendingKeys, the reader's buffer, gives the same keys as the model.
+//   - PendingKeys, the reader's buffer, gives the same keys as the model (for input without a
+//     paste's start, which PendingKeys reads as pasted text).
+//
+// And an oracle, when the input has 8 bytes or more: bytes 2-3 choose a row of the key
+// sequence table, byte 4 the points where its bytes are split into reads, bytes 5-6 where
+// the rest of the input is cut into garbage before the key and garbage after it (48 bytes in
+// all, or 640 when byte 5's top bit is set, so that the buffer also fills). The garbage
+// before, a pause, a paste's end (which settles a
+// paste the garbage may have begun), the key's bytes in their reads, a pause, the garbage
+// after: PendingKeys must give the garbage's own keys, then exactly the row's key, then the
+// keys of the garbage after.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +34,7 @@
 
 #include "fuzz_check.h"
 #include "terminal/key_decoder.h"
+#include "terminal/key_sequences.h"
 #include "terminal/pending_keys.h"
 
 namespace {
@@ -143,6 +154,88 @@ std::vector<KeyEvent> readPendingKeys(std::span<const std::uint8_t> input) {
     return keys;
 }
 
+bool holdsPasteStart(std::span<const std::uint8_t> input) {
+    constexpr std::uint8_t kStart[] = {0x1B, '[', '2', '0', '0', '~'};
+    return std::search(input.begin(), input.end(), std::begin(kStart), std::end(kStart)) !=
+           input.end();
+}
+
+// A PendingKeys fed read by read, as the console's loop feeds it; a pause settles what it
+// holds.
+class Reader {
+  public:
+    void read(std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            const std::span<std::uint8_t> space = pending_.space();
+            const std::size_t n = std::min(space.size(), bytes.size());
+            FUZZ_CHECK(n > 0);
+            std::copy_n(bytes.begin(), n, space.begin());
+            pending_.commit(n);
+            bytes = bytes.subspan(n);
+            take(false);
+        }
+    }
+    void pause() { take(true); }
+    const std::vector<KeyEvent>& keys() const { return keys_; }
+
+  private:
+    void take(bool idle) {
+        while (const std::optional<KeyEvent> key = pending_.next(idle)) {
+            keys_.push_back(*key);
+        }
+        FUZZ_CHECK(!idle || pending_.empty());
+    }
+
+    selfdoc::PendingKeys pending_;
+    std::vector<KeyEvent> keys_;
+};
+
+constexpr std::size_t kShortGarbage = 48;
+constexpr std::size_t kMaxGarbage =
+    640;  // beyond the 512-byte buffer, and no further: decoding is per byte
+constexpr std::uint8_t kPasteEnd[] = {0x1B, '[', '2', '0', '1', '~'};
+
+void checkKnownKey(const std::uint8_t* data, std::size_t size) {
+    const std::vector<selfdoc::KeySequence>& table = selfdoc::keySequences();
+    const selfdoc::KeySequence& row = table[((data[2] << 8) | data[3]) % table.size()];
+    const std::uint8_t splits = data[4];
+    // Long garbage, which fills the buffer, only when byte 5's top bit asks for it: decoding
+    // is per byte, and short inputs keep the runs fast.
+    const std::size_t most = (data[5] & 0x80) != 0 ? kMaxGarbage : kShortGarbage;
+    const std::span<const std::uint8_t> rest(data + 7, std::min(size - 7, most));
+    const std::size_t cut = (((data[5] & 0x7F) << 8) | data[6]) % (rest.size() + 1);
+    const std::span<const std::uint8_t> before = rest.first(cut);
+    const std::span<const std::uint8_t> after = rest.subspan(cut);
+
+    Reader alone;
+    alone.read(before);
+    alone.pause();
+    std::vector<KeyEvent> expected = alone.keys();
+    expected.push_back(row.key);
+    Reader afterwards;
+    afterwards.read(after);
+    afterwards.pause();
+    expected.insert(expected.end(), afterwards.keys().begin(), afterwards.keys().end());
+
+    Reader reader;
+    reader.read(before);
+    reader.pause();
+    reader.read(kPasteEnd);
+    const auto* key = reinterpret_cast<const std::uint8_t*>(row.bytes.data());
+    std::size_t from = 0;
+    for (std::size_t at = 1; at < row.bytes.size(); ++at) {
+        if ((splits >> (at % 8)) & 1) {
+            reader.read({key + from, at - from});
+            from = at;
+        }
+    }
+    reader.read({key + from, row.bytes.size() - from});
+    reader.pause();
+    reader.read(after);
+    reader.pause();
+    FUZZ_CHECK(reader.keys() == expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -165,6 +258,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t point = data[0] % (input.size() + 1);
     const std::size_t width = data[1] % (kMaxWidth + 1);
     FUZZ_CHECK(readInPieces(input, point, width) == whole);
-    FUZZ_CHECK(readPendingKeys(input) == keys);
+    if (!holdsPasteStart(input)) {
+        FUZZ_CHECK(readPendingKeys(input) == keys);
+    }
+    if (size >= 8) {
+        checkKnownKey(data, size);
+    }
     return 0;
 }

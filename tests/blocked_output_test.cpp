@@ -91,7 +91,7 @@ TEST(BlockedOutput, EndSignalEndsTheViewerWhileItsOutputIsBlocked) {
     ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the viewer ended before the signal";
     ::kill(pid, SIGTERM);
     const bool ended = testing::pollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
-                                          std::chrono::milliseconds(3000));
+                                          testing::kWaitLimit);
     if (!ended) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);

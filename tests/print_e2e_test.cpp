@@ -145,7 +145,7 @@ TEST(PrintFailureInTheTerminal, EndSignalEndsTheWaitForAHangingLp) {
     const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
     const testing::TempDir bin;
     testing::writeText(bin / "lp",
-                       "#!/bin/sh\necho $$ > " + (bin / "lp.pid").string() + "\nexec sleep 60\n");
+                       "#!/bin/sh\necho $$ > " + (bin / "lp.pid").string() + "\nexec sleep 600\n");
     std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
     const std::string pidFile = (dir / "viewer.pid").string();
     TmuxSession tmux(runRecordingPid(document.program, dir.path().string(), pidFile), 80, 25,

@@ -1,5 +1,7 @@
 // Figures of the browser page in headless Chromium: the size of the built-in guide's page,
-// the time from opening the file to the first frame, and from a key to its frame.
+// the time from opening the file to the first frame, and from a key to its frame; beside
+// them a plain page holding the guide's text in a <pre>, what the same text costs without
+// the viewer.
 //
 //   node bench/web/bench.mjs [BUILD_DIR]     (default: build; run ctest -R web first, or
 //                                             npm ci in BUILD_DIR/tests/web/npm)
@@ -9,7 +11,7 @@
 // machine's load shows in every figure; the one-line page beside the first frame says how
 // much of it any page would take.
 import { execFileSync } from 'node:child_process';
-import { statSync, writeFileSync } from 'node:fs';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
@@ -54,6 +56,28 @@ for (let i = 0; i < LOADS; ++i) {
   await page.close();
 }
 
+// The guide's text as a plain page: the markup's escapes taken out, the rest in a <pre>.
+const guideText = readFileSync(new URL('../../docs/guide.txt', import.meta.url), 'utf8')
+  .replace(/~(~|[0-9A-Fa-f]{2}|#.)/g, (escape, what) => (what === '~' ? '~' : ''))
+  .replace(/&/g, '&amp;').replace(/</g, '&lt;');
+const plainPath = join(tmpdir(), 'selfdoc-bench-plain.html');
+writeFileSync(plainPath, '<!DOCTYPE html><html lang="en"><meta charset="utf-8">' +
+  '<title>selfdoc</title><pre id="x">' + guideText + '</pre>' +
+  '<script>void document.getElementById("x").offsetHeight;' +
+  'window.baselineFrame = performance.now();</script>');
+const plainFrames = [], plainPaints = [];
+for (let i = 0; i < LOADS; ++i) {
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(plainPath).href);
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length);
+  const [frame, paint] = await page.evaluate(() => [
+    window.baselineFrame, performance.getEntriesByName('first-contentful-paint')[0].startTime,
+  ]);
+  plainFrames.push(frame);
+  plainPaints.push(paint);
+  await page.close();
+}
+
 const firstFrames = [], firstPaints = [];
 for (let i = 0; i < LOADS; ++i) {
   const page = await context.newPage();
@@ -92,6 +116,9 @@ console.log(`  a page of one line of text median ${ms(quantile(baselines, 0.5))}
             `max ${ms(Math.max(...baselines))}: the part of it any page takes here`);
 console.log(`open to first contentful paint median ${ms(quantile(firstPaints, 0.5))}, ` +
             `max ${ms(Math.max(...firstPaints))}`);
+console.log(`the guide's text in a <pre>  ${statSync(plainPath).size} bytes; first frame median ` +
+            `${ms(quantile(plainFrames, 0.5))}, max ${ms(Math.max(...plainFrames))}; first ` +
+            `contentful paint median ${ms(quantile(plainPaints, 0.5))}`);
 console.log(`key to frame                 median ${ms(quantile(keyToFrame, 0.5))}, ` +
             `p95 ${ms(quantile(keyToFrame, 0.95))}, max ${ms(Math.max(...keyToFrame))} ` +
             `over ${keyToFrame.length} keys (target under 16 ms)`);

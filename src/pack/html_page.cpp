@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "image/stub_region.h"
 #include "image/title_row.h"
+#include "pack/module_trim.h"
 #include "pack/stub_patcher.h"
 
 namespace selfdoc {
@@ -45,6 +47,23 @@ std::optional<PackError> replaceOnce(std::string& page, std::string_view placeho
     return std::nullopt;
 }
 
+// The module patched with the document and carrying of its region only what the document
+// uses: the page is as large as the document, not as the largest one.
+Outcome<std::vector<std::uint8_t>> sizedModule(std::span<const std::uint8_t> moduleStub,
+                                               const PreparedDocument& document) {
+    auto patched = patchStub(moduleStub, document.title, document.image);
+    if (const auto* error = std::get_if<PackError>(&patched)) {
+        return *error;
+    }
+    const auto& module = std::get<std::vector<std::uint8_t>>(patched);
+    const auto at = locateRegion(module);
+    if (const auto* error = std::get_if<PackError>(&at)) {
+        return *error;
+    }
+    return trimModuleRegion(module, std::get<std::size_t>(at),
+                            kRegionHeaderSize + kRegionTitleSize + document.image.size());
+}
+
 }  // namespace
 
 Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
@@ -62,7 +81,7 @@ Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
 
 Writer pageWriter(std::string_view pageTemplate, std::span<const std::uint8_t> moduleStub) {
     return [pageTemplate, moduleStub](const PreparedDocument& document) -> Outcome<WrittenOutput> {
-        auto module = patchStub(moduleStub, document.title, document.image);
+        auto module = sizedModule(moduleStub, document);
         if (auto* error = std::get_if<PackError>(&module)) {
             return about("built-in browser viewer", std::move(*error));
         }

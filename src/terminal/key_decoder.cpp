@@ -34,6 +34,9 @@ TableMatch lookUp(std::span<const std::uint8_t> pending) {
     for (const KeySequence& row : keySequences()) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.bytes.data());
         const std::size_t n = row.bytes.size();
+        if (!pending.empty() && bytes[0] != pending[0]) {
+            continue;  // most rows start with ESC: a quick answer for every other byte
+        }
         if (n <= pending.size()) {
             if (static_cast<int>(n) > best.length &&
                 std::equal(bytes, bytes + n, pending.begin())) {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view kPasteStart = "\x1B[200~";
 constexpr std::string_view kPasteEnd = "\x1B[201~";
-constexpr std::uint8_t kEsc = 0x1B;
 
 enum class Marker { No, Partly, Whole };
 

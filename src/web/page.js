@@ -1,6 +1,7 @@
-// The browser platform of the viewer: presents the module's 80 x 25 cells as a grid, turns
-// keyboard events into PC key events as the BIOS delivers them, collects what Print writes
-// and offers it as a download or to the print dialog, and starts the viewer again after Esc.
+// The browser platform of the viewer: presents the module's 80 x 25 cells as a grid of text,
+// turns keyboard events, the wheel, touch swipes and the key bar into PC key events as the
+// BIOS delivers them, collects what Print writes and offers it as a download or to the print
+// dialog, and starts the viewer again after Esc.
 (function () {
   'use strict';
   const ROWS = 25, COLUMNS = 80, CELLS = ROWS * COLUMNS;
@@ -11,6 +12,10 @@
   const cursorEl = document.getElementById('selfdoc-cursor');
   const endedEl = document.getElementById('selfdoc-ended');
   const printEl = document.getElementById('selfdoc-print');
+  const windowEl = document.getElementById('selfdoc-window');
+  const announceEl = document.getElementById('selfdoc-announce');
+  const typingEl = document.getElementById('selfdoc-typing');
+  const keybarEl = document.getElementById('selfdoc-keybar');
 
   // ---- the module -------------------------------------------------------------------------
   const wasmBytes = (function () {
@@ -26,8 +31,10 @@
   // A row is one line of text, a span for each run of cells of one attribute: far cheaper
   // to lay out than an element a cell. The font is monospaced; a glyph that it lacks comes
   // from another font of another width, so such glyphs stand in boxes one cell wide.
-  rowsEl.innerHTML = '<div></div>'.repeat(ROWS);
-  const rowEls = Array.from(rowsEl.children);
+  // The title row and the status row stand around the window's 23 rows, which are a region
+  // of their own for screen readers.
+  windowEl.innerHTML = '<div class="selfdoc-row"></div>'.repeat(ROWS - 2);
+  const rowEls = Array.from(rowsEl.querySelectorAll('.selfdoc-row'));
   const attrClass = [];
   for (let a = 0; a < 256; ++a) {
     attrClass.push('f' + (a & 15) + ' b' + ((a >> 4) & 7) + (a & 0x80 ? ' k' : ''));
@@ -113,7 +120,8 @@
     if (advance === null) advance = textWidth('M'.repeat(100), 100) / 100 / 100 || 0.6;
     const dpr = window.devicePixelRatio || 1;
     const shape = LINE_HEIGHT / advance;
-    const room = endedEl.hidden ? 0 : endedEl.getBoundingClientRect().height * 2;
+    const room = (endedEl.hidden ? 0 : endedEl.getBoundingClientRect().height * 2) +
+                 keybarEl.getBoundingClientRect().height;
     const width = window.innerWidth * dpr, height = (window.innerHeight - room) * dpr;
     let h = Math.floor(height / ROWS), w = Math.round(h / shape);
     if (w * COLUMNS > width) {
@@ -180,6 +188,17 @@
     NumpadDivide: [0x35, 0x2F], NumpadMultiply: [0x37, 0x2A], NumpadSubtract: [0x4A, 0x2D],
     NumpadAdd: [0x4E, 0x2B], NumpadEnter: [0x1C, 0x0D],
   };
+  // Ctrl with a letter reaches the viewer only where it does something there: Ctrl+T, Ctrl+C
+  // and Ctrl+N choose their commands by scan code, Ctrl+H and Ctrl+M are Backspace and Enter
+  // in a prompt. The others stay the browser's (Ctrl+F, Ctrl+P, Ctrl+R, Ctrl+L, Ctrl+A...);
+  // F alone finds.
+  const CTRL_LETTERS = new Set(['KeyT', 'KeyC', 'KeyN', 'KeyH', 'KeyM']);
+  // The scan code of each character the US layout types, for text that comes without a key
+  // position (an on-screen keyboard).
+  const SCAN_OF = new Map();
+  for (const [scan, us] of Object.values(MAIN_KEYS)) {
+    for (const c of us) if (!SCAN_OF.has(c)) SCAN_OF.set(c, scan);
+  }
   let byteOf = null;  // code point -> code page 437 byte, from the glyph table
 
   const pc = (character, scan) => character | scan << 8;
@@ -190,6 +209,11 @@
     const code = e.code, ctrl = e.ctrlKey, alt = e.altKey && !e.getModifierState('AltGraph');
     const shift = e.shiftKey;
     if (e.metaKey || e.isComposing) return null;
+    if (!code || code === 'Unidentified') {
+      // An on-screen keyboard names no key position; its text arrives as input instead.
+      if (e.key === 'Enter') return pc(0x0D, 0x1C);
+      return e.key === 'Backspace' ? pc(0x08, 0x0E) : null;
+    }
     if (ctrl && !alt && (code === 'Minus' || code === 'Equal' || code === 'Digit0' ||
                          code === 'NumpadAdd' || code === 'NumpadSubtract')) {
       return null;  // the browser's zoom
@@ -234,7 +258,7 @@
       return /^Key/.test(code) ? pc(0, scan) : null;
     }
     if (ctrl) {
-      if (/^Key/.test(code)) return pc(us.charCodeAt(0) & 0x1F, scan);
+      if (/^Key/.test(code)) return CTRL_LETTERS.has(code) ? pc(us.charCodeAt(0) & 0x1F, scan) : null;
       return code in CTRL_CHARACTERS ? pc(CTRL_CHARACTERS[code], scan) : null;
     }
     // The character the reader's layout gives, shown as its code page 437 byte.
@@ -244,31 +268,57 @@
     return byte === undefined ? null : pc(byte, scan);
   }
 
+  // The PC key event that types `c`, or null when code page 437 has no such character.
+  function typedKey(c) {
+    const byte = byteOf.get(c.codePointAt(0));
+    return byte === undefined ? null : pc(byte, SCAN_OF.get(c) ?? 0);
+  }
+
   const keyQueue = [];
   let keyWaiter = null;
 
-  function onKeyDown(e) {
-    if (run.ended) {
-      if (e.code === 'Enter' || e.code === 'NumpadEnter') {
-        e.preventDefault();
-        start();
-      }
-      return;
-    }
-    if (!glyphs) return;
-    const key = pcKey(e);
-    if (key === null) return;
-    e.preventDefault();
-    if (keyQueue.length >= KEY_BUFFER) return;
+  // Queues a PC key event for the viewer, as the BIOS does: a full buffer drops it.
+  function deliver(key, time) {
+    if (!glyphs || run.ended || keyQueue.length >= KEY_BUFFER) return;
     keyQueue.push(key);
-    if (window.selfdocMeasure) measure.queued.push(e.timeStamp);
+    if (window.selfdocMeasure) measure.queued.push(time);
     if (keyWaiter) {
       const resolve = keyWaiter;
       keyWaiter = null;
       resolve(takeKey());
     }
   }
+
+  const selectedText = () => {
+    const selection = document.getSelection();
+    return selection && !selection.isCollapsed ? selection.toString() : '';
+  };
+
+  function onKeyDown(e) {
+    if (run.ended) {
+      if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.key === 'Enter') {
+        e.preventDefault();
+        start();
+      }
+      return;
+    }
+    if (!glyphs) return;
+    // Ctrl+C copies a selection; without one it is the viewer's key.
+    if (e.ctrlKey && e.code === 'KeyC' && selectedText() !== '') return;
+    const key = pcKey(e);
+    if (key === null) return;
+    e.preventDefault();
+    deliver(key, e.timeStamp);
+  }
   window.addEventListener('keydown', onKeyDown, true);
+
+  // A copy holds the selected rows without the blanks that fill them out to 80 columns.
+  document.addEventListener('copy', function (e) {
+    const copied = selectedText();
+    if (copied === '' || !rowsEl.contains(document.getSelection().anchorNode)) return;
+    e.clipboardData.setData('text/plain', copied.replace(/[ \u00A0]+$/gm, ''));
+    e.preventDefault();
+  });
 
   function takeKey() {
     if (keyQueue.length === 0) return -1;
@@ -276,6 +326,195 @@
     if (window.selfdocMeasure) measure.taken = measure.queued.shift();
     run.keys.push(key);
     return key;
+  }
+
+  // ---- the wheel, touch and the key bar ----------------------------------------------------
+  const KEY = {
+    Escape: pc(0x1B, 0x01), Up: pc(0, 0x48), Down: pc(0, 0x50), PageUp: pc(0, 0x49),
+    PageDown: pc(0, 0x51), Left: pc(0, 0x4B), Right: pc(0, 0x4D), Home: pc(0, 0x47),
+    End: pc(0, 0x4F), Enter: pc(0x0D, 0x1C), Backspace: pc(0x08, 0x0E),
+  };
+  const coarsePointer = matchMedia('(pointer: coarse)');
+  // Whether the viewer waits in a prompt rather than for a command: it waits for a command
+  // with the cursor in the status row's last cell, and a prompt's field never reaches it.
+  let promptOpen = false;
+
+  // Each whole step of `amount` (a count in units that may be fractional) sends `less` or
+  // `more` that many times; what is left over waits for the next event.
+  function stepper(less, more) {
+    let held = 0;
+    return {
+      add(amount, time) {
+        held += amount;
+        for (; held >= 1; --held) deliver(more, time);
+        for (; held <= -1; ++held) deliver(less, time);
+      },
+      reset() { held = 0; },
+    };
+  }
+
+  // A wheel notch scrolls three lines, as the reader's Down and Up would; sideways it moves
+  // one step. Browsers give a notch as 100 pixels, 3 lines or a page.
+  const WHEEL_LINES = 3, NOTCH_PIXELS = 100;
+  const wheelLines = stepper(KEY.Up, KEY.Down), wheelColumns = stepper(KEY.Left, KEY.Right);
+  window.addEventListener('wheel', function (e) {
+    if (e.ctrlKey || promptOpen) return;  // Ctrl+wheel is the browser's zoom
+    const notches = (delta) => e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? delta / NOTCH_PIXELS
+      : e.deltaMode === WheelEvent.DOM_DELTA_LINE ? delta / WHEEL_LINES : 0;
+    if (e.deltaMode === WheelEvent.DOM_DELTA_PAGE) {
+      if (e.deltaY) deliver(e.deltaY > 0 ? KEY.PageDown : KEY.PageUp, e.timeStamp);
+      return;
+    }
+    wheelLines.add(notches(e.deltaY) * WHEEL_LINES, e.timeStamp);
+    wheelColumns.add(notches(e.deltaX), e.timeStamp);
+  }, {passive: true});
+
+  // A finger moving up or down moves the text with it a line at a time; one let go while it
+  // is still fast pages; one moving sideways moves the window a step for each step's worth
+  // of cells, and at least one. A finger held still first is a long press, which selects.
+  const SLOP = 10, LONG_PRESS = 450, FLICK_SPEED = 0.5, FLICK_TIME = 100;  // px, ms, px/ms
+  const SIDEWAYS_STEP = 20;  // columns
+  let swipe = null;
+  const cellSize = () => {
+    const b = rowEls[0].getBoundingClientRect();
+    return [b.width / COLUMNS, b.height];
+  };
+  // A touch's events all go to the element it began on, which a new frame takes out of the
+  // page; so they are listened for on that element itself.
+  let touched = null;
+  function letGo() {
+    if (touched === null) return;
+    touched.removeEventListener('touchmove', onTouchMove);
+    touched.removeEventListener('touchend', onTouchEnd);
+    touched.removeEventListener('touchcancel', letGo);
+    touched = null;
+    swipe = null;
+  }
+  screenEl.addEventListener('touchstart', function (e) {
+    letGo();
+    if (e.touches.length !== 1 || promptOpen || selectedText() !== '') return;
+    const t = e.touches[0];
+    swipe = {x: t.clientX, y: t.clientY, time: e.timeStamp, axis: null, trail: [],
+             steps: 0, lines: stepper(KEY.Up, KEY.Down), columns: stepper(KEY.Left, KEY.Right)};
+    touched = e.target;
+    touched.addEventListener('touchmove', onTouchMove, {passive: true});
+    touched.addEventListener('touchend', onTouchEnd, {passive: true});
+    touched.addEventListener('touchcancel', letGo);
+  }, {passive: true});
+  function onTouchMove(e) {
+    if (!swipe) return;
+    if (e.touches.length !== 1) { letGo(); return; }
+    const t = e.touches[0];
+    const dx = t.clientX - swipe.x, dy = t.clientY - swipe.y;
+    if (swipe.axis === null) {
+      if (Math.max(Math.abs(dx), Math.abs(dy)) < SLOP) return;
+      if (e.timeStamp - swipe.time > LONG_PRESS) { letGo(); return; }
+      swipe.axis = Math.abs(dy) >= Math.abs(dx) ? 'lines' : 'columns';
+    }
+    const [w, h] = cellSize();
+    // The text follows the finger: a finger moving up brings the lines below into view.
+    const moved = swipe.axis === 'lines' ? -dy / h : -dx / (w * SIDEWAYS_STEP);
+    const step = Math.trunc(moved) - swipe.steps;
+    swipe[swipe.axis].add(step, e.timeStamp);
+    swipe.steps += step;
+    swipe.trail.push([e.timeStamp, t.clientY]);
+    while (swipe.trail.length > 2 && e.timeStamp - swipe.trail[0][0] > FLICK_TIME) swipe.trail.shift();
+  }
+  function onTouchEnd(e) {
+    if (e.touches.length !== 0) return;
+    const ended = swipe;
+    letGo();
+    if (!ended || ended.axis === null) return;
+    if (ended.axis === 'columns') {
+      if (ended.steps === 0) {
+        const dx = e.changedTouches[0].clientX - ended.x;
+        ended.columns.add(dx < 0 ? 1 : -1, e.timeStamp);
+      }
+      return;
+    }
+    const trail = ended.trail, first = trail[0], last = trail[trail.length - 1];
+    const span = last[0] - first[0];
+    if (trail.length < 2 || span <= 0 || e.timeStamp - last[0] > FLICK_TIME) return;
+    const speed = (last[1] - first[1]) / span;
+    if (Math.abs(speed) >= FLICK_SPEED) deliver(speed < 0 ? KEY.PageDown : KEY.PageUp, e.timeStamp);
+  }
+
+  // The key bar: the viewer's commands for a screen without keys. F, N and T open prompts;
+  // taking the focus to the typing field while the tap lasts brings up the on-screen
+  // keyboard even where a browser allows that only in a tap's own handler.
+  const BAR = [
+    [['Esc', 'Escape', KEY.Escape], ['F', 'Find', pc(0x66, 0x21), true],
+     ['C', 'Continue', pc(0x63, 0x2E)], ['N', 'Go to line', pc(0x6E, 0x31), true],
+     ['T', 'Print', pc(0x74, 0x14), true], ['PgUp', 'Page up', KEY.PageUp],
+     ['PgDn', 'Page down', KEY.PageDown], ['Home', 'Home', KEY.Home], ['End', 'End', KEY.End],
+     ['\u2190', 'Left', KEY.Left], ['\u2192', 'Right', KEY.Right]],
+    Array.from({length: 10}, (_, i) => ['F' + (i + 1), 'F' + (i + 1), pc(0, 0x3B + i)]),
+  ];
+  for (const row of BAR) {
+    const rowEl = keybarEl.appendChild(document.createElement('div'));
+    for (const [label, name, key, prompts] of row) {
+      const button = rowEl.appendChild(document.createElement('button'));
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.textContent = label;
+      button.setAttribute('aria-label', name);
+      button.dataset.key = name;
+      // The focus stays where it is, the typing field with its keyboard included.
+      button.addEventListener('pointerdown', (e) => e.preventDefault());
+      button.addEventListener('mousedown', (e) => e.preventDefault());
+      button.addEventListener('click', function (e) {
+        if (prompts && !promptOpen && coarsePointer.matches) {
+          typingEl.focus({preventScroll: true});
+        }
+        deliver(key, e.timeStamp);
+      });
+    }
+  }
+
+  // The typing field: what an on-screen keyboard types goes to the prompt's field as keys.
+  function typeText(text, time) {
+    for (const c of text) {
+      const key = typedKey(c);
+      if (key !== null) deliver(key, time);
+    }
+  }
+  typingEl.addEventListener('input', function (e) {
+    if (e.isComposing) return;
+    typeText(typingEl.value, e.timeStamp);
+    typingEl.value = '';
+  });
+  typingEl.addEventListener('compositionend', function (e) {
+    typeText(typingEl.value, e.timeStamp);
+    typingEl.value = '';
+  });
+  typingEl.addEventListener('beforeinput', function (e) {
+    const key = e.inputType === 'deleteContentBackward' ? KEY.Backspace
+      : e.inputType === 'insertLineBreak' ? KEY.Enter : null;
+    if (key === null) return;
+    e.preventDefault();
+    deliver(key, e.timeStamp);
+  });
+  // A tap on the screen in a prompt brings the keyboard back after the reader closed it.
+  screenEl.addEventListener('click', function () {
+    if (promptOpen && coarsePointer.matches) typingEl.focus({preventScroll: true});
+  });
+
+  // ---- what a screen reader is told ---------------------------------------------------------
+  // When the viewer waits: the status row, or the row of the prompt that is open.
+  function viewerWaits() {
+    const open = !(cursor[0] === ROWS - 1 && cursor[1] === COLUMNS - 1);
+    announce(rowEls[open ? cursor[0] : ROWS - 1].textContent);
+    if (open === promptOpen) return;
+    promptOpen = open;
+    wheelLines.reset();
+    wheelColumns.reset();
+    if (open && coarsePointer.matches) typingEl.focus({preventScroll: true});
+    if (!open && document.activeElement === typingEl) typingEl.blur();
+  }
+
+  function announce(text) {
+    const trimmed = text.replace(/[ \u00A0]+$/, '');
+    if (announceEl.textContent !== trimmed) announceEl.textContent = trimmed;
   }
 
   // ---- print ------------------------------------------------------------------------------
@@ -376,7 +615,10 @@
         makeGlyphHtml();
       },
       selfdocPresent: present,
-      selfdocTakeKey: takeKey,
+      selfdocTakeKey: function () {
+        viewerWaits();
+        return takeKey();
+      },
       selfdocWaitKey: function () {
         const key = takeKey();
         if (key >= 0) return Promise.resolve(key);
@@ -388,6 +630,9 @@
       selfdocEnded: function () {
         run.ended = true;
         endedEl.hidden = false;
+        promptOpen = false;
+        if (document.activeElement === typingEl) typingEl.blur();
+        announce(endedEl.textContent);
         fit();
       },
     };

@@ -15,11 +15,12 @@
 #include "pack/program_writer.h"
 #include "pack/stub_patcher.h"
 #include "pack/targets.h"
+#include "support/wasm_module.h"
 
 namespace selfdoc {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
 
 TEST(Base64, EncodesWithPadding) {
     const struct {
@@ -77,18 +78,32 @@ TEST(MakeHtmlPage, RefusesATemplateWithoutEachPlaceholderExactlyOnce) {
     }
 }
 
-// A stand-in for the viewer module: some bytes, an empty region, more bytes.
+// A stand-in for the viewer module: a module whose data holds some bytes, an empty region,
+// more bytes.
 Bytes fakeModule() {
-    std::string bytes("\0asm\1\0\0\0", 8);
-    bytes += kRegionMagic;
-    for (const std::uint32_t word : {kRegionVersion, static_cast<std::uint32_t>(kRegionCapacity)}) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes += static_cast<char>(word >> shift);
+    Bytes data = {9, 8, 7};
+    const Bytes region = test::emptyRegion();
+    data.insert(data.end(), region.begin(), region.end());
+    data.push_back(6);
+    return test::wasmModule({{0, 1024, data}});
+}
+
+Bytes fromBase64(const std::string& text) {
+    static const std::string kDigits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    Bytes out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(c));
+        if ((count += 6) >= 8) {
+            count -= 8;
+            out.push_back(static_cast<std::uint8_t>(bits >> count));
         }
     }
-    bytes.append(kRegionCapacity, '\xA5');
-    bytes += "\x09\x08\x07";
-    return {bytes.begin(), bytes.end()};
+    return out;
 }
 
 Bytes readAll(const std::filesystem::path& path) {
@@ -119,9 +134,9 @@ class PackHtmlDocument : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-// The module in the page is byte for byte what the packer makes of the same stub as a
-// program: the region is filled the same way.
-TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub) {
+// The module in the page starts with the memory of what the packer makes of the same stub
+// as a program (the region is filled the same way), and carries only the used region.
+TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStubSized) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
     std::ostringstream out;
@@ -138,8 +153,13 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStub)
         << errors.str();
     const Bytes page = readAll(dir_ / "page.html");
     const std::string text(page.begin(), page.end());
-    EXPECT_EQ(text,
-              "<title>A title</title><script>" + base64(readAll(dir_ / "program")) + "</script>");
+    const std::string head = "<title>A title</title><script>", tail = "</script>";
+    ASSERT_TRUE(text.starts_with(head) && text.ends_with(tail)) << text.substr(0, 80);
+    const Bytes module =
+        fromBase64(text.substr(head.size(), text.size() - head.size() - tail.size()));
+    const Bytes program = readAll(dir_ / "program");
+    EXPECT_EQ(test::startingMemory(module), test::startingMemory(program));
+    EXPECT_LT(module.size() + kMaxImageSize - 200, program.size());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html.selfdoc-pack.tmp"));
     const auto perms = std::filesystem::status(dir_ / "page.html").permissions();
     EXPECT_EQ(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);

@@ -9,8 +9,9 @@ import { cells, launch, openPage, packDocument } from './support.mjs';
 // Playwright's keypad is that of NumLock off: Numpad7 is Home, Shift+Numpad7 is 7.
 const KEYS = [
   ['a', 0x61, 0x1E], ['Shift+KeyA', 0x41, 0x1E], ['t', 0x74, 0x14], ['Shift+KeyT', 0x54, 0x14],
-  ['Control+KeyT', 0x14, 0x14], ['Alt+KeyT', 0x00, 0x14], ['Control+KeyA', 0x01, 0x1E],
-  ['Control+KeyZ', 0x1A, 0x2C], ['1', 0x31, 0x02], ['Shift+Digit1', 0x21, 0x02],
+  ['Control+KeyT', 0x14, 0x14], ['Alt+KeyT', 0x00, 0x14], ['Control+KeyN', 0x0E, 0x31],
+  ['Control+KeyH', 0x08, 0x23], ['Control+KeyM', 0x0D, 0x32],
+  ['1', 0x31, 0x02], ['Shift+Digit1', 0x21, 0x02],
   ['0', 0x30, 0x0B], ['Alt+Digit1', 0x00, 0x78], ['Alt+Equal', 0x00, 0x83],
   ['Control+Digit2', 0x00, 0x03], ['Control+Digit6', 0x1E, 0x07],
   ['Control+BracketLeft', 0x1B, 0x1A], ['Control+Backslash', 0x1C, 0x2B],
@@ -30,6 +31,8 @@ const KEYS = [
   ['Backspace', 0x08, 0x0E], ['Control+Backspace', 0x7F, 0x0E], ['Enter', 0x0D, 0x1C],
   ['Control+Enter', 0x0A, 0x1C], ['Tab', 0x09, 0x0F], ['Shift+Tab', 0x00, 0x0F],
   ['Numpad7', 0x00, 0x47], ['Shift+Numpad7', 0x37, 0x47], ['NumpadEnter', 0x0D, 0x1C], ['NumpadAdd', 0x2B, 0x4E],
+  // Ctrl with a letter the viewer does nothing with stays the browser's.
+  ['Control+KeyA', null], ['Control+KeyZ', null], ['Control+KeyF', null], ['Control+KeyL', null],
   ['F11', null], ['F12', null], ['Control+ArrowUp', null], ['Alt+Enter', null],
   ['Alt+ArrowDown', null], ['Shift', null], ['Control', null],
   ['Escape', 0x1B, 0x01],

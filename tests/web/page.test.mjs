@@ -19,7 +19,7 @@ describe('the page', () => {
 
   // Where the glyph of a cell is drawn: its row's top and height, the glyph's left and width.
   const cellBox = (page, row, column) => page.evaluate(([r, c]) => {
-    const rowEl = document.getElementById('selfdoc-rows').children[r];
+    const rowEl = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[r];
     const walker = document.createTreeWalker(rowEl, NodeFilter.SHOW_TEXT);
     let left = c;
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -54,7 +54,7 @@ describe('the page', () => {
                      attribute.toString(16).padStart(2, '0'));
         const style = await page.evaluate((i) => {
           // Each of these cells has an attribute of its own, so a run of its own.
-          const run = document.getElementById('selfdoc-rows').children[1].children[i];
+          const run = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[1].children[i];
           const s = getComputedStyle(run);
           return [s.color, s.backgroundColor, s.animationName];
         }, column);
@@ -97,7 +97,7 @@ describe('the page', () => {
         await page.waitForFunction(() => window.selfdocCells().waiting);
         // The cell: a row's width over 80, its height; the glyphs must keep to it.
         const [w, h] = await page.evaluate(() => {
-          const b = document.getElementById('selfdoc-rows').children[0].getBoundingClientRect();
+          const b = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[0].getBoundingClientRect();
           return [b.width / 80, b.height];
         });
         const [x0, y0] = await cellBox(page, 0, 0);

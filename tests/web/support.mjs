@@ -10,7 +10,10 @@ import { pathToFileURL } from 'node:url';
 
 const buildDir = process.env.SELFDOC_BUILD_DIR;
 const require = createRequire(join(process.env.SELFDOC_NODE_MODULES, 'noop.js'));
-const { chromium } = require('playwright-core');
+const { chromium, devices } = require('playwright-core');
+
+// A phone held upright: touch, a coarse pointer, a narrow portrait window.
+export const phone = devices['Pixel 7'];
 
 const workDir = mkdtempSync(join(tmpdir(), 'selfdoc-web-'));
 let fixtureCount = 0;
@@ -51,9 +54,10 @@ export async function launch() {
 
 // Opens `url` and waits for the viewer's first key wait. `requests` collects every request
 // the page makes; `errors` every uncaught error.
+// `device` (a Playwright device description) takes the place of `viewport`.
 export async function openPage(browser, url, { viewport = { width: 1280, height: 800 },
-                                               init = null } = {}) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+                                               init = null, device = null } = {}) {
+  const context = await browser.newContext({ ...(device ?? { viewport }), acceptDownloads: true });
   const page = await context.newPage();
   const requests = [], errors = [];
   page.on('request', (r) => requests.push(r.url()));
@@ -80,3 +84,49 @@ export async function press(page, key) {
 
 // The screen fields both sides answer.
 export const screenOf = (c) => ({ chars: c.chars, attrs: c.attrs, text: c.text, cursor: c.cursor });
+
+// Waits until the viewer has read `count` keys in all and waits again (or has ended); answers
+// the screen then.
+export async function settled(page, count) {
+  await page.waitForFunction((n) => {
+    const c = window.selfdocCells();
+    return c.ended || (c.keysRead >= n && c.waiting);
+  }, count);
+  return cells(page);
+}
+
+// The keys the page's viewer read, as selfdoc-script takes them.
+const hex = (v) => v.toString(16).padStart(2, '0');
+export const keyArguments = (c) => c.keys.map(([character, scan]) => hex(character) + ':' + hex(scan));
+
+// A finger on the screen from `from` to `to` (CSS pixels), in `steps` moves `pause` ms apart
+// (0: as fast as 4 ms a move), then lifted at once. The touch events are made in the page,
+// so that a loaded machine cannot stretch the time between them as it does between those
+// sent over Chromium's protocol, and a flick stays a flick.
+export function swipe(page, from, to, { steps = 10, pause = 30 } = {}) {
+  return page.evaluate(async ({ from, to, steps, pause }) => {
+    const target = document.elementFromPoint(from[0], from[1]);
+    const touch = ([x, y]) => new Touch({ identifier: 1, target, clientX: x, clientY: y });
+    const send = (type, touches, changed) => target.dispatchEvent(new TouchEvent(type, {
+      touches, targetTouches: touches, changedTouches: changed, bubbles: true, cancelable: true,
+    }));
+    send('touchstart', [touch(from)], [touch(from)]);
+    let at = from;
+    for (let i = 1; i <= steps; ++i) {
+      if (pause) {
+        await new Promise((resolve) => setTimeout(resolve, pause));
+      } else {
+        for (const start = performance.now(); performance.now() - start < 4;);
+      }
+      at = [from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps];
+      send('touchmove', [touch(at)], [touch(at)]);
+    }
+    send('touchend', [], [touch(at)]);
+  }, { from, to, steps, pause });
+}
+
+// The box of the screen's row `row` in CSS pixels: [x, y, width, height].
+export const rowBox = (page, row) => page.evaluate((r) => {
+  const b = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[r].getBoundingClientRect();
+  return [b.x, b.y, b.width, b.height];
+}, row);
