@@ -101,7 +101,8 @@ class PackCommand : public testing::Test {
         return names;
     }
 
-    // The program's region must hold exactly `title` and the image of `document`.
+    // The program must be the stub up to its region's header, then exactly `title` and the
+    // image of `document`: nothing of the region's unused capacity is stored.
     void expectPacked(const fs::path& program, std::string_view document,
                       const ConversionOptions& options, const TitleText& title) {
         struct stat status {};
@@ -110,25 +111,27 @@ class PackCommand : public testing::Test {
 
         const Bytes packed = readBytes(program);
         const Bytes stub = readBytes(SELFDOC_STUB_PATH);
-        ASSERT_EQ(packed.size(), stub.size());
-        const auto located = locateRegion(packed);
+        const auto located = locateRegionHeader(stub);
         ASSERT_TRUE(std::holds_alternative<std::size_t>(located));
         const std::size_t contents = std::get<std::size_t>(located) + kRegionHeaderSize;
 
         const auto image = imageFromDocument(Bytes(document.begin(), document.end()), options);
         ASSERT_TRUE(std::holds_alternative<Bytes>(image));
-        Bytes expectedRegion(title.begin(), title.end());
         const auto& imageBytes = std::get<Bytes>(image);
+        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + imageBytes.size());
+        Bytes expectedRegion(title.begin(), title.end());
         expectedRegion.insert(expectedRegion.end(), imageBytes.begin(), imageBytes.end());
-        expectedRegion.resize(kRegionCapacity, 0);
         EXPECT_TRUE(std::equal(expectedRegion.begin(), expectedRegion.end(),
                                packed.begin() + static_cast<std::ptrdiff_t>(contents)));
-        // Outside the region the program is the stub, byte for byte.
-        EXPECT_TRUE(std::equal(
-            packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(contents), stub.begin()));
-        EXPECT_TRUE(std::equal(
-            packed.begin() + static_cast<std::ptrdiff_t>(contents + kRegionCapacity), packed.end(),
-            stub.begin() + static_cast<std::ptrdiff_t>(contents + kRegionCapacity)));
+        // Before the region the program is the stub but for the ELF headers' sizes.
+        std::size_t differing = 0;
+        for (std::size_t at = 0; at < contents; ++at) {
+            differing += packed[at] != stub[at] ? 1 : 0;
+        }
+        EXPECT_LE(differing, 20u);
+        EXPECT_TRUE(std::equal(packed.begin() + 4096,
+                               packed.begin() + static_cast<std::ptrdiff_t>(contents),
+                               stub.begin() + 4096));
     }
 
     fs::path dir_;

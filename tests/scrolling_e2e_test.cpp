@@ -121,7 +121,7 @@ TEST_P(ScrollingOnEachTarget, On24RowsLineScrollsLeaveTheHeadlessPicture) {
     const std::vector<KeyStroke> keys{kPgDn, kDown, kDown, kUp, kEnd, kUp};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
     const bool wine = GetParam().wine;
-    TmuxSession tmux(testing::paneCommand(GetParam(), document.program), 80, 24,
+    TmuxSession tmux(document.program, 80, 24,
                      wine ? testing::paneEnvironment(GetParam()) : std::vector<std::string>{});
     for (const auto& [name, bytes] : testing::keyBytesFor(GetParam())) {
         tmux.sendKeyAs(name, bytes);

@@ -216,7 +216,7 @@ TEST(MarkerJumpInTheTerminal, F3InTheGuideOpensItsThirdSection) {
     TmuxSession tmux(guide.program, 80, 25, kTrueColour);
     ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0, 1), "");
     // The marker's line on row 1, drawn from the marker's column, which the Col counter shows.
-    const std::vector<std::string> lines = testing::plainLines(guide.program);
+    const std::vector<std::string> lines = testing::plainLines(guide.command);
     ASSERT_GT(lines.size(), static_cast<std::size_t>(line));
     ASSERT_EQ(column, 0) << "the section heading begins with its marker";
     const PaneCapture pane = tmux.capture();

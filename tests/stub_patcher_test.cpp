@@ -139,11 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a usable viewer stub: its region header is cut short"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(LocateRegion, FindsTheOneRegionOfTheBuiltViewerStub) {
+TEST(LocateRegion, FindsTheOneRegionHeaderOfTheBuiltViewerStub) {
     std::ifstream file(SELFDOC_STUB_PATH, std::ios::binary);
     const Bytes stub((std::istreambuf_iterator<char>(file)), {});
     ASSERT_FALSE(stub.empty());
-    const auto at = locateRegion(stub);
+    const auto at = locateRegionHeader(stub);
     ASSERT_TRUE(std::holds_alternative<std::size_t>(at)) << std::get<PackError>(at).message;
 }
 

@@ -146,7 +146,7 @@ TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
 TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
     for (const std::string key : {"Escape", "C-c"}) {
         SCOPED_TRACE(key);
-        const std::string command = testing::paneCommand(GetParam(), document_.program);
+        const std::string& command = document_.program;
         // Wine leaves the cursor where the viewer had it: a line break puts the status on a
         // row of its own. Wine also lets the terminal's Ctrl+C reach the shell as SIGINT,
         // which the shell survives with a handler (a handler, unlike ignoring it, is not
@@ -168,8 +168,8 @@ TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
 }
 
 TEST_P(EachTarget, APipeGetsTheDocumentAsText) {
-    const auto result = testing::runProcess(testing::pipedCommand(GetParam(), document_.program),
-                                            testing::pipedEnvironment(GetParam()));
+    const auto result =
+        testing::runProcess(document_.command, testing::pipedEnvironment(GetParam()));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
 }
@@ -505,7 +505,7 @@ TEST(BuiltInGuide, TheFirstFrameIsTheGuidesOpeningAsTheViewerDrawsIt) {
     TmuxSession tmux(guide.program, 80, 25, kTrueColour);
     EXPECT_EQ(tmux.waitForScreen(first, ColourDepth::TrueColour), "");
     // The window holds the guide's first 23 lines, as a pipe gets them too.
-    const std::vector<std::string> lines = testing::plainLines(guide.program);
+    const std::vector<std::string> lines = testing::plainLines(guide.command);
     ASSERT_GE(lines.size(), 23u);
     const PaneCapture c = tmux.capture();
     for (int row = 1; row <= 23; ++row) {

@@ -107,9 +107,13 @@ for (const key of KEYS) {
 const keyToFrame = await page.evaluate(() => window.selfdocTiming().keyToFrame);
 await browser.close();
 
-const wasm = statSync(join(buildDir, 'web/module/selfdoc-web.wasm')).size;
+// The module as the page carries it, sized to the guide, beside the stub it was made of.
+const stub = statSync(join(buildDir, 'web/module/selfdoc-web.wasm')).size;
+const inPage = /id="selfdoc-module">([^<]*)</.exec(readFileSync(pagePath, 'latin1'))[1].trim();
+const wasm = Buffer.from(inPage, 'base64').length;
 console.log(`page of the built-in guide   ${statSync(pagePath).size} bytes (target at most 409600)`);
-console.log(`  of which the module        ${wasm} bytes, ${Math.ceil(wasm / 3) * 4} in base64`);
+console.log(`  of which the module        ${wasm} bytes, ${inPage.length} in base64 ` +
+            `(the stub with its whole region: ${stub} bytes)`);
 console.log(`open to first frame          median ${ms(quantile(firstFrames, 0.5))}, ` +
             `max ${ms(Math.max(...firstFrames))} over ${LOADS} loads (target under 100 ms)`);
 console.log(`  a page of one line of text median ${ms(quantile(baselines, 0.5))}, ` +

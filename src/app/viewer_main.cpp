@@ -1,11 +1,12 @@
 // Program entry of the viewer: shows the document stored in the program's own region on the
 // terminal, or writes it as plain text when the output is not a terminal or --text asks for
-// it; --help and --version answer on standard output.
+// it; --help and --version answer on standard output. Built without exceptions and without
+// a C library (src/runtime): nothing here throws, and an allocation that fails ends the
+// program, the terminal restored by the crash handler.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <string_view>
 
 #include "image/document_image.h"
 #include "image/stub_region.h"
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
         return answer(versionText(program));
     }
     if (image.indexCount() < 1) {
-        std::fputs("selfdoc: this viewer holds no document; make one with selfdoc-pack\n", stderr);
+        constexpr std::string_view kNoDocument =
+            "selfdoc: this viewer holds no document; make one with selfdoc-pack\n";
+        [[maybe_unused]] const ssize_t n =
+            ::write(STDERR_FILENO, kNoDocument.data(), kNoDocument.size());
         return 1;
     }
     if (mode == ProgramMode::Help) {
@@ -65,18 +69,12 @@ int main(int argc, char** argv) {
     if (!terminal.open()) {
         return emitPlainText(image);
     }
-    try {
-        terminal.enter();
-        TerminalConsole console(terminal, profile.colours, profile.glyphs);
-        // Whatever was printed to may have been the terminal itself.
-        DosFiles files(title, [&console] { console.repaintInFull(); });
-        Viewer viewer(image, title, console, files);
-        runViewer(viewer);
-    } catch (const std::exception& e) {
-        terminal.leave();
-        std::fprintf(stderr, "selfdoc: %s\n", e.what());
-        return 1;
-    }
+    terminal.enter();
+    TerminalConsole console(terminal, profile.colours, profile.glyphs);
+    // Whatever was printed to may have been the terminal itself.
+    DosFiles files(title, [&console] { console.repaintInFull(); });
+    Viewer viewer(image, title, console, files);
+    runViewer(viewer);
     terminal.leave();
     return 0;
 }

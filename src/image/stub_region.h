@@ -7,7 +7,9 @@
 //   image      up to kMaxImageSize bytes (a DocumentImage)
 //
 // The region is defined in assembly so that no compiler ever sees its contents: the packer
-// rewrites them in a copy of the stub after it was built.
+// rewrites them in a copy of the stub after it was built. In the native stub the header is
+// the last thing in the program file and the rest of the region is zero-filled memory after
+// it, so the packer writes only the title and the image's used bytes (elf_stub.h).
 #pragma once
 
 #include <array>
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "image/document_image.h"
+#include "image/region_capacity.h"
 
 namespace selfdoc {
 
@@ -25,6 +28,8 @@ inline constexpr std::size_t kRegionHeaderSize = 16;
 inline constexpr std::size_t kRegionTitleSize = 80;
 inline constexpr std::size_t kRegionCapacity = kRegionTitleSize + kMaxImageSize;
 inline constexpr std::size_t kRegionSize = kRegionHeaderSize + kRegionCapacity;
+static_assert(kRegionCapacity == SELFDOC_REGION_CAPACITY,
+              "region_capacity.h must give the title and the largest image");
 
 }  // namespace selfdoc
 

@@ -29,12 +29,16 @@ std::vector<std::size_t> magicOffsets(std::span<const std::uint8_t> stub) {
 }
 
 PackError refused(const std::string& why) {
-    return PackError{0, 0, "not a usable viewer stub: " + why};
+    return notAUsableStub(why);
 }
 
 }  // namespace
 
-Outcome<std::size_t> locateRegion(std::span<const std::uint8_t> stub) {
+PackError notAUsableStub(const std::string& why) {
+    return PackError{0, 0, "not a usable viewer stub: " + why};
+}
+
+Outcome<std::size_t> locateRegionHeader(std::span<const std::uint8_t> stub) {
     const auto offsets = magicOffsets(stub);
     if (offsets.empty()) {
         return refused("it holds no reserved region");
@@ -57,10 +61,16 @@ Outcome<std::size_t> locateRegion(std::span<const std::uint8_t> stub) {
         return refused("its region holds " + std::to_string(capacity) + " bytes, expected " +
                        std::to_string(kRegionCapacity));
     }
-    if (stub.size() - at < kRegionSize) {
+    return at;
+}
+
+Outcome<std::size_t> locateRegion(std::span<const std::uint8_t> stub) {
+    auto located = locateRegionHeader(stub);
+    if (const auto* at = std::get_if<std::size_t>(&located);
+        at != nullptr && stub.size() - *at < kRegionSize) {
         return refused("its region runs past the end of the file");
     }
-    return at;
+    return located;
 }
 
 Outcome<std::vector<std::uint8_t>> patchStub(std::span<const std::uint8_t> stub,

@@ -1,11 +1,14 @@
 // Finds the reserved region in a viewer stub's bytes and writes a title and an image into
-// a copy of them. A stub qualifies when it holds exactly one region, of the format version
-// and capacity this packer knows, wholly inside the file; any other is refused.
+// a copy of them, for stubs that carry the whole region in the file (the page's module). A
+// stub qualifies when it holds exactly one region, of the format version and capacity this
+// packer knows, wholly inside the file; any other is refused. Native stubs whose file holds
+// only the region's header are written by elf_stub.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "pack/pack_error.h"
@@ -13,8 +16,14 @@
 
 namespace selfdoc {
 
-// The offset of the region (its magic) in `stub`.
+// The offset of the region's header (its magic) in `stub`: exactly one, of this format
+// version and capacity, the header whole in the file.
+Outcome<std::size_t> locateRegionHeader(std::span<const std::uint8_t> stub);
+
+// As locateRegionHeader, and the whole region must be in the file after the header.
 Outcome<std::size_t> locateRegion(std::span<const std::uint8_t> stub);
+
+PackError notAUsableStub(const std::string& why);
 
 // A copy of `stub` whose region holds `title` and `image`, the rest of the region zero.
 Outcome<std::vector<std::uint8_t>> patchStub(std::span<const std::uint8_t> stub,

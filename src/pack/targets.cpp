@@ -1,7 +1,7 @@
 #include "pack/targets.h"
 
+#include "pack/elf_stub.h"
 #include "pack/pe_stub.h"
-#include "pack/stub_patcher.h"
 
 // Defined by the generated stub_blobs.S for each stub the build made (src/pack/CMakeLists.txt);
 // weak, so that a target whose stub was not built has a null, empty blob.
@@ -26,9 +26,9 @@ std::span<const std::uint8_t> blob(const std::uint8_t* begin, const std::uint8_t
 std::vector<Target> allTargets() {
     return {
         {"linux-x86_64", blob(selfdocStub_linux_x86_64_Begin, selfdocStub_linux_x86_64_End),
-         patchStub},
+         patchElfStub},
         {"linux-aarch64", blob(selfdocStub_linux_aarch64_Begin, selfdocStub_linux_aarch64_End),
-         patchStub},
+         patchElfStub},
         {"windows-x86_64", blob(selfdocStub_windows_x86_64_Begin, selfdocStub_windows_x86_64_End),
          patchPeStub},
     };

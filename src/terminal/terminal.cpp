@@ -156,6 +156,11 @@ bool Terminal::open() {
     // Non-blocking, so that a terminal that stops reading cannot hold the program past an end
     // signal (writes wait in poll beside the wake pipe). The descriptor is the viewer's own.
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0 && ::isatty(STDIN_FILENO) == 1) {
+        // A root without /dev (a bare chroot or container): the terminal is standard input.
+        // Left blocking, since its open file is shared with whoever started the viewer.
+        fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    }
     if (fd_ < 0 || ::tcgetattr(fd_, &gSaved) != 0) {
         return false;
     }

@@ -223,6 +223,7 @@
     if (fn) {
       const n = Number(fn[1]);
       if (n < 1 || n > 10) return null;
+      if (n === 5 && (ctrl || shift) && !alt) return null;  // the browser's reload; F5 is a marker
       const base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
       return pc(0, base + n - 1);
     }
@@ -258,7 +259,9 @@
       return /^Key/.test(code) ? pc(0, scan) : null;
     }
     if (ctrl) {
-      if (/^Key/.test(code)) return CTRL_LETTERS.has(code) ? pc(us.charCodeAt(0) & 0x1F, scan) : null;
+      if (/^Key/.test(code)) {
+        return CTRL_LETTERS.has(code) ? pc(us.charCodeAt(0) & 0x1F, scan) : null;
+      }
       return code in CTRL_CHARACTERS ? pc(CTRL_CHARACTERS[code], scan) : null;
     }
     // The character the reader's layout gives, shown as its code page 437 byte.
@@ -418,7 +421,9 @@
     swipe[swipe.axis].add(step, e.timeStamp);
     swipe.steps += step;
     swipe.trail.push([e.timeStamp, t.clientY]);
-    while (swipe.trail.length > 2 && e.timeStamp - swipe.trail[0][0] > FLICK_TIME) swipe.trail.shift();
+    while (swipe.trail.length > 2 && e.timeStamp - swipe.trail[0][0] > FLICK_TIME) {
+      swipe.trail.shift();
+    }
   }
   function onTouchEnd(e) {
     if (e.touches.length !== 0) return;
@@ -506,6 +511,8 @@
     announce(rowEls[open ? cursor[0] : ROWS - 1].textContent);
     if (open === promptOpen) return;
     promptOpen = open;
+    // Outside a prompt the typing field has nothing to take.
+    typingEl.setAttribute('aria-hidden', String(!open));
     wheelLines.reset();
     wheelColumns.reset();
     if (open && coarsePointer.matches) typingEl.focus({preventScroll: true});
@@ -631,6 +638,7 @@
         run.ended = true;
         endedEl.hidden = false;
         promptOpen = false;
+        typingEl.setAttribute('aria-hidden', 'true');
         if (document.activeElement === typingEl) typingEl.blur();
         announce(endedEl.textContent);
         fit();

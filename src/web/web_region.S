@@ -1,9 +1,11 @@
 // The reserved region of the browser viewer's WebAssembly module: the same layout as the
-// native stub's (document/stub_region.h), in WebAssembly assembly. selfdoc-pack finds the
+// native stub's (image/stub_region.h), in WebAssembly assembly. selfdoc-pack finds the
 // magic in the module's bytes and writes the title and the image into it.
 //
 // The space after the header is filled with 0xA5 rather than zeros so that the optimiser
 // cannot pack it away: every byte of the region must stand in the module file.
+#include "image/region_capacity.h"
+
     .section .rodata.selfdoc_region,"",@
     .globl selfdocRegion
     .type selfdocRegion,@object
@@ -11,6 +13,6 @@
 selfdocRegion:
     .ascii "SDOCREGN"
     .int32 1
-    .int32 131155
-    .fill 131155, 1, 0xA5
-    .size selfdocRegion, 131171
+    .int32 SELFDOC_REGION_CAPACITY
+    .fill SELFDOC_REGION_CAPACITY, 1, 0xA5
+    .size selfdocRegion, 16 + SELFDOC_REGION_CAPACITY

@@ -1,6 +1,7 @@
 #include "support/end_to_end.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <variant>
 
@@ -28,7 +29,56 @@ std::vector<std::uint8_t> titleBytesOf(const std::string& title, Encoding encodi
     return {bytes.begin(), bytes.end()};
 }
 
+std::string commandLine(const std::vector<std::string>& command) {
+    std::string line;
+    for (const std::string& word : command) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+}
+
+// Packs `source` for the end-to-end target into `program`; throws when the packer refuses.
+ShownDocument packed(const std::filesystem::path& source, const std::string& program,
+                     const std::vector<std::string>& options, std::vector<std::uint8_t> text,
+                     std::vector<std::uint8_t> title) {
+    std::vector<std::string> argv{SELFDOC_PACK_PATH};
+    argv.insert(argv.end(), options.begin(), options.end());
+    if (!endToEndTarget().name.empty()) {
+        argv.insert(argv.end(), {"--target", endToEndTarget().name});
+    }
+    argv.insert(argv.end(), {"-o", program, source.string()});
+    const ProcessResult result = runProcess(argv);
+    if (result.status != 0) {
+        throw std::runtime_error("selfdoc-pack ended with status " + std::to_string(result.status));
+    }
+    std::vector<std::string> command = endToEndTarget().runner;
+    command.push_back(program);
+    return {commandLine(command), std::move(text), std::move(title), command};
+}
+
 }  // namespace
+
+const EndToEndTarget& endToEndTarget() {
+    static const EndToEndTarget target = [] {
+        const char* name = std::getenv("SELFDOC_E2E_TARGET");
+        EndToEndTarget chosen;
+        if (name == nullptr || *name == '\0') {
+            return chosen;
+        }
+        chosen.name = name;
+        const std::string arch = chosen.name.substr(chosen.name.find('-') + 1);
+#if defined(__aarch64__)
+        const std::string host = "aarch64";
+#else
+        const std::string host = "x86_64";
+#endif
+        if (arch != host) {
+            chosen.runner = {"qemu-" + arch + "-static"};
+        }
+        return chosen;
+    }();
+    return target;
+}
 
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
                                const std::string& title, const ProgramTarget& target) {
@@ -38,21 +88,33 @@ ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string
     }
     const auto source = dir / "document.txt";
     writeText(source, file);
-    ShownDocument document{(dir / (target.wine ? "document.exe" : "document")).string(),
-                           stored(bytesOf(file), Encoding::utf8),
-                           titleBytesOf(title, Encoding::utf8), target};
-    const ProcessResult packed = runProcess({SELFDOC_PACK_PATH, "--target", target.name, "--title",
-                                             title, "-o", document.program, source.string()});
-    if (packed.status != 0) {
-        throw std::runtime_error("selfdoc-pack ended with status " + std::to_string(packed.status));
+    if (!target.wine) {
+        return packed(source, (dir / "document").string(), {"--title", title},
+                      stored(bytesOf(file), Encoding::utf8), titleBytesOf(title, Encoding::utf8));
     }
-    return document;
+    const std::string program = (dir / "document.exe").string();
+    const ProcessResult result = runProcess({SELFDOC_PACK_PATH, "--target", target.name, "--title",
+                                             title, "-o", program, source.string()});
+    if (result.status != 0) {
+        throw std::runtime_error("selfdoc-pack ended with status " + std::to_string(result.status));
+    }
+    const std::vector<std::string> command = pipedCommand(target, program);
+    return {commandLine(command), stored(bytesOf(file), Encoding::utf8),
+            titleBytesOf(title, Encoding::utf8), command, target};
 }
 
 ShownDocument builtInGuide() {
     const Encoding encoding = encodingNamed(SELFDOC_GUIDE_ENCODING).value();
-    return {SELFDOC_VIEWER_PATH, stored(readBytes(SELFDOC_GUIDE_DOCUMENT), encoding),
-            titleBytesOf(SELFDOC_GUIDE_TITLE, encoding)};
+    auto text = stored(readBytes(SELFDOC_GUIDE_DOCUMENT), encoding);
+    auto title = titleBytesOf(SELFDOC_GUIDE_TITLE, encoding);
+    if (endToEndTarget().name.empty()) {
+        return {SELFDOC_VIEWER_PATH, std::move(text), std::move(title), {SELFDOC_VIEWER_PATH}};
+    }
+    static const TempDir dir;  // for the whole run: the guide is packed once
+    static const ShownDocument guide =
+        packed(SELFDOC_GUIDE_DOCUMENT, (dir / "selfdoc").string(),
+               {"--title", SELFDOC_GUIDE_TITLE, "--encoding", SELFDOC_GUIDE_ENCODING}, text, title);
+    return guide;
 }
 
 std::unique_ptr<ViewerRun> runHeadless(const ShownDocument& document,
@@ -125,22 +187,16 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
 }
 
 std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows) {
-    auto session = std::make_unique<TmuxSession>(paneCommand(document.target, document.program),
-                                                 columns, rows, paneEnvironment(document.target));
+    auto session = std::make_unique<TmuxSession>(document.program, columns, rows,
+                                                 paneEnvironment(document.target));
     for (const auto& [name, bytes] : keyBytesFor(document.target)) {
         session->sendKeyAs(name, bytes);
     }
     return session;
 }
 
-std::vector<std::string> plainLines(const std::string& program) {
-    return plainLines(ShownDocument{program, {}, {}, nativeTarget()});
-}
-
-std::vector<std::string> plainLines(const ShownDocument& document) {
-    const std::string plain = runProcess(pipedCommand(document.target, document.program),
-                                         pipedEnvironment(document.target))
-                                  .output;
+std::vector<std::string> plainLines(const std::vector<std::string>& command) {
+    const std::string plain = runProcess(command).output;
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < plain.size();) {
         const std::size_t end = plain.find('\n', start);

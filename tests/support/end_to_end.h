@@ -19,15 +19,26 @@ namespace selfdoc::testing {
 
 // A program to run and what it was packed from, as the viewer holds it.
 struct ShownDocument {
-    std::string program;
-    std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
-    std::vector<std::uint8_t> titleBytes;  // the 80 stored title bytes
-    ProgramTarget target = nativeTarget();
+    std::string program;                    // the command line that runs it, for a shell
+    std::vector<std::uint8_t> storedText;   // code page 437, every line ended by CR LF
+    std::vector<std::uint8_t> titleBytes;   // the 80 stored title bytes
+    std::vector<std::string> command;       // the same command as arguments
+    ProgramTarget target = nativeTarget();  // what `command` runs it as
 };
 
+// The target the end-to-end programs are packed for: SELFDOC_E2E_TARGET names it (ctest runs
+// the end-to-end tests once more for each target the build can run, tests/CMakeLists.txt),
+// else the packer's default. A program of another architecture runs under its user-mode
+// emulator, qemu-ARCH-static.
+struct EndToEndTarget {
+    std::string name;                 // empty: the packer's default
+    std::vector<std::string> runner;  // what the program's path follows on a command line
+};
+const EndToEndTarget& endToEndTarget();
+
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
-// and `title` into a program in `dir`. Throws when the packer refuses it.
-// The program is for `target`.
+// and `title` into a program in `dir`: for `target` when that is the Windows program, else
+// for endToEndTarget(). Throws when the packer refuses it.
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
                                const std::string& title = "Test document",
                                const ProgramTarget& target = nativeTarget());
@@ -35,8 +46,8 @@ ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string
 // `document`'s program started in a pane of `columns` x `rows` as its target runs it.
 std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows);
 
-// The built-in guide (the selfdoc program of the build) and its document and title converted
-// as its build packed them.
+// The built-in guide (the selfdoc program of the build, or the guide packed the same way for
+// endToEndTarget()) and its document and title converted as its build packed them.
 ShownDocument builtInGuide();
 
 // The headless viewer on `document`, run through `keys` (then Esc).
@@ -68,10 +79,9 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
 
 std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes);
 
-// The lines of `program`'s document as it writes them to a pipe: each as the viewer shows
-// it from column 0, whole, in UTF-8.
-std::vector<std::string> plainLines(const std::string& program);
-std::vector<std::string> plainLines(const ShownDocument& document);
+// The lines of the document the program `command` runs writes to a pipe: each as the viewer
+// shows it from column 0, whole, in UTF-8.
+std::vector<std::string> plainLines(const std::vector<std::string>& command);
 // The first 80 glyphs of such a line, trailing blanks dropped, as PaneCapture::text gives.
 std::string firstColumns(const std::string& line);
 

@@ -91,6 +91,9 @@ std::string unavailable(const ProgramTarget& target) {
     if (!target.wine) {
         return "";
     }
+    if (const char* other = std::getenv("SELFDOC_E2E_TARGET"); other != nullptr && *other != 0) {
+        return "the Windows program runs in the pass for the build machine's own";
+    }
     if (!packerCarries(target.name)) {
         return "the packer carries no " + target.name + " stub (no mingw-w64 compiler)";
     }
@@ -98,10 +101,6 @@ std::string unavailable(const ProgramTarget& target) {
         return "wine64 is not installed";
     }
     return "";
-}
-
-std::string paneCommand(const ProgramTarget& target, const std::string& program) {
-    return target.wine ? wineLoader() + " '" + program + "'" : program;
 }
 
 std::vector<std::string> paneEnvironment(const ProgramTarget& target) {

@@ -34,11 +34,10 @@ const ProgramTarget& nativeTarget();
 // Why `target`'s programs cannot run here (GTEST_SKIP's reason); empty when they can.
 std::string unavailable(const ProgramTarget& target);
 
-// The shell command that runs `program` in a pane, and the settings the pane gets.
-std::string paneCommand(const ProgramTarget& target, const std::string& program);
-std::vector<std::string> paneEnvironment(const ProgramTarget& target);
-// The arguments that run `program` with its output in a pipe.
+// The arguments that run the Windows `program` (under Wine); the settings a pane running a
+// program of `target` gets, and those a program of it needs with its output in a pipe.
 std::vector<std::string> pipedCommand(const ProgramTarget& target, const std::string& program);
+std::vector<std::string> paneEnvironment(const ProgramTarget& target);
 std::vector<std::string> pipedEnvironment(const ProgramTarget& target);
 
 // Keys whose form tmux sends the target's program does not read, by tmux's name, with the

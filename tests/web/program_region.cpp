@@ -17,12 +17,18 @@ StoredDocument readStoredDocument(const std::string& path) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     const auto at =
         std::search(bytes.begin(), bytes.end(), kRegionMagic.begin(), kRegionMagic.end());
-    if (at == bytes.end() || static_cast<std::size_t>(bytes.end() - at) < kRegionSize) {
+    const std::size_t stored = at == bytes.end() ? 0 : static_cast<std::size_t>(bytes.end() - at);
+    if (stored < kRegionHeaderSize + kRegionTitleSize) {
         throw std::runtime_error(path + " holds no reserved region");
     }
+    // A native program stores only the image's used bytes; the loader gives the rest as
+    // zeros, and so does this.
     const auto title = at + kRegionHeaderSize;
     const auto image = title + kRegionTitleSize;
-    return {{title, image}, {image, image + kMaxImageSize}};
+    const auto end = stored < kRegionSize ? bytes.end() : image + kMaxImageSize;
+    StoredDocument document{{title, image}, {image, end}};
+    document.image.resize(kMaxImageSize, 0);
+    return document;
 }
 
 }  // namespace selfdoc::testing

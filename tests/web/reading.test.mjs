@@ -50,6 +50,8 @@ describe('reading the page', () => {
       for (const [key, kept] of [['Control+KeyF', false], ['Control+KeyP', false],
                                  ['Control+KeyL', false], ['Control+KeyA', false],
                                  ['Control+Shift+KeyI', false], ['F11', false],
+                                 ['Control+KeyR', false], ['Shift+F5', false],
+                                 ['Control+F5', false], ['F5', true],
                                  ['Control+KeyT', true], ['PageDown', true]]) {
         const before = (await cells(page)).keysRead;
         await page.keyboard.press(key);
