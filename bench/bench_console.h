@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/file_services.h"
+#include "pc/no_files.h"
 #include "pc/text_screen.h"
 
 namespace selfdoc {
@@ -27,14 +27,6 @@ class LoopingConsole : public ScreenConsole {
     TextScreen screen_;
     std::vector<KeyEvent> keys_;
     std::size_t next_ = 0;
-};
-
-class NoFiles : public FileServices {
-  public:
-    Opened createFile(const std::uint8_t*) override { return FileError::NotFound; }
-    Opened openFile(const std::uint8_t*) override { return FileError::NotFound; }
-    FileError write(Handle, const std::uint8_t*, std::uint16_t) override { return FileError::None; }
-    FileError close(Handle) override { return FileError::None; }
 };
 
 }  // namespace selfdoc

@@ -85,6 +85,7 @@ TEST(FormatSummary, ListsEveryFigure) {
               "longest line:  13 bytes (line 1)\n"
               "widest line:   7 columns (line 1)\n"
               "markers:       F1:2 F2:0 F3:0 F4:0 F5:0 F6:0 F7:0 F8:0 F9:0 F10:1\n"
+              "marker lines:  F1 lines 1, 2; F10 line 2\n"
               "colour escapes: 1, attributes 1F\n");
 }
 

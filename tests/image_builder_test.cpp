@@ -35,10 +35,10 @@ Bytes expectedImage(std::string_view text, std::vector<std::size_t> starts) {
     return image;
 }
 
-constexpr ConversionOptions kUtf8{Encoding::utf8, false};
-constexpr ConversionOptions kCp437{Encoding::cp437, false};
-constexpr ConversionOptions kKeepTabs{Encoding::utf8, true};
-constexpr ConversionOptions kCp437KeepTabs{Encoding::cp437, true};
+const ConversionOptions kUtf8{Encoding::utf8, false};
+const ConversionOptions kCp437{Encoding::cp437, false};
+const ConversionOptions kKeepTabs{Encoding::utf8, true};
+const ConversionOptions kCp437KeepTabs{Encoding::cp437, true};
 
 TEST(ImageFromDocument, OneLineIsLaidOutByteForByte) {
     const auto image = imageFromDocument(bytesOf("ab\n"), kUtf8);
@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"ColumnsCountCharactersNotBytes",
                             "\xC3\xA9\t\xE2\x82\xAC",
                             kUtf8,
-                            {1, 3, "U+20AC '\xE2\x82\xAC' cannot be shown in code page 437"}},
+                            {1, 3,
+                             "U+20AC '\xE2\x82\xAC' cannot be shown in code page 437; "
+                             "--transliterate writes 'EUR'"}},
                     BadCase{"ByteOrderMarkInsideText",
                             "a\xEF\xBB\xBF",
                             kUtf8,
@@ -214,9 +216,10 @@ TEST(BuildImageLimits, TheFirstLimitCrossedInTheDocumentIsReported) {
 }
 
 TEST(ImageFromDocumentLimits, ExpandedTabsCountAgainstTheLineLimit) {
-    const Bytes tabs(kMaxLineLength / 8 + 1, '\t');  // 4096 tabs, 32768 stored bytes
+    // 4096 tabs, 32768 stored bytes: the limit is crossed in the file's 4096th character.
+    const Bytes tabs(kMaxLineLength / 8 + 1, '\t');
     EXPECT_EQ(std::get<PackError>(imageFromDocument(tabs, kUtf8)),
-              (PackError{1, 32768, "line too long: 32768 bytes, the limit is 32767 bytes"}));
+              (PackError{1, 4096, "line too long: 32768 bytes, the limit is 32767 bytes"}));
     EXPECT_TRUE(std::holds_alternative<Bytes>(imageFromDocument(tabs, kKeepTabs)));
 }
 

@@ -1,6 +1,7 @@
 // selfdoc-pack run as a program: what it writes, what it says and what it leaves behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -10,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "image/document_image.h"
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
 #include "pack/stub_patcher.h"
@@ -74,8 +78,11 @@ class PackCommand : public testing::Test {
     fs::path at(const std::string& name) const { return dir_ / name; }
 
     // Runs selfdoc-pack in the test's folder, its own output kept outside it.
-    // `umask`, when given, is set for the run (octal, as the shell takes it).
-    PackRun pack(const std::vector<std::string>& args, const std::string& umask = "") {
+    // `umask`, when given, is set for the run (octal, as the shell takes it); standard input
+    // is `input`.
+    // `output`, when given, is where standard output goes instead of being read back.
+    PackRun pack(const std::vector<std::string>& args, const std::string& umask = "",
+                 const std::string& input = "", const std::string& output = "") {
         std::string command = "cd " + quoted(dir_.string()) + " && ";
         if (!umask.empty()) {
             command += "umask " + umask + " && ";
@@ -84,12 +91,16 @@ class PackCommand : public testing::Test {
         for (const auto& arg : args) {
             command += " " + quoted(arg);
         }
-        const fs::path out = dir_.string() + ".out", err = dir_.string() + ".err";
-        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+        const fs::path out = dir_.string() + ".out", err = dir_.string() + ".err",
+                       in = dir_.string() + ".in";
+        writeBytes(in, input);
+        command += " >" + quoted(output.empty() ? out.string() : output) + " 2>" +
+                   quoted(err.string()) + " <" + quoted(in.string());
         const int status = std::system(command.c_str());
         PackRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
         fs::remove(out);
         fs::remove(err);
+        fs::remove(in);
         return run;
     }
 
@@ -137,6 +148,32 @@ class PackCommand : public testing::Test {
     fs::path dir_;
 };
 
+// The stored title and text of a packed program.
+struct PackedContents {
+    Bytes title;
+    Bytes text;
+};
+
+PackedContents packedContents(const Bytes& program) {
+    const auto located = locateRegionHeader(program);
+    if (!std::holds_alternative<std::size_t>(located)) {
+        return {};
+    }
+    // The file holds the region's used bytes; the rest is zero, as the loader leaves it.
+    const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
+                                                std::get<std::size_t>(located) + kRegionHeaderSize);
+    Bytes region(contents, program.end());
+    region.resize(kRegionCapacity, 0);
+    const DocumentImage image({region.data() + kRegionTitleSize, kMaxImageSize});
+    const auto text = image.documentText();
+    return {Bytes(region.begin(), region.begin() + kRegionTitleSize),
+            Bytes(text.begin(), text.end())};
+}
+
+Bytes bytesOf(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+
 TEST_F(PackCommand, PacksAUtf8Document) {
     const std::string document =
         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n\xE2\x95\x91\xE2\x98\xBA"
@@ -170,12 +207,15 @@ TEST_F(PackCommand, CheckPrintsASummaryAndWritesNothing) {
     const auto run = pack({"--check", "doc.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
+              "doc.txt:2:1: warning: colour ~1F is still in force at the end of the document; "
+              "end it with ~07\n"
               "doc.txt: a valid document\n"
               "lines:         2\n"
               "bytes:         19\n"
               "longest line:  8 bytes (line 1)\n"
               "widest line:   5 columns (line 1)\n"
               "markers:       F1:1 F2:0 F3:0 F4:0 F5:0 F6:0 F7:0 F8:0 F9:0 F10:0\n"
+              "marker lines:  F1 line 1\n"
               "colour escapes: 1, attributes 1F\n");
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
 }
@@ -257,9 +297,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "selfdoc-pack: DOCUMENT is required\n" + kUsageHint},
         RefusalCase{"UnknownEncoding",
-                    {"--encoding", "latin1", "-o", "out", "good.txt"},
+                    {"--encoding", "klingon", "-o", "out", "good.txt"},
                     2,
-                    "selfdoc-pack: --encoding: latin1 not in {utf-8,cp437}\n" + kUsageHint},
+                    "selfdoc-pack: --encoding: klingon is no character set that the C "
+                    "library's iconv knows\n" +
+                        kUsageHint},
         RefusalCase{"CheckWithOutput",
                     {"--check", "-o", "out", "good.txt"},
                     2,
@@ -367,6 +409,337 @@ TEST_F(PackCommand, TheProgramsModeIsAllLessTheUmask) {
     }
 }
 
+// The cells an SVG of the screen shows: each rectangle's fill is the background of the cells
+// it covers, each glyph of a text stands at the cell its x names.
+class SvgCells {
+  public:
+    struct Cell {
+        std::string glyph;
+        std::string foreground;
+        std::string background;
+    };
+
+    explicit SvgCells(const std::string& svg) {
+        const std::regex rect(
+            R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill="([^"]+)"/>)re");
+        for (std::sregex_iterator m(svg.begin(), svg.end(), rect), end; m != end; ++m) {
+            const int x = std::stoi((*m)[1]), y = std::stoi((*m)[2]);
+            const int width = std::stoi((*m)[3]), height = std::stoi((*m)[4]);
+            for (int row = y / 16; row < (y + height) / 16; ++row) {
+                for (int column = x / 9; column < (x + width) / 9; ++column) {
+                    cells_.at(static_cast<std::size_t>(row * 80 + column)).background = (*m)[5];
+                }
+            }
+        }
+        const std::regex text(R"re(<text x="([\d ]+)" y="(\d+)" fill="([^"]+)">([^<]*)</text>)re");
+        for (std::sregex_iterator m(svg.begin(), svg.end(), text), end; m != end; ++m) {
+            std::istringstream xs((*m)[1]);
+            const int row = std::stoi((*m)[2]) / 16;
+            const std::string glyphs = unescaped((*m)[4]);
+            std::size_t at = 0;
+            for (int x = 0; xs >> x;) {
+                const std::size_t length = utf8Length(static_cast<unsigned char>(glyphs[at]));
+                Cell& cell = cells_.at(static_cast<std::size_t>(row * 80 + x / 9));
+                cell.glyph = glyphs.substr(at, length);
+                cell.foreground = (*m)[3];
+                at += length;
+            }
+        }
+    }
+
+    const Cell& at(int row, int column) const {
+        return cells_.at(static_cast<std::size_t>(row * 80 + column));
+    }
+
+    // The row's glyphs, a blank as a space, without the blanks at its end.
+    std::string rowText(int row) const {
+        std::string text;
+        for (int column = 0; column < 80; ++column) {
+            text += at(row, column).glyph.empty() ? " " : at(row, column).glyph;
+        }
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+
+  private:
+    static std::size_t utf8Length(unsigned char lead) {
+        return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+    static std::string unescaped(std::string text) {
+        for (const auto& [entity, character] :
+             {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+            for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity)) {
+                text.replace(at, std::string_view(entity).size(), character);
+            }
+        }
+        return text;
+    }
+
+    std::vector<Cell> cells_ = std::vector<Cell>(25 * 80);
+};
+
+struct MistakeCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+void PrintTo(const MistakeCase& testCase, std::ostream* os) {
+    *os << testCase.name;
+}
+
+class AuthorMistake : public PackCommand, public testing::WithParamInterface<MistakeCase> {};
+
+// What an author gets wrong, each said in one run with its place; nothing is written.
+TEST_P(AuthorMistake, IsReportedWholeAndNothingIsWritten) {
+    const auto& c = GetParam();
+    std::set<std::string> names;
+    for (const auto& [name, content] : c.files) {
+        writeBytes(at(name), content);
+        names.insert(name);
+    }
+    const auto run = pack(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(filesInFolder(), names);
+}
+
+const std::string kWindowsHint = "; the file looks like windows-1252: try --encoding windows-1252";
+
+std::string curlyQuoteLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        lines += "\xE2\x80\x9C\n";
+    }
+    return lines;
+}
+
+std::string curlyQuoteErrors(int count) {
+    std::string errors;
+    for (int line = 1; line <= count; ++line) {
+        errors += "selfdoc-pack: many.txt:" + std::to_string(line) +
+                  ":1: U+201C '\xE2\x80\x9C' cannot be shown in code page 437; --transliterate "
+                  "writes '\"'\n";
+    }
+    return errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AuthorMistake,
+    testing::Values(
+        MistakeCase{"SeveralErrorsInOneFile",
+                    {{"notes.txt",
+                      "a\x01"
+                      "b\nok\rno\n\xE2\x80\x9Cq\xE2\x80\x9D\n"}},
+                    {"-o", "notes", "notes.txt"},
+                    "selfdoc-pack: notes.txt:1:2: control character U+0001 cannot be shown; for "
+                    "the glyph of byte 0x01 write U+263A '\xE2\x98\xBA'\n"
+                    "selfdoc-pack: notes.txt:2:3: CR (0x0D) not followed by LF; a line must end "
+                    "with LF or CR LF\n"
+                    "selfdoc-pack: notes.txt:3:1: U+201C '\xE2\x80\x9C' cannot be shown in code "
+                    "page 437; --transliterate writes '\"'\n"
+                    "selfdoc-pack: notes.txt:3:3: U+201D '\xE2\x80\x9D' cannot be shown in code "
+                    "page 437; --transliterate writes '\"'\n"},
+        MistakeCase{"TwentyShownThenHowManyMore",
+                    {{"many.txt", curlyQuoteLines(25)}},
+                    {"-o", "many", "many.txt"},
+                    curlyQuoteErrors(20) + "selfdoc-pack: and 5 more errors\n"},
+        MistakeCase{
+            "Windows1252ReadAsUtf8",
+            {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
+            {"-o", "w", "w.txt"},
+            "selfdoc-pack: w.txt:1:4: invalid UTF-8: the character begun by byte 0xE9 is "
+            "cut short" +
+                kWindowsHint +
+                "\n"
+                "selfdoc-pack: w.txt:1:6: invalid UTF-8: byte 0x93 cannot begin a character" +
+                kWindowsHint +
+                "\n"
+                "selfdoc-pack: w.txt:1:8: invalid UTF-8: byte 0x94 cannot begin a character" +
+                kWindowsHint + "\n"},
+        MistakeCase{"Windows1252WithoutTransliteration",
+                    {{"w.txt", "Caf\xE9 \x93q\x94 \x80\n"}},
+                    {"--encoding", "windows-1252", "-o", "w", "w.txt"},
+                    "selfdoc-pack: w.txt:1:6: U+201C '\xE2\x80\x9C' cannot be shown in code page "
+                    "437; --transliterate writes '\"'\n"
+                    "selfdoc-pack: w.txt:1:8: U+201D '\xE2\x80\x9D' cannot be shown in code page "
+                    "437; --transliterate writes '\"'\n"
+                    "selfdoc-pack: w.txt:1:10: U+20AC '\xE2\x82\xAC' cannot be shown in code page "
+                    "437; --transliterate writes 'EUR'\n"},
+        MistakeCase{"ByteWithoutMeaningInTheEncoding",
+                    {{"w.txt", "ok\nx\x81y\n"}},
+                    {"--encoding", "windows-1252", "-o", "w", "w.txt"},
+                    "selfdoc-pack: w.txt:2:2: invalid windows-1252: byte 0x81 is not a "
+                    "character\n"},
+        MistakeCase{"Utf16ReadAsUtf8",
+                    {{"u.txt", std::string("\xFF\xFEh\0i\0\n\0", 8)}},
+                    {"-o", "u", "u.txt"},
+                    "selfdoc-pack: u.txt:1:1: invalid UTF-8: byte 0xFF cannot begin a character; "
+                    "the file looks like utf-16: try --encoding utf-16\n"
+                    "selfdoc-pack: u.txt:1:2: invalid UTF-8: byte 0xFE cannot begin a character; "
+                    "the file looks like utf-16: try --encoding utf-16\n"
+                    "selfdoc-pack: u.txt:1:4: NUL byte (0x00): this is a binary file, not a text "
+                    "document; the file looks like utf-16: try --encoding utf-16\n"},
+        MistakeCase{"ColumnsCountCharactersWithATabAsOne",
+                    {{"tab.txt", "\t\xC3\xA9\t\xE2\x82\xAC\n"}},
+                    {"-o", "tab", "tab.txt"},
+                    "selfdoc-pack: tab.txt:1:4: U+20AC '\xE2\x82\xAC' cannot be shown in code page "
+                    "437; --transliterate writes 'EUR'\n"},
+        MistakeCase{"ALineOfTabsTooLongAtItsCharacter",
+                    {{"tabs.txt", std::string(4096, '\t') + "\n"}},
+                    {"-o", "tabs", "tabs.txt"},
+                    "selfdoc-pack: tabs.txt:1:4096: line too long: 32768 bytes, the limit is "
+                    "32767 bytes\n"},
+        MistakeCase{"TitleAndDocumentBothWrong",
+                    {{"d.txt", "\xE2\x80\xA6\n"}},
+                    {"--title", std::string(80, 't'), "-o", "d", "d.txt"},
+                    "selfdoc-pack: --title \"" + std::string(80, 't') +
+                        "\": title too long: 80 characters, the limit is 78 characters\n"
+                        "selfdoc-pack: d.txt:1:1: U+2026 '\xE2\x80\xA6' cannot be shown in code "
+                        "page 437; --transliterate writes '...'\n"},
+        MistakeCase{"ControlCharactersInTheTitleAreEscaped",
+                    {{"d.txt", "x\n"}},
+                    {"--title", "\xE2\x95\x90\x1B[31m", "-o", "d", "d.txt"},
+                    "selfdoc-pack: --title \"\xE2\x95\x90\\x1B[31m\": column 2: control character "
+                    "U+001B cannot be shown; for the glyph of byte 0x1B write U+2190 "
+                    "'\xE2\x86\x90'\n"},
+        MistakeCase{"ControlCharactersInAFileNameAreEscaped",
+                    {{"\x1B[31m\x9B.txt", "\x80\n"}},
+                    {"-o", "d", "\x1B[31m\x9B.txt"},
+                    "selfdoc-pack: \\x1B[31m\\x9B.txt:1:1: invalid UTF-8: byte 0x80 cannot begin a "
+                    "character" +
+                        kWindowsHint + "\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PackCommand, AWindows1252DocumentTransliterated) {
+    writeBytes(at("w.txt"), "Caf\xE9 \x93q\x94 \x80 \x85 \x96\n");
+    const auto run =
+        pack({"--encoding", "windows-1252", "--transliterate", "--title", "T", "-o", "w", "w.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(packedContents(readBytes(at("w"))).text, bytesOf("Caf\x82 \"q\" EUR ... -\r\n"));
+}
+
+TEST_F(PackCommand, CheckListsEachTransliterationAtItsPlace) {
+    writeBytes(at("q.txt"), "\xE2\x80\x9Cok\xE2\x80\x9D\n\t\xE2\x80\x94\n");
+    const auto run = pack({"--check", "--transliterate", "q.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("q.txt: a valid")),
+              "q.txt:1:1: U+201C '\xE2\x80\x9C' written as '\"'\n"
+              "q.txt:1:4: U+201D '\xE2\x80\x9D' written as '\"'\n"
+              "q.txt:2:2: U+2014 '\xE2\x80\x94' written as '--'\n");
+}
+
+TEST_F(PackCommand, TheTitleIsUtf8WhateverTheDocumentsEncoding) {
+    writeBytes(at("box.txt"), "\xC9\xCD\xBB\n");
+    const auto run =
+        pack({"--encoding", "cp437", "--title",
+              "\xE2\x95\x90\xE2\x95\x90 Guides \xE2\x95\x90\xE2\x95\x90", "-o", "box", "box.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto contents = packedContents(readBytes(at("box")));
+    EXPECT_EQ(contents.text, bytesOf("\xC9\xCD\xBB\r\n"));
+    const std::string title(contents.title.begin(), contents.title.end());
+    EXPECT_NE(title.find("\xCD\xCD Guides \xCD\xCD"), std::string::npos);
+}
+
+TEST_F(PackCommand, CheckWarnsAtThePlaceOfEachLikelySlip) {
+    writeBytes(at("slips.txt"),
+               "~#x ~1G \t~\n"
+               "~#1 one\n"
+               "~#1 again ~1F\n" +
+                   std::string(90, 'w') + "\n");
+    const auto run = pack({"--check", "slips.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("slips.txt: a valid")),
+              "slips.txt:1:1: warning: marker '~#x' is reached by no key (F1 to F10 reach 1 to 9 "
+              "and 0) and hides the 'x'\n"
+              "slips.txt:1:5: warning: '~1G' is no colour escape: the '~' is dropped and the "
+              "rest shown; write '~~' for a tilde\n"
+              "slips.txt:1:10: warning: '~' at the end of the line is shown as written; write "
+              "'~~' for a tilde\n"
+              "slips.txt:3:1: warning: marker 1 is used again (first at line 2); F1 jumps to "
+              "whichever comes next\n"
+              "slips.txt:3:11: warning: colour ~1F is still in force at the end of the "
+              "document; end it with ~07\n"
+              "slips.txt:4:81: warning: line is 90 columns wide; the screen shows 80 at a time\n");
+    EXPECT_NE(run.out.find("marker lines:  F1 lines 2, 3\n"), std::string::npos) << run.out;
+}
+
+TEST_F(PackCommand, CheckOfACleanDocumentWarnsOfNothing) {
+    writeBytes(at("clean.txt"), "~1Fblue~07 ~~ ~#1 " + std::string(70, 'x') + "\n~#2\n");
+    const auto run = pack({"--check", "clean.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("clean.txt: a valid document\n", 0), 0u) << run.out;
+}
+
+TEST_F(PackCommand, ADashReadsTheDocumentFromStandardInput) {
+    const auto run = pack({"--title", "Piped", "-o", "prog", "-"}, "", "from a pipe\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(packedContents(readBytes(at("prog"))).text, bytesOf("from a pipe\r\n"));
+    const auto refused = pack({"-o", "prog", "-"}, "", "\xE2\x80\x9C\n");
+    EXPECT_EQ(refused.err,
+              "selfdoc-pack: <stdin>:1:1: U+201C '\xE2\x80\x9C' cannot be shown in "
+              "code page 437; --transliterate writes '\"'\n");
+}
+
+TEST_F(PackCommand, OutputDashWritesTheProgramToStandardOutput) {
+    writeBytes(at("doc.txt"), "to stdout\n");
+    const auto run = pack({"-o", "-", "doc.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(pack({"-o", "prog", "doc.txt"}).status, 0);
+    EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), readBytes(at("prog")));
+    fs::remove(at("prog"));
+    EXPECT_EQ(packedContents(Bytes(run.out.begin(), run.out.end())).text, bytesOf("to stdout\r\n"));
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt"}));
+}
+
+TEST_F(PackCommand, OutputDashIsRefusedOnATerminal) {
+    writeBytes(at("doc.txt"), "text\n");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const auto run = pack({"-o", "-", "doc.txt"}, "", "", terminal);
+    ::close(master);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "selfdoc-pack: -o -: standard output is a terminal; redirect it to a file or a "
+              "pipe\n");
+}
+
+TEST_F(PackCommand, SvgIsTheFirstScreenCellByCell) {
+    writeBytes(at("doc.txt"), "~1FHi~07 there\n");
+    const auto run = pack({"--title", "Pic", "--svg", "doc.svg", "doc.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const SvgCells cells(readText(at("doc.svg")));
+    const struct {
+        int row;
+        int column;
+        std::string glyph;
+        std::string foreground;  // empty: a blank cell
+        std::string background;
+    } expected[] = {
+        // The title, centred in bytes 1 to 78, which stand at columns 0 to 77; white on black.
+        {0, 37, "P", "#FFFFFF", "#000000"},
+        {0, 39, "c", "#FFFFFF", "#000000"},
+        {1, 0, "H", "#FFFFFF", "#0000AA"},  // ~1F: white on blue
+        {1, 1, "i", "#FFFFFF", "#0000AA"},
+        {1, 2, "", "", "#000000"},  // ~07: grey on black, a blank
+        {1, 3, "t", "#AAAAAA", "#000000"},
+        {2, 0, "", "", "#0000AA"},  // the window was cleared in the opening colour
+        {24, 0, "E", "#FFFFFF", "#000000"},
+    };
+    for (const auto& c : expected) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << " column " << c.column);
+        const auto& cell = cells.at(c.row, c.column);
+        EXPECT_EQ(cell.glyph, c.glyph);
+        EXPECT_EQ(cell.foreground, c.foreground);
+        EXPECT_EQ(cell.background, c.background);
+    }
+    EXPECT_EQ(cells.rowText(1), "Hi there");
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -462,6 +835,8 @@ TEST_F(PackCommand, HelpAndVersionSucceed) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--keep-tabs"), std::string::npos);
     EXPECT_NE(help.out.find("--check"), std::string::npos);
+    EXPECT_NE(help.out.find("--transliterate"), std::string::npos);
+    EXPECT_NE(help.out.find("--svg"), std::string::npos);
     const auto version = pack({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("selfdoc-pack ", 0), 0u);

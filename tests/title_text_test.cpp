@@ -42,16 +42,22 @@ TEST_P(GoodTitle, IsCentredBetweenTheZeroBytes) {
     EXPECT_EQ(std::get<TitleText>(text), expectedTitle(c.stored, c.left));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GoodTitle,
-    testing::Values(
-        TitleCase{"Empty", "", {}, "", 39}, TitleCase{"EvenLength", "ab", {}, "ab", 38},
-        TitleCase{"OddLengthLeansLeft", "abc", {}, "abc", 37},
-        TitleCase{
-            "Utf8BoxCharacters", "\xE2\x95\x90 Guide \xE2\x95\x90", {}, "\xCD Guide \xCD", 34},
-        TitleCase{"Cp437BytesAsTheyAre", "\xCD\x82", {Encoding::cp437, false}, "\xCD\x82", 38},
-        TitleCase{"TabExpanded", "a\tb", {}, "a       b", 34}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GoodTitle,
+                         testing::Values(TitleCase{"Empty", "", {}, "", 39},
+                                         TitleCase{"EvenLength", "ab", {}, "ab", 38},
+                                         TitleCase{"OddLengthLeansLeft", "abc", {}, "abc", 37},
+                                         TitleCase{"Utf8BoxCharacters",
+                                                   "\xE2\x95\x90 Guide \xE2\x95\x90",
+                                                   {},
+                                                   "\xCD Guide \xCD",
+                                                   34},
+                                         TitleCase{"Utf8WhateverTheDocumentsEncoding",
+                                                   "\xE2\x95\x90\xC3\xA9",
+                                                   {Encoding::cp437, false},
+                                                   "\xCD\x82",
+                                                   38},
+                                         TitleCase{"TabExpanded", "a\tb", {}, "a       b", 34}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(MakeTitleText, FullWidthTitleFillsBytesOneToSeventyEight) {
     const std::string title(78, 'x');

@@ -1,6 +1,9 @@
 #include "pack/character_names.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 
@@ -12,6 +15,26 @@ std::string hexDigits(std::uint8_t byte) {
 
 std::string hexByte(std::uint8_t byte) {
     return "0x" + hexDigits(byte);
+}
+
+std::string escapedForTerminal(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character c = decodeUtf8({bytes + at, text.size() - at});
+        const bool shown = c.fault == Utf8Fault::none && c.codePoint >= 0x20 &&
+                           c.codePoint != 0x7F && !(c.codePoint >= 0x80 && c.codePoint < 0xA0);
+        const std::size_t length = std::max<std::size_t>(c.length, 1);
+        if (shown) {
+            out.append(text.substr(at, length));
+        } else {
+            for (std::size_t i = 0; i < length; ++i) {
+                out += "\\x" + hexDigits(bytes[at + i]);
+            }
+        }
+        at += length;
+    }
+    return out;
 }
 
 std::string codePointName(char32_t cp) {

@@ -43,8 +43,12 @@ Outcome<DocumentFile> readDocumentFile(const std::string& path) {
     if (file.get() < 0) {
         return systemError("cannot read");
     }
+    return readDocumentDescriptor(file.get());
+}
+
+Outcome<DocumentFile> readDocumentDescriptor(int fd) {
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
+    if (::fstat(fd, &status) != 0) {
         return systemError("cannot read");
     }
     if (S_ISDIR(status.st_mode)) {
@@ -58,7 +62,7 @@ Outcome<DocumentFile> readDocumentFile(const std::string& path) {
     std::vector<std::uint8_t> bytes(kMaxDocumentFileSize + 1);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }

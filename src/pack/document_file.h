@@ -16,8 +16,9 @@
 namespace selfdoc {
 
 // The largest file that can still convert to a text within kMaxDocumentLength: every glyph
-// of code page 437 takes at most 3 bytes of UTF-8, and a byte order mark 3 more.
-inline constexpr std::size_t kMaxDocumentFileSize = 3 * kMaxDocumentLength + 3;
+// of code page 437 takes at most 4 bytes (in UTF-32; 3 in UTF-8), and a byte order mark 4
+// more.
+inline constexpr std::size_t kMaxDocumentFileSize = 4 * kMaxDocumentLength + 4;
 
 // Which file a path reaches, through links: what the output must never be.
 struct FileIdentity {
@@ -34,5 +35,8 @@ struct DocumentFile {
 
 // The file's bytes, or why they cannot be had (the error has no place).
 Outcome<DocumentFile> readDocumentFile(const std::string& path);
+
+// The same for a descriptor open for reading (standard input), which stays open.
+Outcome<DocumentFile> readDocumentDescriptor(int fd);
 
 }  // namespace selfdoc

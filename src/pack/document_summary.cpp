@@ -24,6 +24,7 @@ void countMarkers(std::span<const std::uint8_t> text, std::size_t start, Documen
          marker = nextMarker(text, marker->position + 2)) {
         if (isMarkerChar(marker->value)) {
             ++summary.markersPerKey[keyIndexOf(marker->value)];
+            summary.markerLines[keyIndexOf(marker->value)].push_back(summary.lines);
         }
     }
 }
@@ -84,6 +85,20 @@ std::string formatSummary(const DocumentSummary& summary) {
         out += " F" + std::to_string(key + 1) + ":" + std::to_string(summary.markersPerKey[key]);
     }
     out += "\n";
+    out += "marker lines: ";
+    bool anyMarker = false;
+    for (std::size_t key = 0; key < summary.markerLines.size(); ++key) {
+        if (summary.markerLines[key].empty()) {
+            continue;
+        }
+        out += std::string(anyMarker ? ";" : "") + " F" + std::to_string(key + 1) + " line";
+        out += summary.markerLines[key].size() > 1 ? "s" : "";
+        for (std::size_t i = 0; i < summary.markerLines[key].size(); ++i) {
+            out += (i ? ", " : " ") + std::to_string(summary.markerLines[key][i]);
+        }
+        anyMarker = true;
+    }
+    out += anyMarker ? "\n" : " none\n";
     out += "colour escapes: " + std::to_string(summary.colourEscapes);
     if (!summary.attributes.empty()) {
         out += ", attributes";

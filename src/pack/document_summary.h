@@ -12,6 +12,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace selfdoc {
 
@@ -24,6 +25,7 @@ struct DocumentSummary {
     std::size_t widestLine = 0;
     // Markers for F1 to F10, that is for the marker characters '1' to '9' and '0'.
     std::array<std::size_t, 10> markersPerKey{};
+    std::array<std::vector<std::size_t>, 10> markerLines;  // 1-based, for F1 to F10
     std::size_t colourEscapes = 0;
     std::set<std::uint8_t> attributes;  // every attribute a colour escape sets
 };

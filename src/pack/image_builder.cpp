@@ -48,11 +48,15 @@ Outcome<std::vector<std::uint8_t>> buildImage(std::span<const std::uint8_t> stor
 
 Outcome<std::vector<std::uint8_t>> imageFromDocument(std::span<const std::uint8_t> raw,
                                                      const ConversionOptions& options) {
-    auto stored = convertText(raw, options);
-    if (auto* error = std::get_if<PackError>(&stored)) {
-        return std::move(*error);
+    ConvertedText converted = convertDocument(raw, options);
+    if (!converted.errors.empty()) {
+        return std::move(converted.errors.front());
     }
-    return buildImage(std::get<std::vector<std::uint8_t>>(stored));
+    auto image = buildImage(converted.text);
+    if (auto* error = std::get_if<PackError>(&image)) {
+        error->column = converted.fileColumn(error->line, error->column);
+    }
+    return image;
 }
 
 }  // namespace selfdoc

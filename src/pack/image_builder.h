@@ -20,7 +20,7 @@ inline constexpr std::size_t kMaxLineCount = kMaxIndexCount - 1;
 // crossed, in document order, is reported at the place where it is crossed.
 Outcome<std::vector<std::uint8_t>> buildImage(std::span<const std::uint8_t> storedText);
 
-// convertText, then buildImage.
+// convertText, then buildImage, with the place of a limit crossed in the file's columns.
 Outcome<std::vector<std::uint8_t>> imageFromDocument(std::span<const std::uint8_t> raw,
                                                      const ConversionOptions& options);
 

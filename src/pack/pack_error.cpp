@@ -1,5 +1,7 @@
 #include "pack/pack_error.h"
 
+#include "pack/character_names.h"
+
 namespace selfdoc {
 
 PackError about(std::string subject, PackError error) {
@@ -20,7 +22,7 @@ std::string formatDiagnostic(const PackError& error) {
 }
 
 void report(std::ostream& errors, const PackError& error) {
-    errors << kPackerName << ": " << formatDiagnostic(error) << '\n';
+    errors << kPackerName << ": " << escapedForTerminal(formatDiagnostic(error)) << '\n';
 }
 
 }  // namespace selfdoc

@@ -1,71 +1,132 @@
 #include "pack/packer.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "pack/image_builder.h"
 #include "pack/output_file.h"
+#include "pc/write_all.h"
 
 namespace selfdoc {
 namespace {
 
-Outcome<TitleText> titleFor(const PackRequest& request) {
-    if (request.title) {
-        auto title = makeTitleText(*request.title, request.conversion);
-        if (auto* error = std::get_if<PackError>(&title)) {
-            return about("--title \"" + *request.title + "\"", std::move(*error));
-        }
-        return title;
+constexpr std::string_view kStandardInputName = "<stdin>";
+
+std::optional<PackError> titleError(const PackRequest& request, TitleText& title) {
+    if (!request.title) {
+        const bool piped = request.documentPath == kStandardStream;
+        title = titleFromFileName(
+            piped ? std::string()
+                  : std::filesystem::path(request.documentPath).filename().string());
+        return std::nullopt;
     }
-    return titleFromFileName(std::filesystem::path(request.documentPath).filename().string());
+    auto made = makeTitleText(*request.title, request.conversion);
+    if (auto* error = std::get_if<PackError>(&made)) {
+        return about("--title \"" + *request.title + "\"", std::move(*error));
+    }
+    title = std::get<TitleText>(made);
+    return std::nullopt;
+}
+
+PackError refusedOutput(const PackRequest& request, const std::string& why) {
+    return PackError{0, 0, why, "-o " + request.outputPath};
+}
+
+// What the writer made, on standard output.
+Status writeStandardOutput(const PackRequest& request, const WrittenOutput& output) {
+    if (!writeAll(STDOUT_FILENO, output.bytes)) {
+        return refusedOutput(request, std::string("cannot write: ") + std::strerror(errno));
+    }
+    return std::monostate{};
 }
 
 }  // namespace
 
-Outcome<PreparedDocument> prepareDocument(const PackRequest& request) {
-    auto title = titleFor(request);
-    if (auto* error = std::get_if<PackError>(&title)) {
-        return std::move(*error);
+std::string documentName(const PackRequest& request) {
+    return request.documentPath == kStandardStream ? std::string(kStandardInputName)
+                                                   : request.documentPath;
+}
+
+std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request) {
+    PackErrors errors;
+    PreparedDocument prepared;
+    prepared.documentName = documentName(request);
+    if (auto error = titleError(request, prepared.title)) {
+        errors.push_back(std::move(*error));
     }
-    const auto file = readDocumentFile(request.documentPath);
-    if (const auto* error = std::get_if<PackError>(&file)) {
-        return about(request.documentPath, *error);
+    auto file = request.documentPath == kStandardStream ? readDocumentDescriptor(STDIN_FILENO)
+                                                        : readDocumentFile(request.documentPath);
+    if (auto* error = std::get_if<PackError>(&file)) {
+        errors.push_back(about(prepared.documentName, std::move(*error)));
+        return errors;
     }
-    const auto& document = std::get<DocumentFile>(file);
-    auto stored = convertText(document.bytes, request.conversion);
-    if (auto* error = std::get_if<PackError>(&stored)) {
-        return about(request.documentPath, std::move(*error));
+    auto& document = std::get<DocumentFile>(file);
+    prepared.source = document.identity;
+    prepared.converted = convertDocument(document.bytes, request.conversion);
+    for (auto& error : prepared.converted.errors) {
+        errors.push_back(about(prepared.documentName, std::move(error)));
     }
-    auto& text = std::get<std::vector<std::uint8_t>>(stored);
-    auto image = buildImage(text);
+    prepared.converted.errors.clear();
+    auto image = buildImage(prepared.converted.text);
     if (auto* error = std::get_if<PackError>(&image)) {
-        return about(request.documentPath, std::move(*error));
+        error->column = prepared.converted.fileColumn(error->line, error->column);
+        errors.push_back(about(prepared.documentName, std::move(*error)));
     }
-    return PreparedDocument{request.documentPath, document.identity, std::get<TitleText>(title),
-                            std::move(text), std::get<std::vector<std::uint8_t>>(std::move(image))};
+    if (!errors.empty()) {
+        return errors;
+    }
+    prepared.image = std::get<std::vector<std::uint8_t>>(std::move(image));
+    return prepared;
+}
+
+void reportErrors(std::ostream& stream, const PackErrors& errors) {
+    for (std::size_t i = 0; i < errors.size() && i < kMaxErrorsShown; ++i) {
+        report(stream, errors[i]);
+    }
+    if (errors.size() > kMaxErrorsShown) {
+        stream << kPackerName << ": and " << errors.size() - kMaxErrorsShown << " more errors\n";
+    }
 }
 
 int runPacker(const PackRequest& request, const Writer& writer, std::ostream& out,
               std::ostream& errors) {
-    const auto prepared = prepareDocument(request);
-    if (const auto* error = std::get_if<PackError>(&prepared)) {
-        report(errors, *error);
+    // A program's bytes on a terminal would only garble the screen.
+    if (request.outputPath == kStandardStream && ::isatty(STDOUT_FILENO)) {
+        report(errors, refusedOutput(request,
+                                     "standard output is a terminal; redirect it to "
+                                     "a file or a pipe"));
         return kExitRejected;
     }
-    const auto written = writer(std::get<PreparedDocument>(prepared));
+    const auto prepared = prepareDocument(request);
+    if (const auto* found = std::get_if<PackErrors>(&prepared)) {
+        reportErrors(errors, *found);
+        return kExitRejected;
+    }
+    const auto& document = std::get<PreparedDocument>(prepared);
+    const auto written = writer(document);
     if (const auto* error = std::get_if<PackError>(&written)) {
         report(errors, *error);
         return kExitRejected;
     }
     const auto& output = std::get<WrittenOutput>(written);
+    Status stored = std::monostate{};
     if (request.outputPath.empty()) {
         out.write(reinterpret_cast<const char*>(output.bytes.data()),
                   static_cast<std::streamsize>(output.bytes.size()));
-        return kExitPacked;
+        out.flush();
+    } else if (request.outputPath == kStandardStream) {
+        stored = writeStandardOutput(request, output);
+    } else {
+        stored = writeOutputFile(request.outputPath, output.bytes, output.mode, document.source);
+        if (auto* error = std::get_if<PackError>(&stored)) {
+            *error = about(request.outputPath, std::move(*error));
+        }
     }
-    const auto stored = writeOutputFile(request.outputPath, output.bytes, output.mode,
-                                        std::get<PreparedDocument>(prepared).source);
     if (const auto* error = std::get_if<PackError>(&stored)) {
-        report(errors, about(request.outputPath, *error));
+        report(errors, *error);
         return kExitRejected;
     }
     return kExitPacked;

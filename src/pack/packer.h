@@ -12,6 +12,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "pack/document_file.h"
@@ -25,20 +27,27 @@ inline constexpr int kExitPacked = 0;
 inline constexpr int kExitRejected = 1;  // a document, title, stub or path that cannot be used
 inline constexpr int kExitUsage = 2;
 
+// The name that stands for standard input as DOCUMENT and for standard output as OUTPUT.
+inline constexpr std::string_view kStandardStream = "-";
+
+// At most this many errors are shown, then how many more there are.
+inline constexpr std::size_t kMaxErrorsShown = 20;
+
 struct PackRequest {
-    std::string documentPath;
-    std::string outputPath;            // empty: what the writer makes goes to `out`
+    std::string documentPath;          // kStandardStream: standard input
+    std::string outputPath;            // empty: what the writer makes goes to `out`;
+                                       // kStandardStream: standard output
     std::optional<std::string> title;  // the document's file name when not given
     ConversionOptions conversion;
 };
 
 // What every writer is made from.
 struct PreparedDocument {
-    std::string documentPath;
+    std::string documentName;            // as messages name it
     std::optional<FileIdentity> source;  // the document's file, which no output may replace
     TitleText title;
-    std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
-    std::vector<std::uint8_t> image;       // the DocumentImage of storedText
+    ConvertedText converted;          // the stored text, its replacements and columns
+    std::vector<std::uint8_t> image;  // the DocumentImage of the stored text
 };
 
 // What a writer makes: the bytes of a file and the permissions it is created with, less the
@@ -53,8 +62,17 @@ using Writer = std::function<Outcome<WrittenOutput>(const PreparedDocument&)>;
 inline constexpr unsigned kProgramMode = 0777;
 inline constexpr unsigned kPageMode = 0666;
 
+// Every error a preparation found: the title's, then the document's in the order of the file.
+using PackErrors = std::vector<PackError>;
+
 // Reads and converts the document, builds its image and makes the title.
-Outcome<PreparedDocument> prepareDocument(const PackRequest& request);
+std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request);
+
+// How messages name the document of `request`.
+std::string documentName(const PackRequest& request);
+
+// Reports `errors` to `errors`, kMaxErrorsShown of them and then how many more there are.
+void reportErrors(std::ostream& stream, const PackErrors& errors);
 
 // Prepares the request's document, hands it to `writer` and writes what that makes to
 // request.outputPath (or to `out` when there is none). Answers the exit status.

@@ -29,7 +29,10 @@ std::span<const std::uint8_t> bytesOf(std::string_view s) {
 // The stored characters of a one-line title, without the line end conversion gives it.
 Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
                                                    const ConversionOptions& options) {
-    auto converted = convertText(bytesOf(title), options);
+    // The title is text of the command line, so UTF-8 whatever the document is in.
+    ConversionOptions utf8 = options;
+    utf8.encoding = Encoding::utf8;
+    auto converted = convertText(bytesOf(title), utf8);
     if (auto* error = std::get_if<PackError>(&converted)) {
         return PackError{0, 0, "column " + std::to_string(error->column) + ": " + error->message};
     }

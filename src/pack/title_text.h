@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxTitleLength = kRegionTitleSize - 2;
 
 using TitleText = std::array<std::uint8_t, kRegionTitleSize>;
 
-// A title given by the author, converted like the document. Refused when it does not
+// A title given by the author: UTF-8, whatever the document's encoding, converted like the
+// document otherwise (tabs, transliteration). Refused when it does not
 // convert, holds a line end or is longer than kMaxTitleLength characters; places in the
 // message are columns of the title.
 Outcome<TitleText> makeTitleText(std::string_view title, const ConversionOptions& options);

@@ -1,16 +1,10 @@
 // File services that open nothing, for tests of code that never prints.
 #pragma once
 
-#include "pc/file_services.h"
+#include "pc/no_files.h"
 
 namespace selfdoc::testing {
 
-class NoFiles : public FileServices {
-  public:
-    Opened createFile(const std::uint8_t*) override { return FileError::NotFound; }
-    Opened openFile(const std::uint8_t*) override { return FileError::NotFound; }
-    FileError write(Handle, const std::uint8_t*, std::uint16_t) override { return FileError::None; }
-    FileError close(Handle) override { return FileError::None; }
-};
+using selfdoc::NoFiles;
 
 }  // namespace selfdoc::testing

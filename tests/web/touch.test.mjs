@@ -82,12 +82,22 @@ describe('the page on a phone', () => {
       await page.tap('#selfdoc-keybar [data-key="Find"]');
       await settled(page, 1);
       assert.equal(await focused(), 'selfdoc-typing', 'the prompt has the keyboard');
-      await page.keyboard.insertText('needle');
+      await page.keyboard.insertText('needlx');
       let shown = await settled(page, 7);
-      assert.deepEqual(keyArguments(shown), ['f', ...'needle'].map(pcKeyArgument));
+      assert.deepEqual(keyArguments(shown), ['f', ...'needlx'].map(pcKeyArgument));
       assert.deepEqual(screenOf(shown), screenOf(nativeAfter(shown)));
-      await page.keyboard.press('Enter');
-      shown = await settled(page, 8);
+      // An on-screen keyboard's Backspace and Enter come as keys with no key position.
+      const cdp = await context.newCDPSession(page);
+      const positionless = async (key, code) => {
+        for (const type of ['rawKeyDown', 'keyUp']) {
+          await cdp.send('Input.dispatchKeyEvent', { type, key, code: '', windowsVirtualKeyCode: code });
+        }
+      };
+      await positionless('Backspace', 8);
+      await page.keyboard.insertText('e');
+      await positionless('Enter', 13);
+      shown = await settled(page, 10);
+      assert.deepEqual(keyArguments(shown).slice(7), ['Backspace', 'e', 'Enter'].map(pcKeyArgument));
       assert.deepEqual(screenOf(shown), screenOf(nativeAfter(shown)));
       assert.match(shown.text[1], /needle/, 'found');
       assert.notEqual(await focused(), 'selfdoc-typing', 'the keyboard goes with the prompt');

@@ -1,24 +1,50 @@
 // selfdoc-pack: the command line. Parses the options and hands over to packer.h; usage
-// errors end with status 2, everything the packer refuses with status 1.
+// errors end with status 2, everything the packer refuses with status 1. It lives with the
+// wiring because --svg runs the viewer itself to draw the first screen.
+#include <langinfo.h>
+
 #include <CLI/CLI.hpp>
+#include <clocale>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <span>
 #include <string>
 
+#include "app/first_screen.h"
+#include "pack/character_names.h"
 #include "pack/check_report.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
 #include "pack/program_writer.h"
+#include "pack/screen_svg.h"
 #include "pack/targets.h"
 
 namespace {
 
 int usageError(const std::string& what) {
-    std::cerr << selfdoc::kPackerName << ": " << what << "\n"
+    std::cerr << selfdoc::kPackerName << ": " << selfdoc::escapedForTerminal(what) << "\n"
               << "Run with --help for more information.\n";
     return selfdoc::kExitUsage;
+}
+
+// The first screen as SVG, drawn by the viewer itself.
+selfdoc::Writer svgWriter() {
+    using namespace selfdoc;
+    return [](const PreparedDocument& document) -> Outcome<WrittenOutput> {
+        const std::string svg = screenSvg(firstScreen(document.title.data(), document.image));
+        return WrittenOutput{{svg.begin(), svg.end()}, kPageMode};
+    };
+}
+
+// Transliteration follows the character type of the locale; it needs a UTF-8 one to know
+// the accented letters.
+void useUtf8CharacterTypes() {
+    const char* set = std::setlocale(LC_CTYPE, "");
+    if (set == nullptr || std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
 }
 
 }  // namespace
@@ -34,24 +60,37 @@ int main(int argc, char** argv) {
     std::string encoding = "utf-8";
     bool check = false;
     bool html = false;
+    std::string svgPath;
     std::string targetName(nativeTargetName());
     auto* titleOption =
         app.add_option("--title", title,
-                       "Title shown on the top row, at most 78 characters, in the same encoding "
-                       "as the document (default: the document's file name)");
-    app.add_option("--encoding", encoding, "Encoding of the document and the title")
-        ->check(CLI::IsMember({"utf-8", "cp437"}))
+                       "Title shown on the top row, at most 78 characters, in UTF-8 whatever "
+                       "the document's encoding (default: the document's file name)");
+    app.add_option("--encoding", encoding,
+                   "Character set of the document: utf-8, cp437 or any other the C library's "
+                   "iconv knows (windows-1252, latin1, utf-16, ...)")
         ->capture_default_str();
+    app.add_flag("--transliterate", request.conversion.transliterate,
+                 "Write characters that code page 437 has no glyph for as look-alikes (\" for "
+                 "curly quotes, - and -- for dashes, ... for an ellipsis, EUR for the euro sign) "
+                 "instead of refusing them; with --check, list each one");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
                  "Store tabs as they are instead of spaces to the next multiple of 8");
-    auto* outputOption = app.add_option("-o,--output", request.outputPath, "The program to write")
-                             ->option_text("OUTPUT");
+    auto* outputOption =
+        app.add_option("-o,--output", request.outputPath,
+                       "The program (or page) to write; - writes it to standard output")
+            ->option_text("OUTPUT");
     auto* htmlOption = app.add_flag("--html", html,
                                     "Write a self-contained HTML page that shows the document "
                                     "in a browser instead of a program");
     auto* checkOption = app.add_flag("--check", check,
-                                     "Only validate the document and print a summary; "
-                                     "writes nothing");
+                                     "Only validate the document and print its warnings, "
+                                     "its summary and the lines of its markers; writes "
+                                     "nothing");
+    auto* svgOption = app.add_option("--svg", svgPath,
+                                     "Write the document's first screen as an SVG picture to "
+                                     "OUT instead of a program (- for standard output)")
+                          ->option_text("OUT");
     auto* targetOption = app.add_option("--target", targetName, "The system the program is for")
                              ->capture_default_str();
     app.add_flag_callback(
@@ -63,11 +102,17 @@ int main(int argc, char** argv) {
             throw CLI::Success();
         },
         "Name the targets this packer can write, one a line, and end");
-    app.add_option("DOCUMENT", request.documentPath, "The text document to pack")->required();
+    app.add_option("DOCUMENT", request.documentPath,
+                   "The text document to pack; - reads it from standard input")
+        ->required();
     checkOption->excludes(outputOption);
     checkOption->excludes(htmlOption);
     checkOption->excludes(targetOption);
     htmlOption->excludes(targetOption);
+    svgOption->excludes(outputOption);
+    svgOption->excludes(htmlOption);
+    svgOption->excludes(checkOption);
+    svgOption->excludes(targetOption);
 
     try {
         app.parse(argc, argv);
@@ -77,18 +122,30 @@ int main(int argc, char** argv) {
         }
         return usageError(e.what());
     }
+    if (*svgOption) {
+        request.outputPath = svgPath;
+    }
     if (!check && request.outputPath.empty()) {
         return usageError("-o OUTPUT is required (or --check to only validate)");
     }
     if (*titleOption) {
         request.title = title;
     }
-    request.conversion.encoding = *encodingNamed(encoding);
+    useUtf8CharacterTypes();
+    const auto chosen = encodingNamed(encoding);
+    if (!chosen) {
+        return usageError("--encoding: " + encoding +
+                          " is no character set that the C library's iconv knows");
+    }
+    request.conversion.encoding = *chosen;
+    request.conversion.charset = encoding;
 
     // The one place that picks what the prepared document becomes.
     Writer writer;
     if (check) {
         writer = checkReportWriter();
+    } else if (*svgOption) {
+        writer = svgWriter();
     } else if (html) {
         if (moduleStub().empty()) {
             std::cerr << kPackerName << ": this selfdoc-pack was built without Emscripten and "

@@ -1,0 +1,170 @@
+#include "pack/character_decoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+#include "pack/character_names.h"
+#include "pc/utf8_decoder.h"
+
+namespace selfdoc {
+namespace {
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+constexpr const char* kCodePoints = "UTF-32LE";  // what iconv is asked to give
+
+std::string lowerCase(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string utf8FaultReason(const Utf8Character& character, std::uint8_t lead) {
+    switch (character.fault) {
+        case Utf8Fault::badLead:
+            return "byte " + hexByte(lead) + " cannot begin a character";
+        case Utf8Fault::cutShort:
+        case Utf8Fault::incomplete:
+            return "the character begun by byte " + hexByte(lead) + " is cut short";
+        case Utf8Fault::overlong:
+            return "overlong encoding of " + codePointName(character.codePoint);
+        case Utf8Fault::surrogate:
+            return codePointName(character.codePoint) + " is a surrogate";
+        case Utf8Fault::beyondUnicode:
+        case Utf8Fault::none:
+            break;
+    }
+    return "a code beyond U+10FFFF";
+}
+
+void decodeUtf8Text(std::span<const std::uint8_t> raw, std::vector<DecodedCharacter>& out) {
+    for (std::size_t at = 0; at < raw.size();) {
+        const Utf8Character character = decodeUtf8(raw.subspan(at));
+        if (character.fault == Utf8Fault::none) {
+            out.push_back({character.codePoint, {}});
+        } else {
+            out.push_back({0, utf8FaultReason(character, raw[at])});
+        }
+        at += std::max<std::size_t>(character.length, 1);
+    }
+}
+
+class IconvHandle {
+  public:
+    explicit IconvHandle(const std::string& from) : cd_(::iconv_open(kCodePoints, from.c_str())) {}
+    ~IconvHandle() {
+        if (ok()) {
+            ::iconv_close(cd_);
+        }
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+  private:
+    iconv_t cd_;
+};
+
+void decodeWithIconv(std::span<const std::uint8_t> raw, const std::string& charset,
+                     std::vector<DecodedCharacter>& out) {
+    const IconvHandle cd(charset);
+    if (!cd.ok()) {
+        out.push_back({0, "iconv cannot read " + charset});
+        return;
+    }
+    char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(raw.data()));
+    std::size_t inLeft = raw.size();
+    std::vector<char> chunk(4096 * 4);
+    while (true) {
+        char* to = chunk.data();
+        std::size_t toLeft = chunk.size();
+        const std::size_t done = ::iconv(cd.get(), inLeft ? &in : nullptr, &inLeft, &to, &toLeft);
+        const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
+        for (std::size_t i = 0; i + 4 <= chunk.size() - toLeft; i += 4) {
+            out.push_back({static_cast<char32_t>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                                                 bytes[i + 3] << 24),
+                           {}});
+        }
+        if (error == E2BIG) {
+            continue;
+        }
+        if (error == EILSEQ) {
+            out.push_back(
+                {0, "byte " + hexByte(static_cast<std::uint8_t>(*in)) + " is not a character"});
+            ++in, --inLeft;
+            ::iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            continue;
+        }
+        if (error == EINVAL) {
+            out.push_back({0, "the last character is cut short"});
+        }
+        if (error != 0 || inLeft == 0) {
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Encoding> encodingNamed(std::string_view name) {
+    const std::string lower = lowerCase(name);
+    if (lower == "utf-8" || lower == "utf8") {
+        return Encoding::utf8;
+    }
+    if (lower == "cp437" || lower == "ibm437") {
+        return Encoding::cp437;
+    }
+    // iconv takes an empty name for the locale's character set, which is no name.
+    if (!name.empty() && IconvHandle(std::string(name)).ok()) {
+        return Encoding::iconv;
+    }
+    return std::nullopt;
+}
+
+std::vector<DecodedCharacter> decodeCharacters(std::span<const std::uint8_t> raw, Encoding encoding,
+                                               const std::string& charset) {
+    std::vector<DecodedCharacter> characters;
+    characters.reserve(raw.size());
+    switch (encoding) {
+        case Encoding::cp437:
+            for (const std::uint8_t byte : raw) {
+                characters.push_back({byte, {}});
+            }
+            return characters;
+        case Encoding::utf8:
+            decodeUtf8Text(raw, characters);
+            break;
+        case Encoding::iconv:
+            decodeWithIconv(raw, charset, characters);
+            break;
+    }
+    if (!characters.empty() && characters.front().fault.empty() &&
+        characters.front().value == kByteOrderMark) {
+        characters.erase(characters.begin());
+    }
+    return characters;
+}
+
+std::string likelyEncoding(std::span<const std::uint8_t> raw) {
+    const bool utf16Mark = raw.size() >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) ||
+                                               (raw[0] == 0xFE && raw[1] == 0xFF));
+    std::size_t zeros = 0;
+    std::size_t boxes = 0;     // code page 437's lines, blocks and shades
+    std::size_t westerns = 0;  // windows-1252's accented small letters and typography
+    for (const std::uint8_t byte : raw) {
+        zeros += byte == 0x00;
+        boxes += byte >= 0xB0 && byte <= 0xDF;
+        westerns += byte >= 0xE0 || byte == 0x80 || byte == 0x85 || (byte >= 0x91 && byte <= 0x97);
+    }
+    if (utf16Mark || (raw.size() >= 4 && zeros * 4 >= raw.size())) {
+        return "utf-16";
+    }
+    return boxes > westerns ? "cp437" : "windows-1252";
+}
+
+}  // namespace selfdoc

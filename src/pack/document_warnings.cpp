@@ -1,0 +1,175 @@
+#include "pack/document_warnings.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "image/markup.h"
+#include "pack/character_names.h"
+#include "pc/cp437.h"
+#include "pc/pc_keys.h"
+#include "pc/utf8_encoder.h"
+
+namespace selfdoc {
+namespace {
+
+constexpr std::uint8_t kNormalAttribute = 0x07;
+
+std::string glyphs(std::span<const std::uint8_t> bytes) {
+    std::string shown;
+    for (const std::uint8_t byte : bytes) {
+        shown += cp437::utf8Glyph(byte);
+    }
+    return shown;
+}
+
+bool isMarkerDigit(std::uint8_t byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+class WarningScan {
+  public:
+    explicit WarningScan(const ConvertedText& converted) : converted_(converted) {}
+
+    std::vector<PackError> run() {
+        for (const Replacement& r : converted_.replacements) {
+            std::string original;
+            appendUtf8(original, r.codePoint);
+            notes_.emplace_back(r.line, r.column,
+                                codePointName(r.codePoint) + " '" + original + "' written as '" +
+                                    glyphs(bytesOf(r.written)) + "'");
+        }
+        for (std::size_t line = 1; line <= converted_.lineStarts.size(); ++line) {
+            readLine(line);
+        }
+        if (lastColour_ && lastColour_->value != kNormalAttribute) {
+            warn(lastColour_->line, lastColour_->position,
+                 "colour ~" + hexDigits(lastColour_->value) +
+                     " is still in force at the end of the document; end it with ~07");
+        }
+        std::stable_sort(notes_.begin(), notes_.end(), [](const PackError& a, const PackError& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        return std::move(notes_);
+    }
+
+  private:
+    struct Place {
+        std::size_t line;
+        std::size_t position;  // in the stored text
+        std::uint8_t value;
+    };
+
+    static std::span<const std::uint8_t> bytesOf(const std::string& s) {
+        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    }
+
+    std::span<const std::uint8_t> text() const { return converted_.text; }
+
+    void warn(std::size_t line, std::size_t position, std::string message) {
+        const std::size_t storedColumn = position - converted_.lineStarts[line - 1] + 1;
+        notes_.emplace_back(line, converted_.fileColumn(line, storedColumn),
+                            "warning: " + std::move(message));
+    }
+
+    void readLine(std::size_t line) {
+        const std::size_t start = converted_.lineStarts[line - 1];
+        std::size_t columns = 0;
+        std::size_t overAt = 0;
+        for (MarkupToken token = readMarkup(text(), start); token.kind != MarkupKind::LineEnd;
+             token = readMarkup(text(), token.end())) {
+            switch (token.kind) {
+                case MarkupKind::Glyph:
+                    if (++columns == kScreenWidth + 1) {
+                        overAt = token.position;
+                    }
+                    if (token.length == 1 && token.value == kEscapeChar &&
+                        text()[token.position] == kEscapeChar) {
+                        loneTilde(line, token);
+                    }
+                    break;
+                case MarkupKind::DroppedTilde:
+                    warn(line, token.position,
+                         "'~" + glyphs(text().subspan(token.position + 1, 2)) +
+                             "' is no colour escape: the '~' is dropped and the rest shown; "
+                             "write '~~' for a tilde");
+                    break;
+                case MarkupKind::Marker:
+                    marker(line, token);
+                    break;
+                case MarkupKind::ColourEscape:
+                    lastColour_ = Place{line, token.position, token.value};
+                    break;
+                case MarkupKind::LineEnd:
+                    break;
+            }
+        }
+        if (columns > kScreenWidth) {
+            warn(line, overAt,
+                 "line is " + std::to_string(columns) + " columns wide; the screen shows " +
+                     std::to_string(kScreenWidth) + " at a time");
+        }
+        markerScan(line, start);
+    }
+
+    void loneTilde(std::size_t line, const MarkupToken& token) {
+        const std::uint8_t next = text()[token.end()];
+        const std::string what =
+            next == kCarriageReturn
+                ? "'~' at the end of the line"
+                : "'~' followed by '" + glyphs(text().subspan(token.end(), 1)) + "'";
+        warn(line, token.position, what + " is shown as written; write '~~' for a tilde");
+    }
+
+    void marker(std::size_t line, const MarkupToken& token) {
+        if (isMarkerDigit(token.value)) {
+            return;
+        }
+        if (token.value == kCarriageReturn) {
+            warn(line, token.position,
+                 "'~#' at the end of the line is a marker that no key reaches");
+            return;
+        }
+        const std::string hidden = glyphs(text().subspan(token.position + 2, 1));
+        warn(line, token.position,
+             "marker '~#" + hidden +
+                 "' is reached by no key (F1 to F10 reach 1 to 9 and 0) "
+                 "and hides the '" +
+                 hidden + "'");
+    }
+
+    // Markers as the marker jump finds them, which is what a second use of one confuses.
+    void markerScan(std::size_t line, std::size_t start) {
+        for (auto found = nextMarker(text(), start); found;
+             found = nextMarker(text(), found->position + 2)) {
+            if (!isMarkerDigit(found->value)) {
+                continue;
+            }
+            auto& first = firstMarkers_[found->value - '0'];
+            if (first == 0) {
+                first = line;
+                continue;
+            }
+            const int key = found->value == '0' ? 10 : found->value - '0';
+            warn(line, found->position,
+                 "marker " + std::string(1, static_cast<char>(found->value)) +
+                     " is used again (first at line " + std::to_string(first) + "); F" +
+                     std::to_string(key) + " jumps to whichever comes next");
+        }
+    }
+
+    const ConvertedText& converted_;
+    std::vector<PackError> notes_;
+    std::optional<Place> lastColour_;
+    std::array<std::size_t, 10> firstMarkers_{};
+};
+
+}  // namespace
+
+std::vector<PackError> documentWarnings(const ConvertedText& converted) {
+    return WarningScan(converted).run();
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,106 @@
+#include "pack/screen_svg.h"
+
+#include <cstdio>
+
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
+
+namespace selfdoc {
+namespace {
+
+constexpr const char* kFontStack =
+    "ui-monospace, 'DejaVu Sans Mono', 'Cascadia Mono', Consolas, 'Liberation Mono', "
+    "'Courier New', monospace";
+
+std::string colour(int pcColour) {
+    const Rgb rgb = vgaColour(pcColour);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
+    return text;
+}
+
+bool isBlank(std::uint8_t character) {
+    return character == 0x20 || character == 0x00 || character == 0xFF;
+}
+
+void appendEscaped(std::string& out, std::string_view glyph) {
+    for (const char c : glyph) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// The row's backgrounds, one rectangle for each run of one colour.
+void appendBackgrounds(std::string& out, const TextScreen& screen, int row) {
+    for (int column = 0; column < kScreenColumns;) {
+        const int background = backgroundOf(screen.cell(row, column).attribute);
+        int end = column + 1;
+        while (end < kScreenColumns &&
+               backgroundOf(screen.cell(row, end).attribute) == background) {
+            ++end;
+        }
+        out += "<rect x=\"" + std::to_string(column * kSvgCellWidth) + "\" y=\"" +
+               std::to_string(row * kSvgCellHeight) + "\" width=\"" +
+               std::to_string((end - column) * kSvgCellWidth) + "\" height=\"" +
+               std::to_string(kSvgCellHeight) + "\" fill=\"" + colour(background) + "\"/>\n";
+        column = end;
+    }
+}
+
+// The row's glyphs, one text for each run of one foreground, each glyph at its cell.
+void appendGlyphs(std::string& out, const TextScreen& screen, int row) {
+    for (int column = 0; column < kScreenColumns;) {
+        if (isBlank(screen.cell(row, column).character)) {
+            ++column;
+            continue;
+        }
+        const int foreground = foregroundOf(screen.cell(row, column).attribute);
+        std::string xs;
+        std::string glyphs;
+        for (; column < kScreenColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            if (isBlank(cell.character)) {
+                continue;
+            }
+            if (foregroundOf(cell.attribute) != foreground) {
+                break;
+            }
+            xs += (xs.empty() ? "" : " ") + std::to_string(column * kSvgCellWidth);
+            appendEscaped(glyphs, cp437::utf8Glyph(cell.character));
+        }
+        out += "<text x=\"" + xs + "\" y=\"" + std::to_string(row * kSvgCellHeight + 12) +
+               "\" fill=\"" + colour(foreground) + "\">" + glyphs + "</text>\n";
+    }
+}
+
+}  // namespace
+
+std::string screenSvg(const TextScreen& screen) {
+    const int width = kScreenColumns * kSvgCellWidth;
+    const int height = kScreenRows * kSvgCellHeight;
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) + "\">\n";
+    for (int row = 0; row < kScreenRows; ++row) {
+        appendBackgrounds(out, screen, row);
+    }
+    out += "<g font-family=\"" + std::string(kFontStack) + "\" font-size=\"14\">\n";
+    for (int row = 0; row < kScreenRows; ++row) {
+        appendGlyphs(out, screen, row);
+    }
+    out += "</g>\n</svg>\n";
+    return out;
+}
+
+}  // namespace selfdoc
