@@ -67,6 +67,35 @@ std::string benchDocumentUtf8() {
     return text;
 }
 
+std::string wideDocumentUtf8() {
+    constexpr int kWideLines = 420;  // as many as the 64 KB a document may hold allow
+    Random random;
+    std::string text;
+    for (int line = 0; line < kWideLines; ++line) {
+        const int width = 40 + static_cast<int>(random.next() % 161);
+        std::string row;
+        while (row.size() < static_cast<std::size_t>(width)) {
+            row += row.empty() ? "" : " ";
+            row += kWords[random.next() % 16];
+        }
+        row.resize(static_cast<std::size_t>(width));
+        text += row + "\n";
+    }
+    return text;
+}
+
+std::string sparseDocumentUtf8() {
+    constexpr int kSparseLines = 32000;
+    std::string text;
+    for (int line = 0; line < kSparseLines; ++line) {
+        if (line % 1000 == 999) {
+            text += std::to_string(line + 1);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 std::vector<std::uint8_t> storedForm(const std::string& utf8) {
     const auto stored =
         convertText(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()), {});

@@ -12,6 +12,10 @@ namespace selfdoc::bench {
 
 // UTF-8 text with LF line ends, as an author would write it.
 std::string benchDocumentUtf8();
+// The same kind of prose in 420 lines of 40 to 200 characters, for sideways moves.
+std::string wideDocumentUtf8();
+// 32,000 lines, nearly all empty: what a first frame costs when there is little to show.
+std::string sparseDocumentUtf8();
 
 // A UTF-8 document and a title as the packer stores them (a refusal ends the bench).
 std::vector<std::uint8_t> storedForm(const std::string& utf8);

@@ -1,12 +1,20 @@
-// selfdoc against less on the same document, side by side in one run.
+// selfdoc beside less, most and vim -R on the same documents, in one run.
 //
-//   selfdoc-compare --pack build/selfdoc-pack [--less /usr/bin/less] [--runs 5] [--dir DIR]
+//   selfdoc-compare --pack build/selfdoc-pack [--runs 3] [--dir DIR]
+//                   [--less /usr/bin/less] [--most /usr/bin/most] [--vim /usr/bin/vim]
 //
-// Each program runs in an 80 x 25 pseudo-terminal with the same TERM. After its first frame
-// the same key script is sent to both; per key kind the bytes written and the latency from
-// the key to the last byte of the answer are recorded. Runs alternate between the programs;
-// the table shows medians and the ratio selfdoc / less. "quit us" is from the quit key (Esc for
-// selfdoc, q for less) to the terminal restored.
+// Three documents: the 757-line bench document, one of 420 lines of 40 to 200 columns (less
+// with -S -#20, so that it moves sideways too; vim wraps long lines and is left out there),
+// and one of 32,000 nearly empty lines. Each program runs in an 80 x 25 pseudo-terminal with
+// TERM=xterm-256color. After its first frame the same key script is sent to each; per key
+// kind the bytes written and the latency from the key to the last byte of the answer are
+// recorded. Runs alternate the order of the programs; the tables show medians, each figure
+// over the best peer's (the fewest bytes, the least time or memory), and for bytes the floor
+// (byte_floor.h) under the bytes of selfdoc's own frames and selfdoc over it. A peer that
+// is not installed is left out. The last lines say whether the goals hold: every key's
+// bytes at most 0.9 x the best peer's, the first frame at most the best peer's, latency and
+// memory below every peer's.
+// "quit us" is from the quit key to the terminal restored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +23,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_console.h"
 #include "bench_document.h"
-#include "least_bytes.h"
+#include "byte_floor.h"
+#include "image/document_image.h"
+#include "pc/pc_keys.h"
+#include "pc/scripted_console.h"
 #include "pty_session.h"
+#include "terminal/terminal_profile.h"
+#include "viewer/command_loop.h"
 
 namespace selfdoc::bench {
 namespace {
@@ -31,16 +46,18 @@ struct Key {
     std::string kind;
     std::string normal;       // as the terminal sends it in normal cursor mode
     std::string application;  // in application cursor mode
+    KeyEvent pc;              // the PC key, for the floor's headless run
 };
 
-const Key kPgDn{"PgDn", "\x1b[6~", "\x1b[6~"};
-const Key kPgUp{"PgUp", "\x1b[5~", "\x1b[5~"};
-const Key kDown{"Down", "\x1b[B", "\x1bOB"};
-const Key kUp{"Up", "\x1b[A", "\x1bOA"};
-const Key kEnd{"End", "\x1b[F", "\x1bOF"};
-const Key kHome{"Home", "\x1b[H", "\x1bOH"};
-const Key kRight{"Right", "\x1b[C", "\x1bOC"};
-const Key kLeft{"Left", "\x1b[D", "\x1bOD"};
+const Key kPgDn{"PgDn", "\x1b[6~", "\x1b[6~", keys::kPgDn};
+const Key kPgUp{"PgUp", "\x1b[5~", "\x1b[5~", keys::kPgUp};
+const Key kDown{"Down", "\x1b[B", "\x1bOB", keys::kDown};
+const Key kUp{"Up", "\x1b[A", "\x1bOA", keys::kUp};
+const Key kEnd{"End", "\x1b[F", "\x1bOF", keys::kEnd};
+const Key kHome{"Home", "\x1b[H", "\x1bOH", keys::kHome};
+const Key kRight{"Right", "\x1b[C", "\x1bOC", keys::kRight};
+const Key kLeft{"Left", "\x1b[D", "\x1bOD", keys::kLeft};
+const char* const kKeyKinds[] = {"PgDn", "PgUp", "Down", "Up", "End", "Home", "Right", "Left"};
 
 std::vector<Key> keyScript() {
     std::vector<Key> keys;
@@ -60,17 +77,25 @@ struct Program {
     std::string name;
     std::vector<std::string> argv;
     std::string quit;
-    long long fileBytes = 0;
-    int sharedLibraries = 0;
+    // The program's own keys for a key kind where the terminal's key does something else
+    // there; an empty string leaves the kind out.
+    std::map<std::string, std::string> keys;
 };
+
+// most: T and B go to the top and the bottom (its Home and End keys do not).
+const std::map<std::string, std::string> kMostKeys = {{"Home", "T"}, {"End", "B"}};
+// vim -R: Down and Up move the cursor, so the scrolling keys stand for them; it wraps long
+// lines, so there is no sideways move.
+const std::map<std::string, std::string> kVimKeys = {
+    {"Down", "\x05"}, {"Up", "\x19"}, {"Home", "gg"}, {"End", "G"}, {"Right", ""}, {"Left", ""}};
 
 struct Samples {
     std::map<std::string, std::vector<double>> values;
     void add(const std::string& key, double v) { values[key].push_back(v); }
-    double median(const std::string& key) const {
+    std::optional<double> median(const std::string& key) const {
         auto it = values.find(key);
         if (it == values.end() || it->second.empty()) {
-            return 0;
+            return std::nullopt;
         }
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
@@ -92,8 +117,14 @@ void runOnce(const Program& program, Samples& samples) {
     samples.add("first frame us", microseconds(first.lastByte - session.started()));
     bool application = first.bytes.find("\x1b[?1h") != std::string::npos;
     for (const Key& key : keyScript()) {
+        const auto own = program.keys.find(key.kind);
+        if (own != program.keys.end() && own->second.empty()) {
+            continue;
+        }
         const auto sent = Clock::now();
-        session.send(application ? key.application : key.normal);
+        session.send(own != program.keys.end() ? own->second
+                     : application             ? key.application
+                                               : key.normal);
         const Answer answer = session.readUntilQuiet(milliseconds(40), milliseconds(2000));
         if (answer.bytes.find("\x1b[?1h") != std::string::npos) {
             application = true;
@@ -110,27 +141,33 @@ void runOnce(const Program& program, Samples& samples) {
     samples.add("peak memory KB", static_cast<double>(usage.ru_maxrss));
 }
 
-int countSharedLibraries(const std::string& path) {
-    const std::string command = "ldd '" + path + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
+// The floor under selfdoc's frames of the key script, per key kind (medians).
+Samples floors(const std::string& utf8Document, const std::string& title) {
+    const std::vector<std::uint8_t> imageBytes = layoutImage(storedForm(utf8Document));
+    const DocumentImage image(imageBytes);
+    const TitleText titleText = bench::titleText(title);
+    const std::vector<Key> script = keyScript();
+    std::vector<KeyEvent> keys;
+    for (const Key& k : script) {
+        keys.push_back(k.pc);
     }
-    int count = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        const std::string text = line;
-        if (text.find("=>") != std::string::npos) {
-            ++count;
-        }
-    }
-    pclose(pipe);
-    return count;
-}
+    ScriptedConsole console(keys);
+    std::vector<TextScreen> screens;
+    console.onKeyWait([&screens](const TextScreen& s, std::size_t) { screens.push_back(s); });
+    NoFiles files;
+    Viewer viewer(image, titleText.data(), console, files);
+    runViewer(viewer);
 
-long long fileSize(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    const TerminalSequences sequences =
+        terminalProfile({"xterm-256color", "", "C.UTF-8", "", "", "", ""}).sequences;
+    Samples samples;
+    const TextScreen blank;
+    samples.add("first frame bytes", static_cast<double>(byteFloor(blank, screens[0], sequences)));
+    for (std::size_t i = 0; i < script.size() && i + 1 < screens.size(); ++i) {
+        samples.add(script[i].kind + " bytes",
+                    static_cast<double>(byteFloor(screens[i], screens[i + 1], sequences)));
+    }
+    return samples;
 }
 
 std::string argument(int argc, char** argv, const std::string& name, const std::string& fallback) {
@@ -142,73 +179,134 @@ std::string argument(int argc, char** argv, const std::string& name, const std::
     return fallback;
 }
 
+struct Document {
+    std::string name;
+    std::string text;
+    bool wide;
+};
+
+struct Goals {
+    std::vector<std::string> missed;
+};
+
+void compare(const Document& document, const std::string& pack, const std::string& dir, int runs,
+             const std::map<std::string, std::string>& peers, Goals& goals) {
+    const std::string path = dir + "/" + document.name + ".txt";
+    std::ofstream(path, std::ios::binary) << document.text;
+    const std::string packed = dir + "/" + document.name + "-selfdoc";
+    const std::string packCommand =
+        "'" + pack + "' --title 'Benchmark document' -o '" + packed + "' '" + path + "'";
+    if (std::system(packCommand.c_str()) != 0) {
+        std::fprintf(stderr, "selfdoc-compare: packing failed: %s\n", packCommand.c_str());
+        std::exit(1);
+    }
+    std::vector<Program> programs = {{"selfdoc", {packed}, "\x1b", {}}};
+    for (const auto& [name, binary] : peers) {
+        if (::access(binary.c_str(), X_OK) != 0 || (name == "vim -R" && document.wide)) {
+            continue;
+        }
+        if (name == "less") {
+            programs.push_back(document.wide
+                                   ? Program{"less", {binary, "-S", "-#20", path}, "q", {}}
+                                   : Program{"less", {binary, path}, "q", {}});
+        } else if (name == "most") {
+            programs.push_back({"most", {binary, path}, "Q", kMostKeys});
+        } else {
+            programs.push_back(
+                {"vim -R", {binary, "-R", "-n", "-X", path}, "\x1b:qa!\r", kVimKeys});
+        }
+    }
+    std::vector<Samples> samples(programs.size());
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t i = run % 2 == 0 ? k : programs.size() - 1 - k;
+            runOnce(programs[i], samples[i]);
+        }
+    }
+    const Samples floor = floors(document.text, "Benchmark document");
+
+    std::printf("\n%s: %d runs each, 80 x 25, TERM=xterm-256color, medians\n\n",
+                document.name.c_str(), runs);
+    std::printf("%-18s", "figure");
+    for (const Program& p : programs) {
+        std::printf(" %10s", p.name.c_str());
+    }
+    std::printf(" %8s %8s %8s\n", "/ best", "floor", "/ floor");
+    std::vector<std::string> figures = {"first frame bytes", "first frame us"};
+    for (const char* kind : kKeyKinds) {
+        figures.push_back(std::string(kind) + " bytes");
+        figures.push_back(std::string(kind) + " us");
+    }
+    figures.push_back("quit us");
+    figures.push_back("peak memory KB");
+    for (const std::string& figure : figures) {
+        std::printf("%-18s", figure.c_str());
+        const double own = samples[0].median(figure).value_or(0);
+        std::optional<double> best;
+        for (const Samples& s : samples) {
+            std::printf(" %10.0f", s.median(figure).value_or(0));
+        }
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            const std::optional<double> v = samples[i].median(figure);
+            if (v && (!best || *v < *best)) {
+                best = v;
+            }
+        }
+        if (best && *best > 0) {
+            std::printf(" %8.2f", own / *best);
+        } else {
+            std::printf(" %8s", "-");
+        }
+        const bool bytes = figure.ends_with(" bytes");
+        const std::optional<double> least = floor.median(figure);
+        if (bytes && least) {
+            std::printf(" %8.0f", *least);
+            if (*least > 0) {
+                std::printf(" %8.2f", own / *least);
+            }
+        }
+        std::printf("\n");
+        if (!best) {
+            continue;
+        }
+        const std::string where = document.name + " " + figure;
+        if (figure == "first frame bytes" ? own > *best
+            : bytes                       ? own > 0.9 * *best
+                                          : own >= *best) {
+            goals.missed.push_back(where);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace selfdoc::bench
 
 int main(int argc, char** argv) {
     using namespace selfdoc::bench;
     const std::string pack = argument(argc, argv, "--pack", "build/selfdoc-pack");
-    const std::string less = argument(argc, argv, "--less", "/usr/bin/less");
-    const int runs = std::atoi(argument(argc, argv, "--runs", "5").c_str());
+    const int runs = std::max(1, std::atoi(argument(argc, argv, "--runs", "3").c_str()));
     const std::string dir = argument(argc, argv, "--dir", "/tmp/selfdoc-compare");
+    const std::map<std::string, std::string> peers = {
+        {"less", argument(argc, argv, "--less", "/usr/bin/less")},
+        {"most", argument(argc, argv, "--most", "/usr/bin/most")},
+        {"vim -R", argument(argc, argv, "--vim", "/usr/bin/vim")},
+    };
     mkdir(dir.c_str(), 0755);
-
-    const std::string documentPath = dir + "/bench.txt";
-    const std::string document = benchDocumentUtf8();
-    std::ofstream(documentPath, std::ios::binary) << document;
-    const std::string packed = dir + "/bench-selfdoc";
-    const std::string packCommand =
-        "'" + pack + "' --title 'Benchmark document' -o '" + packed + "' '" + documentPath + "'";
-    if (std::system(packCommand.c_str()) != 0) {
-        std::fprintf(stderr, "selfdoc-compare: packing failed: %s\n", packCommand.c_str());
-        return 1;
-    }
-
-    Program selfdoc{"selfdoc", {packed}, "\x1b", fileSize(packed), countSharedLibraries(packed)};
-    Program lessProgram{"less",
-                        {less, documentPath},
-                        "q",
-                        fileSize(less) + static_cast<long long>(document.size()),
-                        countSharedLibraries(less)};
-
-    Samples selfdocSamples;
-    Samples lessSamples;
-    for (int run = 0; run < runs; ++run) {
-        if (run % 2 == 0) {
-            runOnce(selfdoc, selfdocSamples);
-            runOnce(lessProgram, lessSamples);
-        } else {
-            runOnce(lessProgram, lessSamples);
-            runOnce(selfdoc, selfdocSamples);
-        }
-    }
-
-    const LeastBytes least = leastBytes(document, "Benchmark document");
-    std::printf("selfdoc vs less: %d runs each, 80 x 25, TERM=xterm-256color, medians\n\n", runs);
-    std::printf("%-22s %12s %12s %8s\n", "figure", "selfdoc", "less", "ratio");
-    const char* figures[] = {
-        "first frame bytes", "first frame us", "PgDn bytes", "PgDn us",  "PgUp bytes",
-        "PgUp us",           "Down bytes",     "Down us",    "Up bytes", "Up us",
-        "End bytes",         "End us",         "Home bytes", "Home us",  "Right bytes",
-        "Right us",          "Left bytes",     "Left us",    "quit us",  "peak memory KB"};
-    for (const char* figure : figures) {
-        const double s = selfdocSamples.median(figure);
-        const double l = lessSamples.median(figure);
-        std::printf("%-22s %12.0f %12.0f %8.2f\n", figure, s, l, l != 0 ? s / l : 0.0);
+    const Document documents[] = {
+        {"bench-757-lines", benchDocumentUtf8(), false},
+        {"wide-200-columns", wideDocumentUtf8(), true},
+        {"sparse-32000-lines", sparseDocumentUtf8(), false},
+    };
+    Goals goals;
+    for (const Document& document : documents) {
+        compare(document, pack, dir, runs, peers, goals);
     }
     std::printf(
-        "%-22s %12lld %12lld %8.2f\n", "program bytes", selfdoc.fileBytes, lessProgram.fileBytes,
-        static_cast<double>(selfdoc.fileBytes) / static_cast<double>(lessProgram.fileBytes));
-    std::printf("%-22s %12d %12d\n", "shared libraries", selfdoc.sharedLibraries,
-                lessProgram.sharedLibraries);
-    std::printf(
-        "\nleast bytes a terminal needs: first frame %zu, one-line scroll %zu "
-        "(+ %zu for the Row counter), new page %zu\n",
-        least.firstFrame, least.lineScroll, least.rowCounter, least.page);
-    std::printf("selfdoc / least: first frame %.3f, Down %.3f, PgDn %.3f\n",
-                selfdocSamples.median("first frame bytes") / static_cast<double>(least.firstFrame),
-                selfdocSamples.median("Down bytes") /
-                    static_cast<double>(least.lineScroll + least.rowCounter),
-                selfdocSamples.median("PgDn bytes") / static_cast<double>(least.page));
+        "\ngoals (bytes <= 0.9 x best peer, first frame <= best peer, time and memory "
+        "below every peer): %s\n",
+        goals.missed.empty() ? "all met" : "missed:");
+    for (const std::string& m : goals.missed) {
+        std::printf("  %s\n", m.c_str());
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,30 @@ TEST(NextMarker, StopsAtTheCrAndAtTheEndOfTheText) {
             found.push_back(marker->position);
         }
         EXPECT_EQ(found, c.found);
+    }
+}
+
+// The scan for one marker finds what reading marker after marker finds, on random lines of
+// tildes, marks, digits, hex letters, CRs and LFs.
+TEST(Markup, TheScanForOneMarkerFindsWhatMarkerAfterMarkerFinds) {
+    std::mt19937 random(9);
+    const std::string alphabet = "~~~##12Aa\r\n x";
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> text(random() % 24);
+        for (auto& byte : text) {
+            byte = static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]);
+        }
+        const std::size_t start = text.empty() ? 0 : random() % text.size();
+        const auto value = static_cast<std::uint8_t>(random() % 2 ? '1' : '2');
+        std::optional<MarkupToken> expected;
+        for (auto m = nextMarker(text, start); m; m = nextMarker(text, m->position + 2)) {
+            if (m->value == value) {
+                expected = m;
+                break;
+            }
+        }
+        ASSERT_EQ(nextMarkerOf(text, start, value), expected)
+            << std::string(text.begin(), text.end()) << " from " << start;
     }
 }
 

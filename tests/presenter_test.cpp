@@ -21,8 +21,8 @@ constexpr TerminalSize k80x24{24, 80};
 
 // The terminal, what is shown on it, and what was written to it.
 struct Shown {
-    Shown(ColourDepth d, TerminalSize s, GlyphSet g = GlyphSet::Utf8)
-        : depth(d), glyphs(g), size(s), presenter(d, g), model(s.rows, s.columns) {}
+    Shown(ColourDepth d, TerminalSize s, GlyphSet g = GlyphSet::Utf8, TerminalSequences q = {})
+        : depth(d), glyphs(g), size(s), presenter(d, g, q), model(s.rows, s.columns) {}
 
     std::size_t present() {
         const std::string bytes = presenter.present(screen, size);
@@ -81,12 +81,35 @@ bool setsBand(const std::string& bytes) {
     return std::regex_search(bytes, std::regex("\x1B\\[[0-9;]*r"));
 }
 
+// A page of lines up to 200 columns, seen from column `offset` on, as the viewer draws it
+// after PgDn, PgUp, Left or Right: it tells the screen how far the view moved.
+void drawWidePage(TextScreen& screen, int first, int offset, int oldFirst, int oldOffset) {
+    screen.noteMoved({1, 0, 24, 80}, oldFirst - first, oldOffset - offset);
+    screen.scroll({1, 0, 24, 80}, 0, 0x07);
+    for (int row = 1; row <= 23; ++row) {
+        const int line = first + row;
+        std::string text = "line " + std::to_string(line) + " ";
+        for (int k = 0; text.size() < static_cast<std::size_t>(40 + line % 160); ++k) {
+            text += static_cast<char>('a' + (line + k * k) % 26);
+            text += k % 5 == 0 ? "  " : "";
+        }
+        if (text.size() > static_cast<std::size_t>(offset)) {
+            writeText(screen, row, text.substr(static_cast<std::size_t>(offset)), 0x07);
+        }
+    }
+    writeText(screen, 24, "Esc=Quit,T=Print Row=" + std::to_string(first + 1), 0x0F);
+    screen.setCursor(24, 79);
+}
+
 struct Layout {
     const char* name;
     ColourDepth depth;
     TerminalSize size;
     GlyphSet glyphs = GlyphSet::Utf8;
+    TerminalSequences sequences = {};
 };
+
+constexpr TerminalSequences kEverySequence{true, true, true, true, true};
 
 const Layout kLayouts[] = {
     {"truecolour_80x25", ColourDepth::TrueColour, k80x25},
@@ -99,6 +122,21 @@ const Layout kLayouts[] = {
     {"monochrome_80x24", ColourDepth::Monochrome, k80x24},
     {"dec_graphics_80x25", ColourDepth::Sixteen, k80x25, GlyphSet::DecGraphics},
     {"dec_graphics_monochrome_80x24", ColourDepth::Monochrome, k80x24, GlyphSet::DecGraphics},
+    {"every_sequence_80x25", ColourDepth::TrueColour, k80x25, GlyphSet::Utf8, kEverySequence},
+    {"every_sequence_sixteen_80x24", ColourDepth::Sixteen, k80x24, GlyphSet::Utf8, kEverySequence},
+    {"every_sequence_120x40", ColourDepth::Sixteen, {40, 120}, GlyphSet::Utf8, kEverySequence},
+    {"every_sequence_monochrome_dec_80x25", ColourDepth::Monochrome, k80x25, GlyphSet::DecGraphics,
+     kEverySequence},
+    {"erase_and_shift_only_80x25",
+     ColourDepth::Sixteen,
+     k80x25,
+     GlyphSet::Utf8,
+     {false, false, true, true, true}},
+    {"ascii_repeat_dec_80x24",
+     ColourDepth::Sixteen,
+     k80x24,
+     GlyphSet::DecGraphics,
+     {true, false, true, true, true}},
 };
 
 class PresenterLayouts : public ::testing::TestWithParam<Layout> {};
@@ -106,7 +144,7 @@ class PresenterLayouts : public ::testing::TestWithParam<Layout> {};
 // Random writes, scrolls and teletype output, presented after each few: the terminal must
 // show exactly the screen every time.
 TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
-    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
     std::mt19937 random(7);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -114,7 +152,15 @@ TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
     for (int round = 0; round < 300; ++round) {
         for (int op = pick(1, 6); op > 0; --op) {
             const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
-            switch (pick(0, 5)) {
+            switch (pick(0, 6)) {
+                case 6: {  // a hint, true or not: it must never make the picture wrong
+                    const int top = pick(0, 24);
+                    const int left = pick(0, 1) ? 0 : pick(0, 79);
+                    t.screen.noteMoved(
+                        {top, left, pick(top + 1, 25), pick(0, 1) ? 80 : pick(left + 1, 80)},
+                        pick(0, 1) ? 0 : pick(-24, 24), pick(0, 1) ? 0 : pick(-79, 79));
+                    break;
+                }
                 case 0:
                 case 1:
                     t.screen.setCursor(pick(0, 24), pick(0, 79));
@@ -151,7 +197,7 @@ TEST_P(PresenterLayouts, RandomChangesAreShownExactly) {
 // forgotten or resized, the cursor left anywhere: the terminal must show exactly the screen
 // every time, whatever band the presenter left set.
 TEST_P(PresenterLayouts, ScrollHeavySessionsAreShownExactly) {
-    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
     std::mt19937 random(11);
     auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -172,6 +218,7 @@ TEST_P(PresenterLayouts, ScrollHeavySessionsAreShownExactly) {
     };
     const TerminalSize sizes[] = {GetParam().size, k80x24, k80x25, {20, 79}};
     int row = 100;
+    int offset = 0;
     drawPage(t.screen, row);
     for (int round = 0; round < 400; ++round) {
         for (int op = pick(1, 3); op > 0; --op) {
@@ -188,8 +235,15 @@ TEST_P(PresenterLayouts, ScrollHeavySessionsAreShownExactly) {
                                             {11, 0, 16, 80}};
                 t.screen.scroll(bands[pick(0, 4)], pick(-3, 3), pick(0, 1) ? 0x07 : 0x17);
             } else if (kind == 6) {
-                row = pick(0, 500);
-                drawPage(t.screen, row);
+                const int oldRow = row;
+                const int oldOffset = offset;
+                row = pick(0, 1) ? pick(0, 500) : std::max(row + pick(-30, 30), 0);
+                offset = pick(0, 3) ? offset : pick(0, 6) * 20;
+                drawWidePage(t.screen, row, offset, oldRow, oldOffset);
+            } else if (kind == 7 && pick(0, 1)) {  // sideways, as the viewer does it
+                const int oldOffset = offset;
+                offset = std::clamp(offset + (pick(0, 1) ? 20 : -20), 0, 120);
+                drawWidePage(t.screen, row, offset, row, oldOffset);
             } else if (kind == 7) {  // sideways: every row's text starts elsewhere
                 const int shift = pick(1, 40);
                 for (int r = 1; r <= 23; ++r) {
@@ -207,6 +261,7 @@ TEST_P(PresenterLayouts, ScrollHeavySessionsAreShownExactly) {
                 if (!(size == t.size)) {
                     t.size = size;
                     unknownTerminal(t.size);
+                    t.present();  // as the viewer does on each resize it is told of
                 }
             } else {
                 t.screen.setCursor(pick(0, 24), pick(0, 79));
@@ -234,7 +289,7 @@ TEST_P(PresenterLayouts, CursorReachesEveryRowWhateverTheBand) {
     const ScreenRect bands[] = {
         {1, 0, 24, 80}, {0, 0, 25, 80}, {2, 0, 20, 80}, {12, 0, 25, 80}, {11, 0, 16, 80}};
     for (const ScreenRect& band : bands) {
-        Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+        Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
         drawPage(t.screen, 7);
         t.present();
         t.screen.scroll(band, 1, 0x07);
@@ -260,7 +315,7 @@ TEST_P(PresenterLayouts, CursorReachesEveryRowWhateverTheBand) {
 // The band a line scroll needs stays set: scrolling the same rows again needs no DECSTBM,
 // in either direction.
 TEST_P(PresenterLayouts, LaterLineScrollsSetNoBand) {
-    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
     drawPage(t.screen, 100);
     t.present();
     const bool ups[] = {true, true, false, true, false, false};
@@ -278,7 +333,7 @@ TEST_P(PresenterLayouts, LaterLineScrollsSetNoBand) {
 }
 
 TEST_P(PresenterLayouts, OneLineScrollCostsAboutOneLine) {
-    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
     drawPage(t.screen, 100);
     t.present();
     for (const int direction : {1, -1}) {
@@ -298,7 +353,7 @@ TEST_P(PresenterLayouts, OneLineScrollCostsAboutOneLine) {
 }
 
 TEST_P(PresenterLayouts, ChangingNothingSendsNothing) {
-    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
     drawPage(t.screen, 3);
     t.present();
     EXPECT_EQ(t.present(), 0u);
@@ -309,13 +364,53 @@ TEST_P(PresenterLayouts, ChangingNothingSendsNothing) {
 }
 
 TEST_P(PresenterLayouts, InvalidatingRepaintsWhateverTheTerminalShowed) {
-    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs);
+    Shown t(GetParam().depth, GetParam().size, GetParam().glyphs, GetParam().sequences);
     drawPage(t.screen, 40);
     t.present();
     t.model.scribble();
     t.presenter.invalidate();
     t.present();
     EXPECT_EQ(t.mismatch(), "");
+}
+
+// Page and sideways moves the screen is told of cost a fraction of a repaint where the
+// terminal can move what it shows, and the picture is exact after each.
+TEST_P(PresenterLayouts, MovesTheScreenIsToldOfCostLessThanARedraw) {
+    const TerminalSequences sequences = GetParam().sequences;
+    Shown told(GetParam().depth, GetParam().size, GetParam().glyphs, sequences);
+    Shown untold(GetParam().depth, GetParam().size, GetParam().glyphs, sequences);
+    drawWidePage(told.screen, 100, 0, 100, 0);
+    drawWidePage(untold.screen, 100, 0, 100, 0);
+    told.present();
+    untold.present();
+    struct Move {
+        int first;
+        int offset;
+        bool sideways;
+    };
+    const Move moves[] = {
+        {100, 20, true}, {100, 40, true}, {100, 20, true}, {122, 20, false}, {100, 20, false}};
+    int first = 100;
+    int offset = 0;
+    for (const Move& move : moves) {
+        drawWidePage(told.screen, move.first, move.offset, first, offset);
+        drawWidePage(untold.screen, move.first, move.offset, move.first, move.offset);
+        first = move.first;
+        offset = move.offset;
+        const std::size_t toldBytes = told.present();
+        const std::size_t untoldBytes = untold.present();
+        ASSERT_EQ(told.mismatch(), "") << move.first << " " << move.offset;
+        ASSERT_EQ(untold.mismatch(), "") << move.first << " " << move.offset;
+        const bool shifts = sequences.shiftCharacters && GetParam().size.columns == 80;
+        if (move.sideways && shifts) {
+            EXPECT_LT(toldBytes * 2, untoldBytes) << "sideways to " << move.offset;
+        } else if (!move.sideways) {
+            // A page keeps one row: a scroll keeps it for every terminal.
+            EXPECT_LT(toldBytes, untoldBytes) << "page to " << move.first;
+        } else {
+            EXPECT_EQ(toldBytes, untoldBytes) << "sideways to " << move.offset;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PresenterLayouts, ::testing::ValuesIn(kLayouts),

@@ -453,6 +453,8 @@ const EnvironmentRow kEnvironmentRows[] = {
     {"truecolour", {"COLORTERM=truecolor"}, ColourDepth::TrueColour, GlyphSet::Utf8},
     {"sixteen", {"TERM=screen"}, ColourDepth::Sixteen, GlyphSet::Utf8},
     {"palette256", {"TERM=xterm-256color"}, ColourDepth::Palette256, GlyphSet::Utf8},
+    {"tmux_sequences", {"TERM=tmux-256color"}, ColourDepth::Palette256, GlyphSet::Utf8},
+    {"linux_sequences", {"TERM=linux"}, ColourDepth::Sixteen, GlyphSet::Utf8},
     {"no_color", {"NO_COLOR=1", "COLORTERM=truecolor"}, ColourDepth::Monochrome, GlyphSet::Utf8},
     {"c_locale", {"LANG=C", "COLORTERM=truecolor"}, ColourDepth::TrueColour, GlyphSet::DecGraphics},
     {"latin1_locale",

@@ -103,5 +103,46 @@ TEST(TerminalModel, ReportsTheBandSet) {
     EXPECT_EQ(model.bandBottom(), 24);
 }
 
+// The glyphs of row 0 of a model of one row of six columns, and which cells have the blue
+// background set by "CSI 44m".
+struct RowEditCase {
+    const char* what;
+    const char* bytes;  // after "abcdef" was written and the cursor sent to column 2
+    const char* glyphs;
+    const char* blue;
+    int column;
+    bool error = false;
+};
+
+const RowEditCase kRowEditCases[] = {
+    {"REP repeats the glyph before it", "x\x1B[2b", "abxxxf", "......", 5},
+    {"REP wraps as writing would, not past the last row", "x\x1B[9b", "xxxxxx", "......", 5},
+    {"REP after another sequence is an error", "x\x1B[0m\x1B[b", "abxdef", "......", 3, true},
+    {"ECH blanks in the background and leaves the cursor", "\x1B[44m\x1B[3X", "ab   f", "..###.",
+     2},
+    {"ECH stops at the edge", "\x1B[44m\x1B[9X", "ab    ", "..####", 2},
+    {"ICH pushes the rest of the row right", "\x1B[44m\x1B[2@", "ab  cd", "..##..", 2},
+    {"DCH pulls the rest of the row left", "\x1B[44m\x1B[P", "abdef ", ".....#", 2},
+    {"DCH of more than the rest blanks the rest", "\x1B[44m\x1B[9P", "ab    ", "..####", 2},
+};
+
+TEST(TerminalModel, EditsARowAsXtermDoes) {
+    for (const RowEditCase& c : kRowEditCases) {
+        TerminalModel model(1, 6);
+        model.feed("abcdef\x1B[3G");
+        model.feed(c.bytes);
+        std::string glyphs;
+        std::string blue;
+        for (int column = 0; column < 6; ++column) {
+            glyphs += static_cast<char>(model.cell(0, column).glyph);
+            blue += model.cell(0, column).background == 4 ? '#' : '.';
+        }
+        EXPECT_EQ(glyphs, c.glyphs) << c.what;
+        EXPECT_EQ(blue, c.blue) << c.what;
+        EXPECT_EQ(model.cursorColumn(), c.column) << c.what;
+        EXPECT_EQ(!model.errors().empty(), c.error) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace selfdoc::testing

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         return emitPlainText(image);
     }
     terminal.enter();
-    TerminalConsole console(terminal, profile.colours, profile.glyphs);
+    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
     // Whatever was printed to may have been the terminal itself.
     DosFiles files(title, [&console] { console.repaintInFull(); });
     Viewer viewer(image, title, console, files);

@@ -60,8 +60,26 @@ MarkupToken readMarkup(std::span<const std::uint8_t> text, std::size_t position)
     return {MarkupKind::Glyph, position, 1, kEscapeChar};
 }
 
+namespace {
+
+// The first '~' or CR at or after `position`, or the end: the bytes before it are glyphs or
+// LFs, which hold no marker and end no line.
+std::size_t nextTildeOrCr(std::span<const std::uint8_t> text, std::size_t position) {
+    while (position < text.size() && text[position] != kEscapeChar &&
+           text[position] != kCarriageReturn) {
+        ++position;
+    }
+    return position;
+}
+
+}  // namespace
+
 std::optional<MarkupToken> nextMarker(std::span<const std::uint8_t> text, std::size_t position) {
     while (position < text.size()) {
+        position = nextTildeOrCr(text, position);
+        if (position >= text.size()) {
+            break;
+        }
         const MarkupToken token = readMarkup(text, position);
         const bool readsCr = token.kind == MarkupKind::LineEnd || token.kind == MarkupKind::Marker;
         if (readsCr && token.value == kCarriageReturn) {
@@ -73,6 +91,30 @@ std::optional<MarkupToken> nextMarker(std::span<const std::uint8_t> text, std::s
         position = token.end();
     }
     return std::nullopt;
+}
+
+std::optional<MarkupToken> nextMarkerOf(std::span<const std::uint8_t> text, std::size_t position,
+                                        std::uint8_t value) {
+    // nextMarker's scan with the marker read in place: a scan through a line of markers
+    // spends its time on them, and handing each one back costs more than reading it.
+    while (true) {
+        position = nextTildeOrCr(text, position);
+        if (position >= text.size() || text[position] == kCarriageReturn) {
+            return std::nullopt;
+        }
+        if (byteAt(text, position + 1) != kMarkerChar) {
+            position = readMarkup(text, position).end();
+            continue;
+        }
+        const std::uint8_t marker = byteAt(text, position + 2);
+        if (marker == kCarriageReturn) {
+            return std::nullopt;
+        }
+        if (marker == value) {
+            return MarkupToken{MarkupKind::Marker, position, 3, marker};
+        }
+        position += 2;
+    }
 }
 
 }  // namespace selfdoc

@@ -58,5 +58,9 @@ std::size_t parseColourEscape(std::span<const std::uint8_t> text, std::size_t po
 // the line (a marker whose character is the CR ends it too), and the end of the text; LF is
 // read as an ordinary byte.
 std::optional<MarkupToken> nextMarker(std::span<const std::uint8_t> text, std::size_t position);
+// The first marker of `value` in the line from `position` on, as a scan would find it that
+// reads the byte after each other marker's '#' afresh ("~#~#1" holds "~#1" at its third byte).
+std::optional<MarkupToken> nextMarkerOf(std::span<const std::uint8_t> text, std::size_t position,
+                                        std::uint8_t value);
 
 }  // namespace selfdoc

@@ -41,6 +41,12 @@ class ConsoleServices {
     // Teletype output: writes at the cursor keeping the cell's attribute and advances;
     // CR, LF, the end of a row and the end of the screen behave as on a teletype.
     virtual void teletype(std::uint8_t character) = 0;
+    // Not a PC service but a hint to whoever shows the screen: the content of the rectangle
+    // was (or is about to be) drawn again moved `rows` down and `columns` right (negative:
+    // up, left), so that a terminal can shift what it shows instead of being sent it all.
+    // It changes no cell; ignoring it is always right.
+    virtual void noteMoved(int /*rows*/, int /*columns*/, int /*top*/, int /*left*/, int /*bottom*/,
+                           int /*right*/) {}
     // Blocks until a key arrives.
     virtual KeyEvent readKey() = 0;
 };

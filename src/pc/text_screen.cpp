@@ -1,6 +1,7 @@
 #include "pc/text_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "pc/pc_keys.h"
 
@@ -26,6 +27,12 @@ void TextScreen::scroll(const ScreenRect& rect, int count, std::uint8_t fill) {
     }
     const int distance = count < 0 ? -count : count;
     const Cell blank{0x20, fill};
+    const bool wholeWidth = r.left == 0 && r.right == kScreenColumns;
+    if (distance == 0 || distance >= height || !wholeWidth) {
+        markRows(r.top, r.bottom);
+    } else {
+        moveMarks(r, count > 0 ? -distance : distance);
+    }
     if (distance == 0 || distance >= height) {
         for (int row = r.top; row < r.bottom; ++row) {
             std::fill(cells_[row].begin() + r.left, cells_[row].begin() + r.right, blank);
@@ -67,6 +74,9 @@ void TextScreen::writeCharAttr(std::uint8_t character, std::uint8_t attribute, i
     for (int at = start; at < end; ++at) {
         cells_[at / kScreenColumns][at % kScreenColumns] = {character, attribute};
     }
+    if (end > start) {
+        markRows(start / kScreenColumns, (end - 1) / kScreenColumns + 1);
+    }
 }
 
 void TextScreen::teletype(std::uint8_t character) {
@@ -81,6 +91,7 @@ void TextScreen::teletype(std::uint8_t character) {
             break;
         default:
             cells_[cursor_.row][cursor_.column].character = character;
+            markRows(cursor_.row, cursor_.row + 1);
             if (++cursor_.column < kScreenColumns) {
                 return;
             }
@@ -95,9 +106,39 @@ void TextScreen::teletype(std::uint8_t character) {
     }
 }
 
+void TextScreen::noteMoved(const ScreenRect& rect, int rows, int columns) {
+    const ScreenRect r = clipped(rect);
+    if ((rows == 0 && columns == 0) || std::abs(rows) >= r.bottom - r.top ||
+        std::abs(columns) >= r.right - r.left) {
+        return;
+    }
+    ScrollRecord move{r, rows, 0, columns, true};
+    record(move);
+}
+
 void TextScreen::clearJournal() {
     journalLength_ = 0;
     journalOverflowed_ = false;
+    changedRows_ = 0;
+}
+
+void TextScreen::markRows(int top, int bottom) {
+    for (int row = top; row < bottom; ++row) {
+        changedRows_ |= RowSet{1} << row;
+    }
+}
+
+// The marks of rows [rect.top, rect.bottom) follow their rows `rows` down (negative: up); the
+// rows left behind were blanked, which changed them.
+void TextScreen::moveMarks(const ScreenRect& rect, int rows) {
+    RowSet moved = changedRows_;
+    for (int row = rect.top; row < rect.bottom; ++row) {
+        const int from = row - rows;
+        const bool changed =
+            from < rect.top || from >= rect.bottom || (changedRows_ & (RowSet{1} << from)) != 0;
+        moved = changed ? moved | (RowSet{1} << row) : moved & ~(RowSet{1} << row);
+    }
+    changedRows_ = moved;
 }
 
 void TextScreen::record(const ScrollRecord& scroll) {

@@ -76,13 +76,19 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
     hiddenRows_ = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
     visibleRows_ = kScreenRows - hiddenRows_;
     if (valid_ && !notice_) {
-        replayScrolls(screen);
+        rowsToCompare_ = screen.changedRows() >> hiddenRows_;
+        replayJournal(screen);
     } else {
         repaintAll(screen);
+        rowsToCompare_ = kAllRows;
     }
     screen.clearJournal();
-    for (int row = 0; row < visibleRows_; ++row) {
-        updateRow(screen, row);
+    const int first = firstRowToUpdate(screen);
+    for (int k = 0; k < visibleRows_; ++k) {
+        const int row = (first + k) % visibleRows_;
+        if ((rowsToCompare_ & (RowSet{1} << row)) != 0) {
+            updateRow(screen, row);
+        }
     }
     const CursorPosition cursor = screen.cursor();
     moveTo(std::max(cursor.row - hiddenRows_, 0), cursor.column);
@@ -94,6 +100,33 @@ void Presenter::ringBells(const TextScreen& screen) {
     for (; bellsRung_ != screen.bellsRung(); ++bellsRung_) {
         out_ += '\a';
     }
+}
+
+// Rows are updated from this one on, round to the one above it: a row whose first changed
+// cell is in the colours set needs no SGR to begin with (a key often changes one window row
+// and the status row's digits, and the colours set are those of whichever came last), else
+// the cursor's row, which needs no move.
+int Presenter::firstRowToUpdate(const TextScreen& screen) const {
+    const int cursorRow = cursorRow_ >= 0 && cursorRow_ < visibleRows_ ? cursorRow_ : 0;
+    if (attribute_ == kUnknown) {
+        return cursorRow;
+    }
+    for (int k = 0; k < visibleRows_; ++k) {
+        const int row = (cursorRow + k) % visibleRows_;
+        if ((rowsToCompare_ & (RowSet{1} << row)) == 0) {
+            continue;
+        }
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& want = screen.cell(row + hiddenRows_, column);
+            if (!looksSame(shown_[row][column], want)) {
+                if (want.attribute == attribute_) {
+                    return row;
+                }
+                break;
+            }
+        }
+    }
+    return cursorRow;
 }
 
 void Presenter::showNotice() {
@@ -141,20 +174,111 @@ void Presenter::repaintAll(const TextScreen& screen) {
     notice_ = false;
 }
 
-void Presenter::replayScrolls(const TextScreen& screen) {
+void Presenter::replayJournal(const TextScreen& screen) {
     if (screen.journalOverflowed()) {
+        rowsToCompare_ = kAllRows;
         return;
     }
     for (int i = 0; i < screen.journalLength(); ++i) {
-        const ScrollRecord& scroll = screen.journal()[i];
-        if (scroll.rect.left != 0 || scroll.rect.right != kScreenColumns) {
+        const ScrollRecord& record = screen.journal()[i];
+        if (record.hint) {
+            followMove(screen, record);
+        } else {
+            replayScroll(record);
+        }
+    }
+}
+
+// A scroll the screen performed: its rows changed unless the terminal scrolls them too.
+void Presenter::replayScroll(const ScrollRecord& scroll) {
+    const int top = std::max(scroll.rect.top - hiddenRows_, 0);
+    const int bottom = std::min(scroll.rect.bottom - hiddenRows_, visibleRows_);
+    const bool wholeWidth = scroll.rect.left == 0 && scroll.rect.right == kScreenColumns;
+    if (wholeWidth && bottom - top > std::abs(scroll.rows)) {
+        scrollBand(top, bottom, scroll.rows, scroll.fill);
+    }
+    if (!wholeWidth || top + hiddenRows_ != scroll.rect.top ||
+        bottom - top <= std::abs(scroll.rows)) {
+        compareRows(top, bottom);  // not followed, or followed without the hidden rows
+    }
+}
+
+// A move the screen was told of: the terminal follows it where the rows it keeps are worth
+// more than the sequences that move them.
+void Presenter::followMove(const TextScreen& screen, const ScrollRecord& move) {
+    const int top = std::max(move.rect.top - hiddenRows_, 0);
+    const int bottom = std::min(move.rect.bottom - hiddenRows_, visibleRows_);
+    if (bottom - top <= std::abs(move.rows)) {
+        return;
+    }
+    compareRows(top, bottom);
+    const bool wholeWidth = move.rect.left == 0 && move.rect.right == kScreenColumns;
+    if (move.columns == 0 && wholeWidth) {
+        // Cells kept, less cells kept without it, against a band and a scroll.
+        constexpr int kWorthScrolling = 16;
+        int gain = 0;
+        for (int row = top; row < bottom; ++row) {
+            const int from = row - move.rows;
+            if (from >= top && from < bottom) {
+                gain += cellsKept(screen, row, from, 0) - cellsKept(screen, row, row, 0);
+            }
+        }
+        if (gain > kWorthScrolling) {
+            const int freed = move.rows > 0 ? top : bottom - 1;
+            scrollBand(top, bottom, move.rows,
+                       screen.cell(freed + hiddenRows_, kScreenColumns - 1).attribute);
+        }
+        return;
+    }
+    // Cells shifted along a row push the rest of it past the terminal's edge, or pull in what
+    // stands there: only where the screen's rows end at that edge.
+    if (move.rows == 0 && sequences_.shiftCharacters && move.rect.right == kScreenColumns &&
+        size_.columns == kScreenColumns) {
+        shiftRows(screen, top, bottom, move.rect.left, move.columns);
+    }
+}
+
+void Presenter::shiftRows(const TextScreen& screen, int top, int bottom, int left, int columns) {
+    constexpr int kWorthShifting = 8;  // a move and the sequence
+    const int count = std::abs(columns);
+    for (int row = top; row < bottom; ++row) {
+        if (cellsKept(screen, row, row, columns, left) - cellsKept(screen, row, row, 0, left) <=
+            kWorthShifting) {
             continue;
         }
-        const int top = std::max(scroll.rect.top - hiddenRows_, 0);
-        const int bottom = std::min(scroll.rect.bottom - hiddenRows_, visibleRows_);
-        if (bottom - top > std::abs(scroll.rows)) {
-            scrollBand(top, bottom, scroll.rows, scroll.fill);
+        // The blanks that come in take the background set.
+        const int enters = columns > 0 ? left : kScreenColumns - 1;
+        const std::uint8_t fill = erasedAs(screen.cell(row + hiddenRows_, enters).attribute);
+        moveTo(row, left);
+        setBackground(fill);
+        out_ += csiCount(count, columns > 0 ? '@' : 'P');
+        auto& cells = shown_[row];
+        if (columns > 0) {
+            std::copy_backward(cells.begin() + left, cells.end() - count, cells.end());
+            std::fill(cells.begin() + left, cells.begin() + left + count, Cell{0x20, fill});
+        } else {
+            std::copy(cells.begin() + left + count, cells.end(), cells.begin() + left);
+            std::fill(cells.end() - count, cells.end(), Cell{0x20, fill});
         }
+    }
+}
+
+int Presenter::cellsKept(const TextScreen& screen, int row, int shownRow, int columns,
+                         int left) const {
+    int kept = 0;
+    for (int column = left; column < kScreenColumns; ++column) {
+        const int from = column - columns;
+        if (from >= left && from < kScreenColumns &&
+            looksSame(shown_[shownRow][from], screen.cell(row + hiddenRows_, column))) {
+            ++kept;
+        }
+    }
+    return kept;
+}
+
+void Presenter::compareRows(int top, int bottom) {
+    for (int row = std::max(top, 0); row < bottom; ++row) {
+        rowsToCompare_ |= RowSet{1} << row;
     }
 }
 
@@ -257,20 +381,76 @@ void Presenter::updateRow(const TextScreen& screen, int row) {
         end = firstChanged;
     }
 
-    for (int column = 0; column < end; ++column) {
-        if (differs(column)) {
-            writeCell(row, column, want(column));
+    const bool runsPay = sequences_.repeat || sequences_.eraseCharacters;
+    int column = 0;
+    while (column < end) {
+        if (!differs(column)) {
+            ++column;
+            continue;
         }
+        const Cell& cell = want(column);
+        if (!runsPay) {
+            writeCell(row, column, cell);
+            ++column;
+            continue;
+        }
+        int length = 1;
+        while (column + length < end && want(column + length) == cell) {
+            ++length;
+        }
+        int next = column + length;
+        while (next < end && !differs(next)) {
+            ++next;
+        }
+        column += writeRun(row, column, length, cell, next < end ? next : -1);
     }
     if (end < kScreenColumns) {
         const Cell& blank = want(end);
         moveTo(row, end);
         setBackground(blank.attribute);
         out_ += "\x1B[K";
-        for (int column = end; column < kScreenColumns; ++column) {
-            shown_[row][column] = blank;
+        std::fill(shown_[row].begin() + end, shown_[row].end(), blank);
+    }
+}
+
+int Presenter::writeRun(int row, int column, int length, const Cell& cell, int next) {
+    if (length < 2) {
+        writeCell(row, column, cell);
+        return 1;
+    }
+    const std::size_t glyphBytes =
+        glyphs_ == GlyphSet::Utf8 ? cp437::utf8Glyph(cell.character).size() : 1;
+    const std::string repeat = csiCount(length - 1, 'b');
+    const bool repeats = sequences_.repeat && (glyphBytes == 1 || sequences_.repeatAnyGlyph) &&
+                         repeat.size() < static_cast<std::size_t>(length - 1) * glyphBytes;
+    const int end = column + length;
+    if (sequences_.eraseCharacters && isBlank(cell.character) &&
+        erasedAs(cell.attribute) == cell.attribute) {
+        // ECH leaves the cursor at the run's start, which may cost more on the way on.
+        const std::string erase = csiCount(length, 'X');
+        const int endColumn = end < size_.columns ? end : kUnknown;
+        const std::size_t written =
+            (repeats ? glyphBytes + repeat.size() : static_cast<std::size_t>(length) * glyphBytes) +
+            (next < 0 ? 0 : movement(row, endColumn, row, next).size());
+        const std::size_t erased =
+            erase.size() + (next < 0 ? 0 : movement(row, column, row, next).size());
+        if (erased < written) {
+            moveTo(row, column);
+            setBackground(cell.attribute);
+            out_ += erase;
+            std::fill(shown_[row].begin() + column, shown_[row].begin() + end, cell);
+            return length;
         }
     }
+    if (!repeats) {
+        writeCell(row, column, cell);
+        return 1;
+    }
+    writeCell(row, column, cell);
+    out_ += repeat;  // straight after the glyph, so that no terminal can lose which it was
+    std::fill(shown_[row].begin() + column, shown_[row].begin() + end, cell);
+    cursorColumn_ = end < size_.columns ? end : kUnknown;
+    return length;
 }
 
 void Presenter::writeCell(int row, int column, const Cell& cell) {
@@ -328,55 +508,79 @@ std::uint8_t Presenter::erasedAs(std::uint8_t fill) const {
 }
 
 void Presenter::moveTo(int row, int column) {
-    const bool known = cursorRow_ != kUnknown && cursorColumn_ != kUnknown;
-    if (known && cursorRow_ == row && cursorColumn_ == column) {
-        return;
+    out_ += movement(cursorRow_, cursorColumn_, row, column);
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+std::string Presenter::movement(int fromRow, int fromColumn, int row, int column) const {
+    const bool rowKnown = fromRow != kUnknown;
+    const bool columnKnown = rowKnown && fromColumn != kUnknown;
+    if (columnKnown && fromRow == row && fromColumn == column) {
+        return {};
     }
     std::string best = "\x1B[";
-    appendNumber(best, row + 1);
+    if (row != 0 || column != 0) {
+        appendNumber(best, row + 1);
+    }
     if (column != 0) {
         best += ';';
         appendNumber(best, column + 1);
     }
     best += 'H';
-    if (known) {
-        std::string horizontal;  // to `column` on the cursor's row
+    if (!rowKnown) {
+        return best;
+    }
+    // To `column` on the cursor's row; from an unknown column only CR and CHA get there.
+    std::string horizontal;
+    bool horizontalFound = columnKnown && column == fromColumn;
+    auto consider = [&](std::string candidate) {
+        if (!horizontalFound || candidate.size() < horizontal.size()) {
+            horizontal = std::move(candidate);
+            horizontalFound = true;
+        }
+    };
+    if (!horizontalFound) {
         if (column == 0) {
-            horizontal = "\r";
-        } else if (column == cursorColumn_ - 1) {
-            horizontal = "\b";
-        } else if (column > cursorColumn_) {
-            horizontal = csiCount(column - cursorColumn_, 'C');
-        } else if (column < cursorColumn_) {
-            horizontal = csiCount(cursorColumn_ - column, 'D');
-        }
-        std::string vertical;  // to `row` in the same column
-        if (row != cursorRow_) {
-            vertical = "\x1B[";  // VPA, which no margin stops
-            appendNumber(vertical, row + 1);
-            vertical += 'd';
-        }
-        if (row != cursorRow_ && relativeMoveReaches(cursorRow_, row)) {
-            std::string relative;
-            if (row == cursorRow_ + 1) {
-                relative = "\n";  // never from the last row, which would scroll
-            } else if (row > cursorRow_) {
-                relative = csiCount(row - cursorRow_, 'B');
-            } else {
-                relative = csiCount(cursorRow_ - row, 'A');
+            consider("\r");
+        } else if (columnKnown) {
+            if (column == fromColumn - 1) {
+                consider("\b");
             }
-            if (relative.size() < vertical.size()) {
-                vertical = relative;
-            }
+            consider(column > fromColumn ? csiCount(column - fromColumn, 'C')
+                                         : csiCount(fromColumn - column, 'D'));
         }
-        const std::string candidate = vertical + horizontal;
-        if (candidate.size() < best.size()) {
-            best = candidate;
+        if (sequences_.columnAbsolute && column != 0) {
+            std::string absolute = "\x1B[";
+            appendNumber(absolute, column + 1);
+            absolute += 'G';
+            consider(std::move(absolute));
         }
     }
-    out_ += best;
-    cursorRow_ = row;
-    cursorColumn_ = column;
+    if (!horizontalFound) {
+        return best;
+    }
+    std::string vertical;  // to `row` in the same column
+    if (row != fromRow) {
+        vertical = "\x1B[";  // VPA, which no margin stops
+        appendNumber(vertical, row + 1);
+        vertical += 'd';
+    }
+    if (row != fromRow && relativeMoveReaches(fromRow, row)) {
+        std::string relative;
+        if (row == fromRow + 1) {
+            relative = "\n";  // never from the last row, which would scroll
+        } else if (row > fromRow) {
+            relative = csiCount(row - fromRow, 'B');
+        } else {
+            relative = csiCount(fromRow - row, 'A');
+        }
+        if (relative.size() < vertical.size()) {
+            vertical = relative;
+        }
+    }
+    std::string candidate = vertical + horizontal;
+    return candidate.size() < best.size() ? candidate : best;
 }
 
 void Presenter::appendColour(std::string& sgr, int pcColour, bool background) const {

@@ -17,12 +17,20 @@
 //   EL   CSI K            clear to the end of the row
 //   DECSTBM CSI t ; b r, CSI r    set the scroll band (homes the cursor), reset it
 //   SU/SD CSI n S/T       scroll the band
+// and, only where the terminal is known to have them (TerminalSequences):
+//   REP  CSI n b          the glyph just written, n times more
+//   ECH  CSI n X          n blanks from the cursor on, in the background set; the cursor stays
+//   ICH/DCH CSI n @ / P   insert or delete n cells at the cursor, the rest of the row moving
+//   CHA  CSI n G          to column n of the cursor's row
 //   BEL                   once for each time the screen's bell rang
 // The first frame and every frame after invalidate() or a size change reset the scroll band
 // and clear the terminal, then write only the cells that are not blank in the clear's
 // colour. Later frames replay the screen's journal of whole-width scrolls as terminal
-// scrolls, then write the cells that still differ, ending rows of blanks with EL. The
-// terminal cursor ends at the screen's cursor.
+// scrolls, and the moves the screen's journal was told of (a page moved up or down, the view
+// moved sideways) as scrolls or as cells shifted along their rows wherever the rows they keep
+// save more than the shift costs; then they write the cells that still differ in the rows
+// that changed, as runs of one glyph (REP) or of blanks (ECH) where that is shorter, ending
+// rows of blanks with EL. The terminal cursor ends at the screen's cursor.
 //
 // The scroll band stays set between frames, so that scrolling the same rows again needs no
 // DECSTBM. While it is set, LF, CUD and CUU stop at or scroll at its margins, so cursor moves
@@ -65,10 +73,22 @@ struct TerminalSize {
 
 inline constexpr int kMinimumRows = 24;
 
+// The sequences beyond the set every terminal this runs on has. Which terminals have them is
+// the terminal profile's to say; a terminal that is not known gets none of them.
+struct TerminalSequences {
+    bool repeat = false;           // REP, after a glyph that goes out as one byte
+    bool repeatAnyGlyph = false;   // REP after any glyph (tmux, for one, repeats only ASCII)
+    bool eraseCharacters = false;  // ECH
+    bool shiftCharacters = false;  // ICH and DCH
+    bool columnAbsolute = false;   // CHA
+    friend bool operator==(const TerminalSequences&, const TerminalSequences&) = default;
+};
+
 class Presenter {
   public:
-    explicit Presenter(ColourDepth depth, GlyphSet glyphs = GlyphSet::Utf8)
-        : depth_(depth), glyphs_(glyphs) {}
+    explicit Presenter(ColourDepth depth, GlyphSet glyphs = GlyphSet::Utf8,
+                       TerminalSequences sequences = {})
+        : depth_(depth), glyphs_(glyphs), sequences_(sequences) {}
 
     // The bytes that make the terminal of `size` show `screen`; empty when it already does.
     // Uses up the screen's scroll journal.
@@ -88,15 +108,30 @@ class Presenter {
     void repaintAll(const TextScreen& screen);
     void showNotice();
     void ringBells(const TextScreen& screen);
-    void replayScrolls(const TextScreen& screen);
+    void replayJournal(const TextScreen& screen);
+    void replayScroll(const ScrollRecord& scroll);
+    void followMove(const TextScreen& screen, const ScrollRecord& move);
+    void shiftRows(const TextScreen& screen, int top, int bottom, int left, int columns);
+    // Cells of terminal row `row` from column `left` on that would look as the screen wants
+    // with what the terminal shows in `shownRow` moved `columns` to the right.
+    int cellsKept(const TextScreen& screen, int row, int shownRow, int columns, int left = 0) const;
+    void compareRows(int top, int bottom);  // terminal rows
     void scrollBand(int top, int bottom, int rows, std::uint8_t fill);
     void setBand(int top, int bottom);
     void resetBand();
     bool bandIsFull() const { return bandTop_ == 0 && bandBottom_ == size_.rows; }
     bool relativeMoveReaches(int from, int to) const;
+    int firstRowToUpdate(const TextScreen& screen) const;
     void updateRow(const TextScreen& screen, int row);
+    // Writes the run of `length` cells like `cell` from `column` on, or only its first cell
+    // when no run sequence is shorter; returns the cells written. `next` is the next column of
+    // the row to be written after the run, or -1.
+    int writeRun(int row, int column, int length, const Cell& cell, int next);
     void writeCell(int row, int column, const Cell& cell);
     void moveTo(int row, int column);
+    // The shortest bytes that take the cursor from (fromRow, fromColumn) to (row, column);
+    // either "from" may be kUnknown.
+    std::string movement(int fromRow, int fromColumn, int row, int column) const;
     void setAttribute(std::uint8_t attribute);
     void setBackground(std::uint8_t attribute);  // for erasing: only the background counts
     void appendColour(std::string& sgr, int pcColour, bool background) const;
@@ -110,8 +145,10 @@ class Presenter {
 
     ColourDepth depth_;
     GlyphSet glyphs_;
-    int lineDrawing_ = kUnknown;   // 1 when the DEC set is chosen, 0 for ASCII
-    std::uint32_t bellsRung_ = 0;  // the screen's bells already sent as BEL
+    TerminalSequences sequences_;
+    RowSet rowsToCompare_ = kAllRows;  // terminal rows that may differ from the screen
+    int lineDrawing_ = kUnknown;       // 1 when the DEC set is chosen, 0 for ASCII
+    std::uint32_t bellsRung_ = 0;      // the screen's bells already sent as BEL
     std::string out_;
     TerminalSize size_{};
     int hiddenRows_ = 0;   // screen rows above the terminal's row 0: 0, or 1 on 24 rows

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 namespace selfdoc {
 namespace {
@@ -212,7 +213,7 @@ void Terminal::enter() {
     ::tcsetattr(fd_, TCSAFLUSH, &raw);
     gRaw = 1;
     entered_ = true;
-    write(kEnterModes);
+    modesPending_ = true;
 }
 
 void Terminal::leave() {
@@ -220,6 +221,7 @@ void Terminal::leave() {
         return;
     }
     entered_ = false;
+    modesPending_ = false;
     if (!gone_) {
         writeUnlessEnded(fd_, {kLeaveModes, sizeof kLeaveModes - 1});
     }
@@ -251,6 +253,13 @@ TerminalSize Terminal::size() const {
 void Terminal::write(std::string_view bytes) {
     if (gone_ || bytes.empty()) {
         return;
+    }
+    std::string withModes;
+    if (modesPending_) {
+        modesPending_ = false;
+        withModes = kEnterModes;
+        withModes += bytes;
+        bytes = withModes;
     }
     if (!writeUnlessEnded(fd_, bytes)) {
         gone_ = true;

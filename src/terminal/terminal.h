@@ -48,6 +48,8 @@ class Terminal {
     // Opens the controlling terminal and installs the signal handlers; false when there is
     // no terminal.
     bool open();
+    // Raw mode at once; the modes that show the viewer (alternate screen and the rest) go
+    // out with the next write, so that the first frame is one write.
     void enter();
     void leave();
     // Leaves, stops the program as a terminal's suspend key does, and enters again once it
@@ -75,6 +77,7 @@ class Terminal {
     int fd_ = -1;
     bool entered_ = false;
     bool gone_ = false;
+    bool modesPending_ = false;  // the modes of enter() are still to be written
 };
 
 }  // namespace selfdoc

@@ -15,8 +15,9 @@ namespace selfdoc {
 
 class TerminalConsole : public ScreenConsole {
   public:
-    TerminalConsole(Terminal& terminal, ColourDepth depth, GlyphSet glyphs)
-        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth, glyphs) {}
+    TerminalConsole(Terminal& terminal, ColourDepth depth, GlyphSet glyphs,
+                    TerminalSequences sequences = {})
+        : ScreenConsole(screen_), terminal_(terminal), presenter_(depth, glyphs, sequences) {}
 
     KeyEvent readKey() override;
     // The terminal may show anything now: the next present repaints every cell.

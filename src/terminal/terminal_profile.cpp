@@ -8,22 +8,49 @@ namespace {
 
 // TERM is one of a row's names, or one of them followed by '-' and more ("xterm-256color").
 // The first row that matches wins, so a specific name goes before a general one.
+// `sequences` are the ones beyond the safe set that the family is known to handle, each
+// row saying how that is known; a family not known to handle one gets none.
 struct FamilyRow {
     TerminalFamily family;
     std::array<std::string_view, 4> names;
+    TerminalSequences sequences;
+    const char* why;
 };
 
+//                                       REP    REP of any glyph  ECH   ICH/DCH CHA
+constexpr TerminalSequences kNone{};
+constexpr TerminalSequences kAll{true, true, true, true, true};
+constexpr TerminalSequences kAsciiRepeat{true, false, true, true, true};
+constexpr TerminalSequences kAllButRepeat{false, false, true, true, true};
+
 constexpr std::array<FamilyRow, 10> kFamilies = {{
-    {TerminalFamily::Dumb, {"dumb"}},
-    {TerminalFamily::Xterm, {"xterm"}},
-    {TerminalFamily::Tmux, {"tmux"}},
-    {TerminalFamily::Screen, {"screen"}},
-    {TerminalFamily::Linux, {"linux"}},
-    {TerminalFamily::Rxvt, {"rxvt"}},
-    {TerminalFamily::Vt, {"vt100", "vt102", "vt220", "vt320"}},
-    {TerminalFamily::Foot, {"foot"}},
-    {TerminalFamily::Alacritty, {"alacritty"}},
-    {TerminalFamily::St, {"st"}},
+    {TerminalFamily::Dumb, {"dumb"}, kNone, "no cursor control at all"},
+    {TerminalFamily::Xterm,
+     {"xterm"},
+     kAll,
+     "xterm has all four; VTE (GNOME Terminal and its kin), kitty, Konsole and WezTerm call "
+     "themselves xterm-* and have them too"},
+    {TerminalFamily::Tmux,
+     {"tmux"},
+     kAsciiRepeat,
+     "tmux interprets them itself and redraws its pane on the outer terminal, but repeats "
+     "only a glyph of one byte (it forgets any other, and REP then does nothing)"},
+    {TerminalFamily::Screen,
+     {"screen"},
+     kNone,
+     "GNU screen, and tmux when it is told to be screen: not checked, so the safe set"},
+    {TerminalFamily::Linux,
+     {"linux"},
+     kAllButRepeat,
+     "the Linux console lists ECH, ICH, DCH and CHA among its controls, and not REP"},
+    {TerminalFamily::Rxvt, {"rxvt"}, kNone, "not checked"},
+    {TerminalFamily::Vt,
+     {"vt100", "vt102", "vt220", "vt320"},
+     kNone,
+     "the DEC terminals lack REP and CHA, and the VT100 ICH and ECH"},
+    {TerminalFamily::Foot, {"foot"}, kAll, "foot has all four"},
+    {TerminalFamily::Alacritty, {"alacritty"}, kAll, "alacritty lists all four as implemented"},
+    {TerminalFamily::St, {"st"}, kNone, "not checked"},
 }};
 
 bool namedBy(std::string_view term, std::string_view name) {
@@ -104,20 +131,35 @@ std::string_view variable(const char* name) {
 
 }  // namespace
 
-TerminalFamily terminalFamily(std::string_view term) {
+namespace {
+
+const FamilyRow* familyRow(std::string_view term) {
     for (const FamilyRow& row : kFamilies) {
         for (const std::string_view name : row.names) {
             if (!name.empty() && namedBy(term, name)) {
-                return row.family;
+                return &row;
             }
         }
     }
-    return TerminalFamily::Unknown;
+    return nullptr;
+}
+
+}  // namespace
+
+TerminalFamily terminalFamily(std::string_view term) {
+    const FamilyRow* row = familyRow(term);
+    return row == nullptr ? TerminalFamily::Unknown : row->family;
 }
 
 TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
     TerminalProfile profile;
-    profile.family = terminalFamily(environment.term);
+    const FamilyRow* row = familyRow(environment.term);
+    profile.family = row == nullptr ? TerminalFamily::Unknown : row->family;
+    profile.sequences = row == nullptr ? kNone : row->sequences;
+    if (!environment.tmux.empty() && profile.sequences.repeatAnyGlyph) {
+        // Inside tmux TERM may still name the outer terminal, but tmux reads the sequences.
+        profile.sequences = kAsciiRepeat;
+    }
     for (const ProfileRule& rule : kRules) {
         if (rule.applies(environment)) {
             rule.apply(profile);
@@ -127,8 +169,8 @@ TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
 }
 
 TerminalEnvironment processEnvironment() {
-    return {variable("TERM"),     variable("COLORTERM"), variable("LC_ALL"),
-            variable("LC_CTYPE"), variable("LANG"),      variable("NO_COLOR")};
+    return {variable("TERM"), variable("COLORTERM"), variable("LC_ALL"), variable("LC_CTYPE"),
+            variable("LANG"), variable("NO_COLOR"),  variable("TMUX")};
 }
 
 }  // namespace selfdoc

@@ -35,6 +35,7 @@ struct TerminalEnvironment {
     std::string_view lcCtype;
     std::string_view lang;
     std::string_view noColor;
+    std::string_view tmux;  // TMUX: set inside tmux, whatever TERM says
 };
 
 struct TerminalProfile {
@@ -42,6 +43,7 @@ struct TerminalProfile {
     bool fullScreen = true;  // false: the document goes out as plain text, as to a pipe
     GlyphSet glyphs = GlyphSet::Utf8;
     ColourDepth colours = ColourDepth::Sixteen;
+    TerminalSequences sequences{};  // the family's, none for a terminal not known
     friend bool operator==(const TerminalProfile&, const TerminalProfile&) = default;
 };
 

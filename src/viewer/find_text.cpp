@@ -1,19 +1,16 @@
 #include "viewer/find_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "viewer/field_editor.h"
+#include "viewer/folded_search.h"
 #include "viewer/frame.h"
 #include "viewer/line_renderer.h"
 #include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
-
-// Letters a to z count as their capitals; every other byte as itself.
-constexpr std::uint8_t folded(std::uint8_t byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 0x20) : byte;
-}
 
 constexpr std::string_view kNothingToContinue = "Nothing to continue: F finds a text";
 
@@ -38,53 +35,57 @@ SearchText storedSearchText(const Viewer& viewer) {
     return {viewer.searchField.text.data(), viewer.searchLength};
 }
 
+namespace {
+
+// The bytes of the line that holds `position`, from `position` to its CR.
+std::span<const std::uint8_t> restOfLine(const DocumentImage& image, std::uint16_t position) {
+    const std::span<const std::uint8_t> text = image.documentText();
+    const std::size_t from = std::min<std::size_t>(position, text.size());
+    const void* cr = std::memchr(text.data() + from, kCarriageReturn, text.size() - from);
+    const std::size_t end =
+        cr == nullptr
+            ? text.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - text.data());
+    return text.subspan(from, end - from);
+}
+
+// The bytes a match must show: a length of 0 (Continue before any Find, with a text in the
+// field) matches on the first byte alone, as a length of 1 does.
+std::span<const std::uint8_t> candidate(SearchText text) {
+    return {text.bytes, std::max<std::size_t>(text.length, 1)};
+}
+
+}  // namespace
+
 bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t position) {
     if (text.bytes[0] == 0) {
         // Nothing to look for. Comparing would match the zero bytes a document may hold.
         return false;
     }
-    while (true) {
-        const std::uint8_t first = image.byteAt(position++);
-        if (first == kCarriageReturn) {
-            return false;
-        }
-        if (folded(first) != text.bytes[0]) {
-            continue;
-        }
-        if (text.length <= 1) {
-            return true;
-        }
-        // Compare the rest of the candidate; on a difference the scan goes on with the byte
-        // after the candidate's first.
-        std::uint16_t next = position;
-        int matched = 1;
-        for (; matched < text.length; ++matched) {
-            const std::uint8_t byte = image.byteAt(next++);
-            if (byte == kCarriageReturn) {
-                return false;
-            }
-            if (folded(byte) != text.bytes[matched]) {
-                break;
-            }
-        }
-        if (matched == text.length) {
-            return true;
-        }
-    }
+    return FoldedSearch(candidate(text)).occursIn(restOfLine(image, position));
 }
 
 std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
                                            std::int16_t startLine, std::uint16_t startByte) {
     const int last = image.indexCount() - 2;
+    if (text.bytes[0] == 0) {
+        return std::nullopt;  // an empty text is found nowhere
+    }
+    const FoldedSearch search(candidate(text));
+    const auto foundFrom = [&](std::uint16_t position) {
+        return search.occursIn(restOfLine(image, position));
+    };
     const auto lineFound = [&](int line) {
-        return findInLine(image, text, image.lineStart(static_cast<std::int16_t>(line)));
+        const std::uint16_t start = image.lineStart(static_cast<std::int16_t>(line));
+        // A line shorter than the text cannot hold it: no need to look for its CR.
+        const int room = image.lineStart(static_cast<std::int16_t>(line + 1)) - start - 2;
+        return room >= text.length && foundFrom(start);
     };
 
     if (startLine >= 0 && startLine <= last) {
         const std::uint16_t start = image.lineStart(startLine);
         const int length = image.lineStart(static_cast<std::int16_t>(startLine + 1)) - start - 2;
-        if (startByte < length &&
-            findInLine(image, text, static_cast<std::uint16_t>(start + startByte))) {
+        if (startByte < length && foundFrom(static_cast<std::uint16_t>(start + startByte))) {
             return startLine;
         }
     }

@@ -25,8 +25,8 @@ Reentry findText(Viewer& viewer);
 // Searches for the stored text again from the line below the top line.
 Reentry continueFind(Viewer& viewer);
 
-// The text a search looks for: `length` bytes, letters already capitals; empty when its
-// first byte is zero.
+// The text a search looks for: `length` bytes (at most a field's capacity), letters already
+// capitals; empty when its first byte is zero.
 struct SearchText {
     const std::uint8_t* bytes;
     std::uint16_t length;

@@ -57,12 +57,8 @@ std::optional<MarkerPlace> findNextMarker(const Viewer& viewer, std::uint8_t mar
 
 std::optional<std::uint16_t> scanForMarker(const DocumentImage& image, std::uint16_t start,
                                            std::uint8_t markerChar) {
-    const std::span<const std::uint8_t> text = image.documentText();
-    for (auto marker = nextMarker(text, start); marker;
-         marker = nextMarker(text, marker->position + 2)) {
-        if (marker->value == markerChar) {
-            return static_cast<std::uint16_t>(marker->position);
-        }
+    if (const auto marker = nextMarkerOf(image.documentText(), start, markerChar)) {
+        return static_cast<std::uint16_t>(marker->position);
     }
     return std::nullopt;
 }

@@ -18,6 +18,15 @@ void setTopLineClamped(Viewer& viewer, int topLine) {
     viewer.view.topLine = static_cast<std::int16_t>(topLine);
 }
 
+// Tells whoever shows the screen that the window's next drawing is its content moved from
+// the view (topLine, columnOffset) before the command, so that a terminal can keep the rows
+// and columns both views share.
+void noteWindowMoved(Viewer& viewer, std::int16_t oldTopLine, std::int16_t oldColumnOffset) {
+    viewer.console.noteMoved(oldTopLine - viewer.view.topLine,
+                             oldColumnOffset - viewer.view.columnOffset, kFirstWindowRow, 0,
+                             kLastWindowRow, kScreenColumns - 1);
+}
+
 }  // namespace
 
 void clampTopLine(Viewer& viewer) {
@@ -26,26 +35,34 @@ void clampTopLine(Viewer& viewer) {
 
 Reentry scrollLeft(Viewer& viewer) {
     std::int16_t& offset = viewer.view.columnOffset;
+    const std::int16_t old = offset;
     offset = offset < kSideStep ? 0 : static_cast<std::int16_t>(offset - kSideStep);
+    noteWindowMoved(viewer, viewer.view.topLine, old);
     return Reentry::FullRedraw;
 }
 
 Reentry scrollRight(Viewer& viewer) {
     std::int16_t& offset = viewer.view.columnOffset;
+    const std::int16_t old = offset;
     offset = offset >= kMaxColumnOffset - kSideStep ? kMaxColumnOffset
                                                     : static_cast<std::int16_t>(offset + kSideStep);
+    noteWindowMoved(viewer, viewer.view.topLine, old);
     return Reentry::FullRedraw;
 }
 
 Reentry goToTop(Viewer& viewer) {
+    const ViewState old = viewer.view;
     viewer.view.columnOffset = 0;
     viewer.view.topLine = 0;
+    noteWindowMoved(viewer, old.topLine, old.columnOffset);
     return Reentry::InitialColourCheck;
 }
 
 Reentry goToEnd(Viewer& viewer) {
+    const ViewState old = viewer.view;
     viewer.view.columnOffset = 0;
     setTopLineClamped(viewer, viewer.image.indexCount() - kEndDistance);
+    noteWindowMoved(viewer, old.topLine, old.columnOffset);
     return Reentry::FullRedraw;
 }
 
@@ -53,12 +70,16 @@ Reentry pageUp(Viewer& viewer) {
     if (viewer.view.topLine == 0) {
         return Reentry::KeyWait;
     }
+    const std::int16_t old = viewer.view.topLine;
     setTopLineClamped(viewer, viewer.view.topLine - kPageStep);
+    noteWindowMoved(viewer, old, viewer.view.columnOffset);
     return Reentry::FullRedraw;
 }
 
 Reentry pageDown(Viewer& viewer) {
+    const std::int16_t old = viewer.view.topLine;
     setTopLineClamped(viewer, viewer.view.topLine + kPageStep);
+    noteWindowMoved(viewer, old, viewer.view.columnOffset);
     return Reentry::FullRedraw;
 }
 

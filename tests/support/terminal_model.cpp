@@ -35,6 +35,9 @@ void TerminalModel::feed(std::string_view bytes) {
                 return;
             }
             const char next = bytes[i + 1];
+            if (next != '[') {
+                lastGlyph_.reset();
+            }
             if (next == 'D') {
                 lineFeed();
                 i += 2;
@@ -67,6 +70,7 @@ void TerminalModel::feed(std::string_view bytes) {
         }
         if (b < 0x20) {
             wrapPending_ = false;
+            lastGlyph_.reset();
             switch (b) {
                 case '\r':
                     column_ = 0;
@@ -112,6 +116,7 @@ void TerminalModel::feed(std::string_view bytes) {
 }
 
 void TerminalModel::put(char32_t glyph) {
+    lastGlyph_ = glyph;
     if (wrapPending_) {
         wrapPending_ = false;
         column_ = 0;
@@ -201,6 +206,9 @@ void TerminalModel::control(char final, const std::string& parameters) {
     if (final != 'm') {  // xterm keeps a pending wrap across SGR
         wrapPending_ = false;
     }
+    if (final != 'b') {  // some terminals forget the glyph REP repeats at any sequence
+        lastGlyph_.reset();
+    }
     switch (final) {
         case 'H':
             row_ = std::clamp(number(0, 1) - 1, 0, rows_ - 1);
@@ -224,6 +232,32 @@ void TerminalModel::control(char final, const std::string& parameters) {
         case 'd':
             row_ = std::clamp(number(0, 1) - 1, 0, rows_ - 1);
             break;
+        case 'b':  // REP: the last glyph written, again, wrapping as it would
+            if (!lastGlyph_) {
+                errors_.push_back("REP with no glyph before it");
+                break;
+            }
+            for (int k = number(0, 1); k > 0; --k) {
+                put(*lastGlyph_);
+            }
+            break;
+        case 'X':  // ECH: the cursor stays
+            erase(row_, column_, std::min(column_ + number(0, 1), columns_));
+            break;
+        case '@': {  // ICH: the cells from the cursor on move right, those past the edge go
+            auto& cells = cells_[row_];
+            const int count = std::min(number(0, 1), columns_ - column_);
+            std::copy_backward(cells.begin() + column_, cells.end() - count, cells.end());
+            erase(row_, column_, column_ + count);
+            break;
+        }
+        case 'P': {  // DCH: the cells after the deleted ones move left, blanks come in
+            auto& cells = cells_[row_];
+            const int count = std::min(number(0, 1), columns_ - column_);
+            std::copy(cells.begin() + column_ + count, cells.end(), cells.begin() + column_);
+            erase(row_, columns_ - count, columns_);
+            break;
+        }
         case 'J':
             if (number(0, 0) != 2) {
                 errors_.push_back("ED other than 2");

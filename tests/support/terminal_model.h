@@ -7,10 +7,14 @@
 // underline or reverse video): LF and a wrap at the bottom margin scroll the band, RI
 // at the top margin scrolls it the other way, CUD stops at the bottom margin unless it
 // starts below the band and CUU at the top margin unless it starts above it, DECSTBM homes
-// the cursor; CUP, VPA, ED and EL ignore the band.
+// the cursor; CUP, VPA, ED and EL ignore the band. REP repeats the glyph written just before
+// it (any other sequence in between is an error here, as some terminals forget the glyph);
+// ECH, ICH and DCH blank in the background set, ICH and DCH move the row's cells from the
+// cursor to the right edge, and none of them move the cursor.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +95,7 @@ class TerminalModel {
     int bottom_;  // last row of the scroll band
     ModelCell pen_;
     bool lineDrawing_ = false;
+    std::optional<char32_t> lastGlyph_;  // what REP repeats
     int bells_ = 0;
     std::vector<std::string> errors_;
 };
