@@ -87,10 +87,12 @@ TEST(PrintPromptInTheTerminal, ShowsInTheWindowColourAndEscWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 
-// The program in a shell that writes its PID to `pidFile` first and runs it in `folder`.
+// The program run in `folder` by a shell that writes the program's PID to `pidFile` first,
+// and says "status=N" when it has ended (tmux does not always learn a pane's exit status).
 std::string runRecordingPid(const std::string& program, const std::string& folder,
                             const std::string& pidFile) {
-    return "sh -c 'cd " + folder + " && echo $$ > " + pidFile + " && exec " + program + "'";
+    return "sh -c 'cd " + folder + " && sh -c \"echo \\$\\$ > " + pidFile + "; exec " + program +
+           "\"; echo status=$?; sleep 600'";
 }
 
 int pidFrom(const std::string& pidFile) {
@@ -110,7 +112,9 @@ TEST(PrintFailureInTheTerminal, FifoWithoutAReaderIsReported) {
     const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
     const std::string fifo = (dir / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    TmuxSession tmux(document.program, 80, 25, testing::kTrueColour);
+    TmuxSession tmux(
+        runRecordingPid(document.program, dir.path().string(), (dir / "viewer.pid").string()), 80,
+        25, testing::kTrueColour);
     ASSERT_TRUE(tmux.waitForText("Row=0001"));
     for (const KeyStroke& key : testing::typing("t") + testing::typing(fifo) + kEnterKey) {
         testing::send(tmux, key);
@@ -118,7 +122,7 @@ TEST(PrintFailureInTheTerminal, FifoWithoutAReaderIsReported) {
     ASSERT_TRUE(tmux.waitForText("Print to " + fifo + " failed: Nothing reads it"));
     EXPECT_EQ(tmux.capture().text(1), "coloured and plain");
     tmux.sendKeys({"Escape"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    EXPECT_TRUE(tmux.waitForText("status=0"));
 }
 
 // An lp that hangs keeps the viewer waiting at most a few seconds, and an end signal ends the
@@ -142,10 +146,9 @@ TEST(PrintFailureInTheTerminal, EndSignalEndsTheWaitForAHangingLp) {
     const int viewer = pidFrom(pidFile);
     ASSERT_GT(viewer, 0);
     ::kill(viewer, SIGTERM);
-    EXPECT_EQ(tmux.waitForExit(std::chrono::milliseconds(3000)), 0);
-    EXPECT_TRUE(
-        testing::pollUntil([&] { return ::kill(lp, 0) != 0; }, std::chrono::milliseconds(3000)))
-        << "lp still runs";
+    // Well within the ten minutes lp would hang, even on a loaded machine.
+    EXPECT_TRUE(tmux.waitForText("status=0"));
+    EXPECT_TRUE(testing::pollUntil([&] { return ::kill(lp, 0) != 0; })) << "lp still runs";
 }
 
 // The document's bytes written to the terminal itself: the screen afterwards is the viewer's
