@@ -394,7 +394,14 @@ char32_t decGraphicsGlyph(char character) {
 
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs) {
+                            GlyphSet glyphs, ShownBy shownBy) {
+    // Wine's console sends light grey text and a black background as either the terminal's
+    // default colours or as themselves, depending on the colours it sent before.
+    const bool wine = shownBy == ShownBy::WineConsole;
+    auto sameColour = [&](int got, int pcColour, int defaultsTo) {
+        return got == expectedColour(pcColour, depth) ||
+               (wine && pcColour == defaultsTo && got == kDefaultColour);
+    };
     std::string report;
     int count = 0;
     for (int row = hiddenRows; row < kScreenRows; ++row) {
@@ -403,13 +410,14 @@ std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cel
             const ModelCell& got = cellAt(row - hiddenRows, column);
             const char32_t glyph = expectedGlyph(want.character, glyphs);
             const MonochromeLook look = expectedLook(want.attribute, depth);
-            bool same = got.glyph == glyph && (!got.coloursKnown || got.reverse == look.reverse) &&
-                        (!got.coloursKnown ||
-                         got.background == expectedColour(backgroundOf(want.attribute), depth));
+            bool same =
+                got.glyph == glyph && (!got.coloursKnown || got.reverse == look.reverse) &&
+                (!got.coloursKnown ||
+                 sameColour(got.background,
+                            wine ? want.attribute >> 4 : backgroundOf(want.attribute), 0x0));
             if (glyph != U' ') {
-                same = same &&
-                       got.foreground == expectedColour(foregroundOf(want.attribute), depth) &&
-                       got.blink == blinks(want.attribute) && got.bold == look.bold &&
+                same = same && sameColour(got.foreground, foregroundOf(want.attribute), 0x7) &&
+                       got.blink == (!wine && blinks(want.attribute)) && got.bold == look.bold &&
                        got.underline == look.underline;
             }
             if (!same && ++count <= 5) {
