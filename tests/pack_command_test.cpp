@@ -545,6 +545,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"many.txt", curlyQuoteLines(25)}},
                     {"-o", "many", "many.txt"},
                     curlyQuoteErrors(20) + "selfdoc-pack: and 5 more errors\n"},
+        MistakeCase{"OneMoreThanShown",
+                    {{"many.txt", curlyQuoteLines(21)}},
+                    {"-o", "many", "many.txt"},
+                    curlyQuoteErrors(20) + "selfdoc-pack: and 1 more error\n"},
         MistakeCase{
             "Windows1252ReadAsUtf8",
             {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
