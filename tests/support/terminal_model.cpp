@@ -1,6 +1,7 @@
 #include "support/terminal_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "pc/cp437.h"
@@ -347,7 +348,16 @@ int expectedColour(int pcColour, ColourDepth depth) {
         return kDefaultColour;
     }
     if (depth == ColourDepth::Palette256) {
-        return kPaletteColour | nearestPaletteEntry(vgaColour(pcColour));
+        // Worked out once: the search through the palette would cost more than the rest of a
+        // comparison of every cell.
+        static const std::array<int, 16> entries = [] {
+            std::array<int, 16> e{};
+            for (int c = 0; c < 16; ++c) {
+                e[static_cast<std::size_t>(c)] = nearestPaletteEntry(vgaColour(c));
+            }
+            return e;
+        }();
+        return kPaletteColour | entries[static_cast<std::size_t>(pcColour & 0x0F)];
     }
     if (depth == ColourDepth::TrueColour) {
         const Rgb rgb = vgaColour(pcColour);
