@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "image/document_image.h"
+#include "image/stub_region.h"
 #include "support/process.h"
 
 namespace selfdoc {
@@ -70,6 +72,135 @@ TEST_F(WindowsStub, AStubWithoutAChecksumGetsNone) {
     ASSERT_TRUE(std::holds_alternative<Bytes>(patched));
     EXPECT_EQ(word32(std::get<Bytes>(patched), field_), 0u);
 }
+
+// The stub's layout as its headers give it, enough to check what the packer changes.
+struct PeSection {
+    std::string name;
+    std::uint32_t virtualSize, rawSize, rawPointer;
+};
+
+struct PeHeaders {
+    std::size_t optional;  // where the optional header starts
+    std::vector<PeSection> sections;
+    std::size_t sectionTable;
+};
+
+PeHeaders headersOf(const Bytes& program) {
+    const std::size_t coff = word32(program, 0x3C) + 4;
+    const std::size_t optional = coff + 20;
+    const std::size_t table = optional + (program[coff + 16] | program[coff + 17] << 8);
+    PeHeaders headers{optional, {}, table};
+    for (std::size_t k = 0;
+         k < static_cast<std::size_t>(program[coff + 2] | program[coff + 3] << 8); ++k) {
+        const std::size_t at = table + 40 * k;
+        std::string name(reinterpret_cast<const char*>(&program[at]), 8);
+        name.resize(name.find('\0') == std::string::npos ? 8 : name.find('\0'));
+        headers.sections.push_back(
+            {name, word32(program, at + 8), word32(program, at + 16), word32(program, at + 20)});
+    }
+    return headers;
+}
+
+constexpr std::size_t kFileAlignment = 0x200;  // what the linker gives the stub
+
+// The region ends the stub; a packed program keeps its section's memory and carries only
+// the title and the image's bytes, the section's file size cut to them and the file ending
+// after them; the header totals and the checksum follow.
+TEST_F(WindowsStub, AProgramStoresOnlyTheTitleAndTheImageOfItsRegion) {
+    const PeHeaders stubHeaders = headersOf(stub_);
+    const PeSection& last = stubHeaders.sections.back();
+    ASSERT_EQ(last.name, ".selfdoc");
+    EXPECT_EQ(last.rawPointer + last.rawSize, stub_.size());
+    EXPECT_GE(last.virtualSize, kRegionSize);
+
+    Bytes text;
+    for (int line = 0; line < 300; ++line) {
+        const std::string row = "line " + std::to_string(line) + "\r\n";
+        text.insert(text.end(), row.begin(), row.end());
+    }
+    const auto image = layoutImage(text);
+    TitleText title{};
+    title.fill('t');
+    const auto patched = patchPeStub(stub_, title, image);
+    ASSERT_TRUE(std::holds_alternative<Bytes>(patched));
+    const Bytes& program = std::get<Bytes>(patched);
+    const PeHeaders headers = headersOf(program);
+    ASSERT_EQ(headers.sections.size(), stubHeaders.sections.size());
+    const PeSection& region = headers.sections.back();
+
+    const std::size_t used = kRegionHeaderSize + title.size() + image.size();
+    const std::size_t rawSize = (used + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
+    EXPECT_EQ(region.rawSize, rawSize);
+    EXPECT_EQ(region.rawPointer, last.rawPointer);
+    EXPECT_EQ(region.virtualSize, last.virtualSize);
+    EXPECT_EQ(program.size(), region.rawPointer + rawSize);
+    EXPECT_LT(program.size(), stub_.size() - kMaxImageSize / 2);
+    for (std::size_t k = 0; k + 1 < headers.sections.size(); ++k) {
+        EXPECT_EQ(headers.sections[k].rawSize, stubHeaders.sections[k].rawSize);
+    }
+    const std::size_t contents = region.rawPointer + kRegionHeaderSize;
+    EXPECT_TRUE(std::equal(title.begin(), title.end(), program.begin() + contents));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), program.begin() + contents + title.size()));
+    EXPECT_TRUE(std::all_of(program.begin() + contents + title.size() + image.size(), program.end(),
+                            [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(word32(program, headers.optional + 8),
+              word32(stub_, stubHeaders.optional + 8) - (last.rawSize - rawSize));
+    EXPECT_EQ(word32(program, headers.optional + 56), word32(stub_, stubHeaders.optional + 56));
+    EXPECT_EQ(word32(program, field_), peChecksum(program, field_));
+}
+
+// Stubs whose region the packer could not cut short are refused rather than written broken.
+struct DamagedStubCase {
+    const char* name;
+    void (*damage)(Bytes& stub, const PeHeaders& headers);
+    const char* says;  // part of the refusal
+};
+
+void PrintTo(const DamagedStubCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void putWord32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+const DamagedStubCase kDamagedStubs[] = {
+    {"ASectionsBytesFollowTheRegion",
+     [](Bytes& stub, const PeHeaders& h) {
+         const std::size_t reloc = h.sectionTable + 40 * (h.sections.size() - 2);
+         putWord32(stub, reloc + 20, static_cast<std::uint32_t>(stub.size() - kFileAlignment));
+     },
+     "a section follows its region"},
+    {"TheSectionsMemoryIsShorterThanTheRegion",
+     [](Bytes& stub, const PeHeaders& h) {
+         putWord32(stub, h.sectionTable + 40 * (h.sections.size() - 1) + 8, 0x1000);
+     },
+     "memory does not hold the whole region"},
+    {"ItIsSigned",
+     [](Bytes& stub, const PeHeaders& h) { putWord32(stub, h.optional + 144, 0x7600); },
+     "a signature"},
+    {"ItIsA32BitProgram",
+     [](Bytes& stub, const PeHeaders& h) {
+         stub[h.optional] = 0x0B;
+         stub[h.optional + 1] = 0x01;
+     },
+     "not a 64-bit program"},
+};
+
+class DamagedWindowsStub : public WindowsStub,
+                           public ::testing::WithParamInterface<DamagedStubCase> {};
+
+TEST_P(DamagedWindowsStub, IsRefused) {
+    GetParam().damage(stub_, headersOf(stub_));
+    const Bytes text{'h', 'i', 0x0D, 0x0A};
+    EXPECT_TRUE(
+        std::holds_alternative<PackError>(patchPeStub(stub_, TitleText{}, layoutImage(text))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stubs, DamagedWindowsStub, ::testing::ValuesIn(kDamagedStubs),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The program needs nothing on the reader's machine beyond kernel32, which every Windows has
 // (the spooler is loaded at run time only when a print needs it).

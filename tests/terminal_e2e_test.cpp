@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "image/stub_region.h"
+#include "pack/image_builder.h"
 #include "pc/cp437.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
@@ -165,6 +168,42 @@ TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
             EXPECT_EQ(c.text(1), "status=0");
         }
     }
+}
+
+// A program is its code, then the title and the image: what two documents of very different
+// sizes leave besides their images is the same, but for the file's alignment. The guide,
+// packed for the target, then shows the headless viewer's screens as it is paged through.
+TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
+    if (std::string(SELFDOC_GUIDE_ENCODING) != "utf-8") {
+        GTEST_SKIP() << "the guide of this build is not in UTF-8";
+    }
+    std::vector<std::string> guideLines;
+    std::ifstream in(SELFDOC_GUIDE_DOCUMENT);
+    for (std::string line; std::getline(in, line);) {
+        guideLines.push_back(line);
+    }
+    const testing::TempDir guideDir;
+    const ShownDocument guide =
+        testing::packTestDocument(guideDir, guideLines, SELFDOC_GUIDE_TITLE, GetParam());
+    const std::string file = GetParam().wine ? "document.exe" : "document";
+    const auto codeAndHeaders = [&file](const testing::TempDir& dir, const ShownDocument& d) {
+        const auto image = buildImage(d.storedText);
+        return static_cast<long>(testing::readBytes(dir / file).size()) -
+               static_cast<long>(kRegionTitleSize +
+                                 std::get<std::vector<std::uint8_t>>(image).size());
+    };
+    const long guideRest = codeAndHeaders(guideDir, guide);
+    const long oneLineRest = codeAndHeaders(dir_, document_);
+    EXPECT_GE(guide.storedText.size(), 10000u);
+    EXPECT_LT(std::abs(guideRest - oneLineRest), 512) << guideRest << " " << oneLineRest;
+
+    const std::vector<testing::KeyStroke> keys{{"PageDown", testing::kPgDn},
+                                               {"F3", testing::functionKey(3)},
+                                               {"End", testing::kEnd},
+                                               {"PageUp", testing::kPgUp}};
+    const auto headless = testing::runHeadless(guide, testing::keysOf(keys));
+    const auto tmux = testing::startInPane(guide, 80, 25);
+    EXPECT_EQ(testing::compareEachKey(*tmux, *headless, keys, GetParam().rendering), "");
 }
 
 TEST_P(EachTarget, APipeGetsTheDocumentAsText) {

@@ -1,13 +1,31 @@
 #include "pack/pe_stub.h"
 
+#include <string>
+
+#include "image/stub_region.h"
 #include "pack/stub_patcher.h"
 
 namespace selfdoc {
 namespace {
 
+// The fields of the PE headers this writer reads or changes.
 constexpr std::size_t kNewHeaderPointer = 0x3C;  // where the DOS header keeps the PE offset
 constexpr std::size_t kCoffHeaderSize = 20;
+constexpr std::size_t kSectionCount = 2;         // in the COFF header
+constexpr std::size_t kSymbolTable = 8;          // in the COFF header
+constexpr std::size_t kOptionalHeaderSize = 16;  // in the COFF header
+constexpr std::uint32_t kPe32PlusMagic = 0x20B;
+constexpr std::size_t kInitializedDataSize = 8;  // in the optional header
+constexpr std::size_t kFileAlignment = 36;
 constexpr std::size_t kChecksumInOptionalHeader = 64;
+constexpr std::size_t kDirectoryCount = 108;
+constexpr std::size_t kCertificateDirectory = 112 + 4 * 8;  // its entry gives a file offset
+constexpr std::size_t kSectionHeaderSize = 40;
+constexpr std::size_t kSectionVirtualSize = 8;
+constexpr std::size_t kSectionRawSize = 16;
+constexpr std::size_t kSectionRawPointer = 20;
+constexpr std::size_t kSectionFlags = 36;
+constexpr std::uint32_t kInitializedData = 0x40;  // IMAGE_SCN_CNT_INITIALIZED_DATA
 
 std::uint32_t word32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -15,8 +33,56 @@ std::uint32_t word32(std::span<const std::uint8_t> bytes, std::size_t at) {
            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
+std::uint32_t word16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
+void putWord32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
 PackError notPe(const char* why) {
     return PackError{0, 0, std::string("not a usable Windows viewer stub: ") + why};
+}
+
+struct Section {
+    std::size_t header;  // where its section header is in the file
+    std::uint64_t virtualSize, rawSize, rawPointer;
+    std::uint32_t flags;
+};
+
+struct PeLayout {
+    std::size_t optionalHeader;
+    std::vector<Section> sections;
+};
+
+// The optional header and the sections of a PE32+ program, or why it is not one.
+Outcome<PeLayout> peLayout(std::span<const std::uint8_t> program, std::size_t checksumField) {
+    const std::size_t coff = word32(program, kNewHeaderPointer) + 4;
+    const std::size_t optional = coff + kCoffHeaderSize;
+    if (word16(program, optional) != kPe32PlusMagic) {
+        return notPe("it is not a 64-bit program");
+    }
+    if (checksumField + 4 > optional + kDirectoryCount + 4 ||
+        optional + kCertificateDirectory + 8 > program.size() ||
+        word32(program, optional + kDirectoryCount) <= 4) {
+        return notPe("its optional header is cut short");
+    }
+    const std::size_t table = optional + word16(program, coff + kOptionalHeaderSize);
+    const std::size_t count = word16(program, coff + kSectionCount);
+    if (table > program.size() || count > (program.size() - table) / kSectionHeaderSize) {
+        return notPe("its section headers do not lie in the file");
+    }
+    PeLayout layout{optional, {}};
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = table + k * kSectionHeaderSize;
+        layout.sections.push_back(
+            {at, word32(program, at + kSectionVirtualSize), word32(program, at + kSectionRawSize),
+             word32(program, at + kSectionRawPointer), word32(program, at + kSectionFlags)});
+    }
+    return layout;
 }
 
 }  // namespace
@@ -61,20 +127,66 @@ Outcome<std::vector<std::uint8_t>> patchPeStub(std::span<const std::uint8_t> stu
     if (const auto* error = std::get_if<PackError>(&field)) {
         return *error;
     }
-    auto patched = patchStub(stub, title, image);
-    auto* program = std::get_if<std::vector<std::uint8_t>>(&patched);
-    if (program == nullptr) {
-        return patched;
+    const std::size_t checksumAt = std::get<std::size_t>(field);
+    auto layout = peLayout(stub, checksumAt);
+    if (const auto* error = std::get_if<PackError>(&layout)) {
+        return *error;
     }
-    const std::size_t at = std::get<std::size_t>(field);
-    if (word32(*program, at) != 0) {
-        const std::uint32_t sum = peChecksum(*program, at);
-        for (int i = 0; i < 4; ++i) {
-            (*program)[at + static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(sum >> (8 * i));
+    const auto located = locateRegionHeader(stub);
+    if (const auto* error = std::get_if<PackError>(&located)) {
+        return *error;
+    }
+    if (image.size() > kMaxImageSize) {
+        return PackError{0, 0,
+                         "image of " + std::to_string(image.size()) +
+                             " bytes does not fit the region's " + std::to_string(kMaxImageSize)};
+    }
+    const auto& [optional, sections] = std::get<PeLayout>(layout);
+    const std::uint64_t contents = std::get<std::size_t>(located) + kRegionHeaderSize;
+    const Section* holder = nullptr;
+    for (const Section& section : sections) {
+        if (section.rawPointer < contents && contents <= section.rawPointer + section.rawSize) {
+            holder = &section;
         }
     }
-    return patched;
+    if (holder == nullptr) {
+        return notPe("its region is in no section");
+    }
+    for (const Section& section : sections) {
+        if (&section != holder && section.rawSize > 0 &&
+            section.rawPointer + section.rawSize > holder->rawPointer) {
+            return notPe("a section follows its region in the file");
+        }
+    }
+    if (holder->virtualSize < contents - holder->rawPointer + kRegionCapacity) {
+        return notPe("its section's memory does not hold the whole region");
+    }
+    if (word32(stub, kSymbolTable + word32(stub, kNewHeaderPointer) + 4) != 0 ||
+        word32(stub, optional + kCertificateDirectory) != 0) {
+        return notPe("it carries a symbol table or a signature after its sections");
+    }
+    const std::uint32_t alignment = word32(stub, optional + kFileAlignment);
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+        return notPe("its file alignment is not a power of two");
+    }
+
+    std::vector<std::uint8_t> program(stub.begin(),
+                                      stub.begin() + static_cast<std::ptrdiff_t>(contents));
+    program.insert(program.end(), title.begin(), title.end());
+    program.insert(program.end(), image.begin(), image.end());
+    const std::uint64_t used = program.size() - holder->rawPointer;
+    const std::uint64_t rawSize = (used + alignment - 1) / alignment * alignment;
+    program.resize(static_cast<std::size_t>(holder->rawPointer + rawSize), 0);
+    putWord32(program, holder->header + kSectionRawSize, static_cast<std::uint32_t>(rawSize));
+    if ((holder->flags & kInitializedData) != 0) {
+        const std::uint32_t total = word32(stub, optional + kInitializedDataSize);
+        putWord32(program, optional + kInitializedDataSize,
+                  total - static_cast<std::uint32_t>(holder->rawSize - rawSize));
+    }
+    if (word32(program, checksumAt) != 0) {
+        putWord32(program, checksumAt, peChecksum(program, checksumAt));
+    }
+    return program;
 }
 
 }  // namespace selfdoc

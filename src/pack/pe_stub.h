@@ -1,7 +1,12 @@
-// Patching the Windows viewer stub, a PE program: the region is written as in any stub, and
-// then, when the stub's optional header holds a checksum (the linker sets one), it is made
-// right for the new bytes, so that a loader or a tool that checks it accepts the program.
-// A stub that is not a well-formed PE is refused.
+// Patching the Windows viewer stub, a 64-bit PE program whose region is in a section of its
+// own, the last bytes of the file. The program is the stub up to the region's contents, then
+// the title and the image, padded to the file alignment: the section's file size is cut to
+// that and the optional header's total of initialised data with it, while the section's
+// memory size keeps the whole region, which the loader zero-fills past the file bytes. When
+// the stub holds a checksum (the linker sets one) it is made right for the new bytes, so that
+// a loader or a tool that checks it accepts the program. A stub that is not such a PE, or
+// whose region could not be cut short (a section's bytes after it, a symbol table or a
+// signature at the end of the file), is refused.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Finds the reserved region in a viewer stub's bytes and writes a title and an image into
 // a copy of them, for stubs that carry the whole region in the file (the page's module). A
 // stub qualifies when it holds exactly one region, of the format version and capacity this
-// packer knows, wholly inside the file; any other is refused. Native stubs whose file holds
-// only the region's header are written by elf_stub.h.
+// packer knows, wholly inside the file; any other is refused. The native stubs, whose
+// programs hold only the region's used bytes, are written by elf_stub.h and pe_stub.h.
 #pragma once
 
 #include <cstddef>
