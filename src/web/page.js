@@ -18,13 +18,25 @@
   const keybarEl = document.getElementById('selfdoc-keybar');
 
   // ---- the module -------------------------------------------------------------------------
+  // It stands in the page deflated, in base64; the browser inflates it. A browser without
+  // DecompressionStream is older than any that runs the viewer: say so rather than stay blank.
+  if (typeof DecompressionStream !== 'function') {
+    screenEl.style.display = keybarEl.style.display = 'none';
+    document.getElementById('selfdoc-too-old').hidden = false;
+    return;
+  }
   const wasmBytes = (function () {
     const base64 = document.getElementById('selfdoc-module').textContent.trim();
-    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
-    const text = atob(base64);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return bytes;
+    let bytes;
+    if (Uint8Array.fromBase64) {
+      bytes = Uint8Array.fromBase64(base64);
+    } else {
+      const text = atob(base64);
+      bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    }
+    const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
+    return new Response(inflated).arrayBuffer().then((buffer) => new Uint8Array(buffer));
   })();
 
   // ---- the grid ---------------------------------------------------------------------------
@@ -604,7 +616,6 @@
     keyWaiter = null;
     endedEl.hidden = true;
     const module = {
-      wasmBinary: wasmBytes,
       print: function () {},
       printErr: function (s) { console.error(s); },
       onRuntimeInitialized: function () {
@@ -644,7 +655,10 @@
         fit();
       },
     };
-    createSelfdocModule(module);  // compiles while the page fits the screen
+    wasmBytes.then(function (bytes) {
+      module.wasmBinary = bytes;
+      createSelfdocModule(module);
+    });  // the page fits the screen while the module inflates and compiles
     fit();
   }
   endedEl.addEventListener('click', function () { if (run.ended) start(); });
