@@ -25,7 +25,8 @@
     document.getElementById('selfdoc-too-old').hidden = false;
     return;
   }
-  const wasmBytes = (function () {
+  // Compiled once, as it inflates; every run of the viewer instantiates the same module.
+  const wasmModule = (function () {
     const base64 = document.getElementById('selfdoc-module').textContent.trim();
     let bytes;
     if (Uint8Array.fromBase64) {
@@ -36,7 +37,8 @@
       for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     }
     const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
-    return new Response(inflated).arrayBuffer().then((buffer) => new Uint8Array(buffer));
+    return WebAssembly.compileStreaming(
+        new Response(inflated, {headers: {'Content-Type': 'application/wasm'}}));
   })();
 
   // ---- the grid ---------------------------------------------------------------------------
@@ -616,6 +618,11 @@
     keyWaiter = null;
     endedEl.hidden = true;
     const module = {
+      instantiateWasm: function (imports, receive) {
+        wasmModule.then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((instance) => receive(instance));
+        return {};
+      },
       print: function () {},
       printErr: function (s) { console.error(s); },
       onRuntimeInitialized: function () {
@@ -655,10 +662,7 @@
         fit();
       },
     };
-    wasmBytes.then(function (bytes) {
-      module.wasmBinary = bytes;
-      createSelfdocModule(module);
-    });  // the page fits the screen while the module inflates and compiles
+    createSelfdocModule(module);  // instantiates while the page fits the screen
     fit();
   }
   endedEl.addEventListener('click', function () { if (run.ended) start(); });
