@@ -132,13 +132,13 @@ void runOnce(const Program& program, Samples& samples) {
         samples.add(key.kind + " bytes", static_cast<double>(answer.bytes.size()));
         samples.add(key.kind + " us", microseconds(answer.lastByte - sent));
     }
+    samples.add("peak memory KB", static_cast<double>(session.peakResidentKb()));
     // From the quit key to the last byte written on the way out, which restores the terminal.
     const auto quitSent = Clock::now();
     session.send(program.quit);
     const Answer restored = session.readUntilQuiet(milliseconds(100), milliseconds(2000));
     samples.add("quit us", microseconds(restored.lastByte - quitSent));
-    const rusage usage = session.finish();
-    samples.add("peak memory KB", static_cast<double>(usage.ru_maxrss));
+    session.finish();
 }
 
 // The floor under selfdoc's frames of the key script, per key kind (medians).

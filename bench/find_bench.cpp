@@ -1,4 +1,5 @@
-// Find from the F key to the finished frame on a document at the format's limits.
+// Find from the F key to the finished frame, and the marker jump, on a document at the
+// format's limits.
 //
 // Each iteration reads the F key through the command table, types the search text, presses
 // Enter and draws the full frame, as the command loop does. The top line is the last line
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_console.h"
@@ -16,6 +18,7 @@
 #include "pc/text_screen.h"
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
+#include "viewer/marker_jump.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
@@ -52,31 +55,46 @@ std::vector<KeyEvent> findKeys(const std::string& text) {
     return script;
 }
 
-void findFromKeyToFrame(benchmark::State& state, const std::vector<std::uint8_t>& text,
-                        const std::string& searched) {
-    const std::vector<std::uint8_t> bytes = layoutImage(text);
-    const DocumentImage image(bytes);
-    const std::vector<std::uint8_t> title(kTitleLength, 0);
-    LoopingConsole console(findKeys(searched));
-    NoFiles files;
-    Viewer viewer(image, title.data(), console, files);
-    const auto lastLine = static_cast<std::int16_t>(image.indexCount() - 2);
+// A viewer on `text` whose top line is the last, with `keys` to read.
+struct AtTheLastLine {
+    AtTheLastLine(const std::vector<std::uint8_t>& text, std::vector<KeyEvent> keys)
+        : bytes(layoutImage(text)), console(std::move(keys)) {}
 
-    for (auto _ : state) {
+    void toTheLastLine() {
         viewer.view.topLine = lastLine;
         viewer.view.columnOffset = 0;
-        console.setCursor(kStatusRow, kScreenColumns - 1);
-        readCommand(viewer).handler(viewer);
-        drawFrame(viewer);
-        drawWindow(viewer);
-        drawStatusRow(viewer);
-        benchmark::DoNotOptimize(console.screen().cell(1, 0));
     }
-    if (viewer.view.topLine != lastLine) {
-        state.SkipWithError("the search did not end on the last line");
+    // Whether the run ended where it should, and the document's size, for the report.
+    void report(benchmark::State& state, const char* failure) {
+        if (viewer.view.topLine != lastLine) {
+            state.SkipWithError(failure);
+        }
+        state.counters["lines"] = static_cast<double>(image.indexCount() - 1);
+        state.counters["bytes"] = static_cast<double>(image.documentLength());
     }
-    state.counters["lines"] = static_cast<double>(image.indexCount() - 1);
-    state.counters["bytes"] = static_cast<double>(image.documentLength());
+
+    std::vector<std::uint8_t> bytes;
+    DocumentImage image{bytes};
+    std::vector<std::uint8_t> title = std::vector<std::uint8_t>(kTitleLength, 0);
+    LoopingConsole console;
+    NoFiles files;
+    Viewer viewer{image, title.data(), console, files};
+    std::int16_t lastLine = static_cast<std::int16_t>(image.indexCount() - 2);
+};
+
+void findFromKeyToFrame(benchmark::State& state, const std::vector<std::uint8_t>& text,
+                        const std::string& searched) {
+    AtTheLastLine at(text, findKeys(searched));
+    for (auto _ : state) {
+        at.toTheLastLine();
+        at.console.setCursor(kStatusRow, kScreenColumns - 1);
+        readCommand(at.viewer).handler(at.viewer);
+        drawFrame(at.viewer);
+        drawWindow(at.viewer);
+        drawStatusRow(at.viewer);
+        benchmark::DoNotOptimize(at.console.screen().cell(1, 0));
+    }
+    at.report(state, "the search did not end on the last line");
 }
 
 // The most lines: 32,765 empty lines and a last line of three characters.
@@ -94,6 +112,34 @@ void BM_FindWrapsThroughNearMisses(benchmark::State& state) {
     findFromKeyToFrame(state, text, searched);
 }
 BENCHMARK(BM_FindWrapsThroughNearMisses);
+
+// The marker jump to the marker '1' that stands only on the last line, from the last line,
+// so that the scan wraps through every line.
+void markerJumpThrough(benchmark::State& state, const std::string& fill) {
+    AtTheLastLine at(limitText(fill, "~#1 here"), {keys::kEsc});
+    for (auto _ : state) {
+        at.toTheLastLine();
+        markerJump(at.viewer, '1');
+        benchmark::DoNotOptimize(at.viewer.view.columnOffset);
+    }
+    at.report(state, "the jump did not end on the last line");
+}
+
+// Plain text: every byte is passed over.
+void BM_MarkerJumpWrapsThroughText(benchmark::State& state) {
+    markerJumpThrough(state, std::string(78, 'A'));
+}
+BENCHMARK(BM_MarkerJumpWrapsThroughText);
+
+// Near misses: every line is markers, none of them the one looked for.
+void BM_MarkerJumpWrapsThroughNearMisses(benchmark::State& state) {
+    std::string fill;
+    while (fill.size() + 3 <= 78) {
+        fill += "~#2";
+    }
+    markerJumpThrough(state, fill);
+}
+BENCHMARK(BM_MarkerJumpWrapsThroughNearMisses);
 
 }  // namespace
 }  // namespace selfdoc

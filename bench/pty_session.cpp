@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace selfdoc::bench {
@@ -76,6 +78,17 @@ void PtySession::send(const std::string& bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+long PtySession::peakResidentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
 }
 
 rusage PtySession::finish() {

@@ -29,6 +29,9 @@ class PtySession {
     // Reads until nothing has arrived for `quiet`, or until `limit` has passed.
     Answer readUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
     void send(const std::string& bytes);
+    // The most memory the running program has had resident, in KB (its VmHWM): unlike the
+    // rusage of a forked child it leaves out what the child held before it ran the program.
+    long peakResidentKb() const;
     // Waits for the program to end and answers its resource use.
     rusage finish();
 

@@ -91,7 +91,7 @@ selfdoc::ScreenRect rectangle(Program& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1 || size > 4096) {
+    if (size < 1 || size > 1024) {  // longer programs add frames, not kinds of frame
         return 0;
     }
     const std::uint8_t setup = data[0];

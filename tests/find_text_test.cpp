@@ -258,6 +258,17 @@ TEST(ContinueFind, AfterRefusedTextComparesItsFirstBytesAsTyped) {
     EXPECT_EQ(fieldText(run.viewer()), refused);
 }
 
+// No Find has started a search yet (searchLength 0), but the field holds a refused text:
+// a candidate is a byte equal to the text's first byte, as for a text of one character.
+TEST(ContinueFind, BeforeAnySearchMatchesTheFirstByteOfARefusedText) {
+    const std::string refused(63, 'Q');
+    ViewerRun run(storedText({"top", "b", "xqx", "d"}),
+                  keys({{typed('f')}, typed(refused), {kEnter, typed('c')}}));
+    run.run();
+    EXPECT_EQ(run.viewer().searchLength, 0);
+    EXPECT_EQ(run.viewer().view.topLine, 2);
+}
+
 // The document may hold zero bytes; an empty search text must not match them.
 TEST(ContinueFind, EmptyTextFindsNothingInDocumentWithZeroBytes) {
     const std::vector<std::string> lines = {"x", "\0\0\0"s, "ABC"};

@@ -545,6 +545,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"many.txt", curlyQuoteLines(25)}},
                     {"-o", "many", "many.txt"},
                     curlyQuoteErrors(20) + "selfdoc-pack: and 5 more errors\n"},
+        MistakeCase{"OneMoreThanShown",
+                    {{"many.txt", curlyQuoteLines(21)}},
+                    {"-o", "many", "many.txt"},
+                    curlyQuoteErrors(20) + "selfdoc-pack: and 1 more error\n"},
         MistakeCase{
             "Windows1252ReadAsUtf8",
             {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
@@ -738,6 +742,96 @@ TEST_F(PackCommand, SvgIsTheFirstScreenCellByCell) {
         EXPECT_EQ(cell.background, c.background);
     }
     EXPECT_EQ(cells.rowText(1), "Hi there");
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    return lines;
+}
+
+// The format and machine each target's programs must be built for: the ELF e_machine, or
+// for a PE program the COFF header's Machine.
+struct ProgramKind {
+    bool pe;
+    std::uint16_t machine;
+};
+
+ProgramKind kindOf(const std::string& target) {
+    if (target == "linux-x86_64") {
+        return {false, 62};
+    }
+    if (target == "linux-aarch64") {
+        return {false, 183};
+    }
+    if (target == "windows-x86_64") {
+        return {true, 0x8664};
+    }
+    return {false, 0};
+}
+
+// The machine `program` says it is for, or 0 when it is not of the format `pe` names.
+std::uint16_t machineIn(const Bytes& program, bool pe) {
+    if (!pe) {
+        const bool elf = std::equal(program.begin(), program.begin() + 4,
+                                    "\x7F"
+                                    "ELF");
+        return elf ? static_cast<std::uint16_t>(program[18] | (program[19] << 8)) : 0;
+    }
+    if (program[0] != 'M' || program[1] != 'Z') {
+        return 0;
+    }
+    const std::size_t at = program[0x3C] | program[0x3D] << 8 | program[0x3E] << 16;
+    if (at + 6 > program.size() ||
+        !std::equal(program.begin() + static_cast<std::ptrdiff_t>(at),
+                    program.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                    std::string_view("PE\0\0", 4).begin())) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(program[at + 4] | (program[at + 5] << 8));
+}
+
+TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
+    const auto listed = pack({"--list-targets"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const auto targets = linesOf(listed.out);
+#if defined(__aarch64__)
+    const std::string native = "linux-aarch64";
+#else
+    const std::string native = "linux-x86_64";
+#endif
+    EXPECT_NE(std::find(targets.begin(), targets.end(), native), targets.end()) << listed.out;
+    writeBytes(at("doc.txt"), "one line\n");
+    ASSERT_EQ(pack({"-o", "default", "doc.txt"}).status, 0);
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        const auto run = pack({"--target", target, "-o", target, "doc.txt"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Bytes program = readBytes(at(target));
+        ASSERT_GT(program.size(), 20u);
+        const ProgramKind kind = kindOf(target);
+        EXPECT_NE(kind.machine, 0) << "a target this test does not know";
+        EXPECT_EQ(machineIn(program, kind.pe), kind.machine);
+        if (target == native) {
+            EXPECT_EQ(program, readBytes(at("default")));
+        }
+    }
+}
+
+TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {
+    std::string names;
+    for (const auto& target : linesOf(pack({"--list-targets"}).out)) {
+        names += (names.empty() ? "" : ", ") + target;
+    }
+    writeBytes(at("doc.txt"), "one line\n");
+    const auto run = pack({"--target", "linux-vax", "-o", "out", "doc.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "selfdoc-pack: this packer cannot write target linux-vax; it writes " +
+                           names + "\n" + kUsageHint);
+    EXPECT_FALSE(fs::exists(at("out")));
 }
 
 TEST_F(PackCommand, HelpAndVersionSucceed) {

@@ -40,6 +40,9 @@ TEST(PackedProgram, EveryTargetsProgramIsStaticWithoutALoaderOrSharedLibraries) 
     const auto targets = listedTargets();
     ASSERT_FALSE(targets.empty());
     for (const std::string& target : targets) {
+        if (target.rfind("windows-", 0) == 0) {
+            continue;  // a PE program: its imports are checked in pe_stub_test.cpp
+        }
         SCOPED_TRACE(target);
         const std::string program = (dir / target).string();
         ASSERT_EQ(testing::runProcess({SELFDOC_PACK_PATH, "--target", target, "-o", program,

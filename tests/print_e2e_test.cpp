@@ -11,6 +11,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/end_to_end.h"
@@ -34,6 +35,7 @@ const std::string kStored =
 struct PrintCase {
     const char* name;
     std::string before;  // what the file holds before, "" for no file
+    const char* device;  // a device name typed instead of the file's, or nullptr
 };
 
 void PrintTo(const PrintCase& c, std::ostream* out) {
@@ -41,33 +43,48 @@ void PrintTo(const PrintCase& c, std::ostream* out) {
 }
 
 const PrintCase kPrintCases[] = {
-    {"NewFile", ""},
-    {"LongerFileIsReplaced", std::string(500, 'x')},
+    {"NewFile", "", nullptr},
+    {"LongerFileIsReplaced", std::string(500, 'x'), nullptr},
+    // NUL takes the document: the screen after it is the headless one, which a failure's
+    // message on the status row would not be, and no file is made.
+    {"Nul", "", "NUL"},
 };
 
-class PrintInTheTerminal : public ::testing::TestWithParam<PrintCase> {};
+class PrintInTheTerminal
+    : public ::testing::TestWithParam<std::tuple<PrintCase, testing::ProgramTarget>> {};
 
 TEST_P(PrintInTheTerminal, TheFileHoldsTheStoredTextExactly) {
+    const auto& [c, target] = GetParam();
+    if (const std::string why = testing::unavailable(target); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const testing::TempDir dir;
-    const testing::ShownDocument document = testing::packTestDocument(dir, kMarkedUp);
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, kMarkedUp, "Test document", target);
     ASSERT_EQ(std::string(document.storedText.begin(), document.storedText.end()), kStored);
-    const std::string name = (dir / "printed.txt").string();
-    if (!GetParam().before.empty()) {
-        testing::writeText(name, GetParam().before);
+    const std::string file = (dir / "printed.txt").string();
+    const std::string name = c.device != nullptr ? c.device : file;
+    if (!c.before.empty()) {
+        testing::writeText(file, c.before);
     }
     const std::vector<KeyStroke> keys = testing::typing("t") + testing::typing(name) +
                                         std::vector<KeyStroke>{{"Enter", testing::kEnter}};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, testing::kTrueColour);
-    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0,
-                                      keys.size() - 1),
-              "");
-    EXPECT_EQ(tmux.capture().text(5), "  ENTER: " + name);
+    const testing::WorkingDirectory inDir(dir.path());  // where a NUL file would be made
+    const auto tmux = testing::startInPane(document, 80, 25);
     ASSERT_EQ(
-        testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, keys.size() - 1),
+        testing::compareEachKey(*tmux, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
         "");
+    EXPECT_EQ(tmux->capture().text(5), "  ENTER: " + name);
+    ASSERT_EQ(testing::compareEachKey(*tmux, *headless, keys, target.rendering, 0, keys.size() - 1),
+              "");
+    if (c.device != nullptr) {
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(dir / c.device));
+        return;
+    }
     // The redraw after the write is on the screen, so the file is closed.
-    const auto bytes = testing::readBytes(name);
+    const auto bytes = testing::readBytes(file);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kStored);
 }
 
@@ -198,8 +215,13 @@ TEST(PasteInTheTerminal, IgnoredWhileWaitingForACommandTypedIntoAPrompt) {
     EXPECT_EQ(names, made) << "a paste created a file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PrintInTheTerminal, ::testing::ValuesIn(kPrintCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PrintInTheTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kPrintCases),
+                                            ::testing::ValuesIn(testing::endToEndTargets())),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    testing::targetCaseName(std::get<1>(param.param));
+                         });
 
 }  // namespace
 }  // namespace selfdoc

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/end_to_end.h"
@@ -74,50 +75,84 @@ const ScrollCase kScrollCases[] = {
     {"Sideways", {kRight, kRight, kDown, kDown, kUp, kRight, kPgDn, kUp, kLeft, kLeft, kLeft}},
 };
 
-class Scrolling : public ::testing::TestWithParam<ScrollCase> {};
+// Each case on each target's program.
+class Scrolling : public ::testing::TestWithParam<std::tuple<ScrollCase, testing::ProgramTarget>> {
+};
 
 TEST_P(Scrolling, EachKeyLeavesTheHeadlessPicture) {
+    const auto& [scroll, target] = GetParam();
+    if (const std::string why = testing::unavailable(target); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const testing::TempDir dir;
-    const testing::ShownDocument document = testing::packTestDocument(dir, hundredLines());
-    const std::vector<KeyStroke>& keys = GetParam().keys;
-    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, kTrueColour);
-    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, hundredLines(), "Test document", target);
+    const auto headless = testing::runHeadless(document, testing::keysOf(scroll.keys));
+    const auto tmux = testing::startInPane(document, 80, 25);
+    EXPECT_EQ(testing::compareEachKey(*tmux, *headless, scroll.keys, target.rendering), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Scrolling, ::testing::ValuesIn(kScrollCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Scrolling,
+                         ::testing::Combine(::testing::ValuesIn(kScrollCases),
+                                            ::testing::ValuesIn(testing::endToEndTargets())),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    testing::targetCaseName(std::get<1>(param.param));
+                         });
 
-// The same in sixteen colours and with the title row hidden on a terminal of 24 rows.
-TEST(ScrollingOn24Rows, LineScrollsLeaveTheHeadlessPicture) {
+class ScrollingOnEachTarget : public ::testing::TestWithParam<testing::ProgramTarget> {
+  protected:
+    void SetUp() override {
+        if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, ScrollingOnEachTarget,
+                         ::testing::ValuesIn(testing::endToEndTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
+// The title row hidden on a terminal of 24 rows; on Linux also in sixteen colours.
+TEST_P(ScrollingOnEachTarget, On24RowsLineScrollsLeaveTheHeadlessPicture) {
     const testing::TempDir dir;
-    const testing::ShownDocument document = testing::packTestDocument(dir, hundredLines());
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, hundredLines(), "Test document", GetParam());
     const std::vector<KeyStroke> keys{kPgDn, kDown, kDown, kUp, kEnd, kUp};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 24);
-    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::Sixteen, 1), "");
+    const bool wine = GetParam().wine;
+    TmuxSession tmux(document.program, 80, 24,
+                     wine ? testing::paneEnvironment(GetParam()) : std::vector<std::string>{});
+    for (const auto& [name, bytes] : testing::keyBytesFor(GetParam())) {
+        tmux.sendKeyAs(name, bytes);
+    }
+    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys,
+                                      wine ? GetParam().rendering : ColourDepth::Sixteen, 1),
+              "");
 }
 
 // In a terminal larger than the screen, which stands at its top left.
-TEST(ScrollingInALargerTerminal, LineScrollsLeaveTheHeadlessPicture) {
+TEST_P(ScrollingOnEachTarget, InALargerTerminalLineScrollsLeaveTheHeadlessPicture) {
     const testing::TempDir dir;
-    const testing::ShownDocument document = testing::packTestDocument(dir, hundredLines());
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, hundredLines(), "Test document", GetParam());
     const std::vector<KeyStroke> keys{kPgDn, kPgDn, kDown, kDown, kUp, kEnd, kUp, kHome};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 100, 30, kTrueColour);
-    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    const auto tmux = testing::startInPane(document, 100, 30);
+    EXPECT_EQ(testing::compareEachKey(*tmux, *headless, keys, GetParam().rendering), "");
 }
 
 // A long fixed walk of movement keys and marker jumps over a document with long lines and
 // markers far to the right: the terminal keeps up with the headless picture throughout.
-TEST(ScrollingOnALongWalk, EveryStepLeavesTheHeadlessPicture) {
+TEST_P(ScrollingOnEachTarget, OnALongWalkEveryStepLeavesTheHeadlessPicture) {
     std::vector<std::string> lines = hundredLines();
     lines[10] += std::string(40, '.') + "~#1marker one";
     lines[70] = "~#1" + lines[70];
     lines[33] += std::string(1100, '-') + "~#2far right ~3Ecyan";
     lines[95] += " ~#2 and ~#1";
     const testing::TempDir dir;
-    const testing::ShownDocument document = testing::packTestDocument(dir, lines);
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, lines, "Test document", GetParam());
     const KeyStroke choices[] = {kDown,
                                  kDown,
                                  kDown,
@@ -138,8 +173,8 @@ TEST(ScrollingOnALongWalk, EveryStepLeavesTheHeadlessPicture) {
         keys.push_back(choices[random() % std::size(choices)]);
     }
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, kTrueColour);
-    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    const auto tmux = testing::startInPane(document, 80, 25);
+    EXPECT_EQ(testing::compareEachKey(*tmux, *headless, keys, GetParam().rendering), "");
 }
 
 // Keys that come faster than the screen is drawn, as with key repeat, arrive in one read:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/end_to_end.h"
@@ -56,34 +57,51 @@ TEST(FindInTheTerminal, FindingNothingSaysSoOnTheStatusRowAndRingsTheBell) {
     EXPECT_NE(tmux.capture().text(24).find(counters(2, 1)), std::string::npos);
 }
 
-TEST(FindInTheTerminal, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext) {
+class FindOnEachTarget : public ::testing::TestWithParam<testing::ProgramTarget> {
+  protected:
+    void SetUp() override {
+        if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, FindOnEachTarget, ::testing::ValuesIn(testing::endToEndTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
+TEST_P(FindOnEachTarget, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext) {
     const testing::TempDir dir;
-    const testing::ShownDocument document = testing::packTestDocument(dir, linesWithApples());
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, linesWithApples(), "Test document", GetParam());
     const std::vector<KeyStroke> keys = key("f") + testing::typing("apple") + std::vector{kEnter} +
                                         key("c") + key("F") + std::vector{kEscape} + key("C");
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, kTrueColour);
+    const auto session = testing::startInPane(document, 80, 25);
+    TmuxSession& tmux = *session;
+    const testing::Rendering rendering = GetParam().rendering;
 
-    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0, 7), "");
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, rendering, 0, 0, 7), "");
     PaneCapture pane = tmux.capture();
     EXPECT_EQ(pane.text(1), "line 20 the apple tree");
     EXPECT_NE(pane.text(24).find(counters(21, 1)), std::string::npos) << pane.text(24);
 
-    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 7, 8), "");
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, rendering, 0, 7, 8), "");
     pane = tmux.capture();
     EXPECT_EQ(pane.text(1), "line 41 APPLE pie");
     EXPECT_NE(pane.text(24).find(counters(42, 1)), std::string::npos) << pane.text(24);
 
     // The prompt shows the text of the search in capitals, in the field's reverse video.
-    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 8, 9), "");
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, rendering, 0, 8, 9), "");
     pane = tmux.capture();
     EXPECT_EQ(pane.text(24), "Enter string:  APPLE");
-    EXPECT_EQ(pane.cells[24][15].foreground, testing::kRgbColour | 0x000000);
-    EXPECT_EQ(pane.cells[24][15].background, testing::kRgbColour | 0xAAAAAA);
+    if (!GetParam().wine) {
+        EXPECT_EQ(pane.cells[24][15].foreground, testing::kRgbColour | 0x000000);
+        EXPECT_EQ(pane.cells[24][15].background, testing::kRgbColour | 0xAAAAAA);
+    }
     EXPECT_EQ(pane.cursorColumn, 15);
 
     // Esc empties the field; Continue then has no text to find, and the view stays.
-    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 9), "");
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, rendering, 0, 9), "");
     EXPECT_EQ(tmux.capture().text(1), "line 41 APPLE pie");
 }
 
@@ -125,31 +143,40 @@ const GoToCase kGoToCases[] = {
     {"NotANumber", "5x", "line 0", 1},
 };
 
-class GoToLineInTheTerminal : public ::testing::TestWithParam<GoToCase> {};
+class GoToLineInTheTerminal
+    : public ::testing::TestWithParam<std::tuple<GoToCase, testing::ProgramTarget>> {};
 
 TEST_P(GoToLineInTheTerminal, TheLineComesToTheTop) {
-    const GoToCase& c = GetParam();
+    const auto& [c, target] = GetParam();
+    if (const std::string why = testing::unavailable(target); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const testing::TempDir dir;
     const testing::ShownDocument document =
-        testing::packTestDocument(dir, testing::numberedLines(100));
+        testing::packTestDocument(dir, testing::numberedLines(100), "Test document", target);
     const std::vector<KeyStroke> keys = key("n") + testing::typing(c.typed) + std::vector{kEnter};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, kTrueColour);
-    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, 0,
-                                      keys.size() - 1),
-              "");
+    const auto session = testing::startInPane(document, 80, 25);
+    TmuxSession& tmux = *session;
+    ASSERT_EQ(
+        testing::compareEachKey(tmux, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
+        "");
     EXPECT_EQ(tmux.capture().text(24).substr(0, 19 + std::string(c.typed).size()),
               std::string("Enter line number: ") + c.typed);
-    ASSERT_EQ(
-        testing::compareEachKey(tmux, *headless, keys, ColourDepth::TrueColour, 0, keys.size() - 1),
-        "");
+    ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, target.rendering, 0, keys.size() - 1),
+              "");
     const PaneCapture pane = tmux.capture();
     EXPECT_EQ(pane.text(1), c.topRow);
     EXPECT_NE(pane.text(24).find(counters(c.rowCounter, 1)), std::string::npos) << pane.text(24);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, GoToLineInTheTerminal, ::testing::ValuesIn(kGoToCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, GoToLineInTheTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kGoToCases),
+                                            ::testing::ValuesIn(testing::endToEndTargets())),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    testing::targetCaseName(std::get<1>(param.param));
+                         });
 
 // Digits from the keypad, which the terminal sends in application mode: keypad 2 and 5 type
 // their digits, keypad 0 is Ins and types nothing, so 2, 0, 5 give 25 in insert mode.

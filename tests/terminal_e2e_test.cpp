@@ -113,15 +113,65 @@ TEST_F(TerminalEndToEnd, AResizeRepaintsAtOnce) {
     }));
 }
 
-TEST_F(TerminalEndToEnd, EscQuitsWithStatusZeroAndRestoresTheScreen) {
-    TmuxSession tmux(viewerThenStatus(), 80, 25, kTrueColour);
-    ASSERT_TRUE(tmux.waitForText("Row=0001"));
-    tmux.sendBytes("\x1B");
-    ASSERT_TRUE(tmux.waitForText("status=0"));
-    const PaneCapture c = tmux.capture();
-    EXPECT_FALSE(c.alternateScreen);
-    EXPECT_EQ(c.text(0), "before");
-    EXPECT_EQ(c.text(1), "status=0");
+// The start-up, Esc and the plain text on each target's program.
+class EachTarget : public ::testing::TestWithParam<testing::ProgramTarget> {
+  protected:
+    void SetUp() override {
+        if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+
+    testing::TempDir dir_;
+    ShownDocument document_ = testing::packTestDocument(dir_, kLines, kTitle, GetParam());
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, EachTarget, ::testing::ValuesIn(testing::endToEndTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
+TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
+    const auto tmux = testing::startInPane(document_, 80, 25);
+    ASSERT_EQ(tmux->waitForScreen(testing::runHeadless(document_, {})->screenBefore(0),
+                                  GetParam().rendering),
+              "");
+    const PaneCapture c = tmux->capture();
+    EXPECT_EQ(c.text(1), kFirstLine);
+    EXPECT_EQ(c.cursorRow, 24);
+    EXPECT_EQ(c.cursorColumn, 79);
+}
+
+// Esc and Ctrl+C end the program with status 0. On Linux the terminal is also back on its
+// main screen; a Windows console's own buffer is given back by the console, which Wine's
+// does not redraw, so there only the status counts.
+TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
+    for (const std::string key : {"Escape", "C-c"}) {
+        SCOPED_TRACE(key);
+        const std::string& command = document_.program;
+        // Wine leaves the cursor where the viewer had it: a line break puts the status on a
+        // row of its own. Wine also lets the terminal's Ctrl+C reach the shell as SIGINT,
+        // which the shell survives with a handler (a handler, unlike ignoring it, is not
+        // passed on to the program).
+        const std::string lineBreak = GetParam().wine ? "echo; " : "";
+        TmuxSession tmux("sh -c 'trap : INT; echo before; " + command + "; status=$?; " +
+                             lineBreak + "echo status=$status; sleep 600'",
+                         80, 25, testing::paneEnvironment(GetParam()));
+        ASSERT_TRUE(tmux.waitForText("Row=0001"));
+        tmux.sendKeys({key});
+        ASSERT_TRUE(tmux.waitForText("status=0"));
+        if (!GetParam().wine) {
+            const PaneCapture c = tmux.capture();
+            EXPECT_FALSE(c.alternateScreen);
+            EXPECT_EQ(c.text(0), "before");
+            EXPECT_EQ(c.text(1), "status=0");
+        }
+    }
+}
+
+TEST_P(EachTarget, APipeGetsTheDocumentAsText) {
+    const auto result =
+        testing::runProcess(document_.command, testing::pipedEnvironment(GetParam()));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
 }
 
 // The terminal's line editing, echo and signal keys: "icanon echo isig" when on.
@@ -360,12 +410,6 @@ INSTANTIATE_TEST_SUITE_P(Output, PlainTextOutputFails, ::testing::ValuesIn(kOutp
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
-
-TEST_F(PlainTextOutput, APipeGetsTheDocumentAsText) {
-    const auto result = testing::runProcess(document_.command);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
-}
 
 // Every glyph of code page 437 but the two line ends, written as its Unicode character and
 // packed, shows in its own cell: no glyph is taken as wide or as a control by the terminal.

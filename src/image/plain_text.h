@@ -5,10 +5,33 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "image/document_image.h"
+#include "image/markup.h"
+#include "pc/cp437.h"
 
 namespace selfdoc {
+
+// Hands the plain text to `put` in pieces, in order (a glyph's UTF-8 or a line's LF), for a
+// backend that writes it through a buffer of its own and allocates nothing.
+template <typename Put>
+void forEachPlainTextPiece(const DocumentImage& image, Put&& put) {
+    const std::span<const std::uint8_t> text = image.documentText();
+    for (std::int16_t line = 0; image.isRealLine(line); ++line) {
+        for (std::size_t position = image.lineStart(line);;) {
+            const MarkupToken token = readMarkup(text, position);
+            if (token.kind == MarkupKind::LineEnd) {
+                break;
+            }
+            if (token.kind == MarkupKind::Glyph) {
+                put(cp437::utf8Glyph(token.value));
+            }
+            position = token.end();
+        }
+        put(std::string_view("\n"));
+    }
+}
 
 std::string plainText(const DocumentImage& image);
 

@@ -87,7 +87,9 @@ void reportErrors(std::ostream& stream, const PackErrors& errors) {
         report(stream, errors[i]);
     }
     if (errors.size() > kMaxErrorsShown) {
-        stream << kPackerName << ": and " << errors.size() - kMaxErrorsShown << " more errors\n";
+        const std::size_t more = errors.size() - kMaxErrorsShown;
+        stream << kPackerName << ": and " << more << " more error" << (more == 1 ? "" : "s")
+               << '\n';
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pack/targets.h"
 
 #include "pack/elf_stub.h"
+#include "pack/pe_stub.h"
 
 // Defined by the generated stub_blobs.S for each stub the build made (src/pack/CMakeLists.txt);
 // weak, so that a target whose stub was not built has a null, empty blob.
@@ -9,6 +10,7 @@
     extern "C" [[gnu::weak]] const std::uint8_t selfdocStub_##id##_End[];
 SELFDOC_STUB_BLOB(linux_x86_64)
 SELFDOC_STUB_BLOB(linux_aarch64)
+SELFDOC_STUB_BLOB(windows_x86_64)
 #undef SELFDOC_STUB_BLOB
 
 namespace selfdoc {
@@ -27,6 +29,8 @@ std::vector<Target> allTargets() {
          patchElfStub},
         {"linux-aarch64", blob(selfdocStub_linux_aarch64_Begin, selfdocStub_linux_aarch64_End),
          patchElfStub},
+        {"windows-x86_64", blob(selfdocStub_windows_x86_64_Begin, selfdocStub_windows_x86_64_End),
+         patchPeStub},
     };
 }
 

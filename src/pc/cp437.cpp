@@ -44,25 +44,20 @@ constexpr std::array<char32_t, 256> kCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8 ° ∙ · √ ⁿ ² ■ nbsp
 };
 
-std::string utf8Of(char32_t cp) {
-    std::string text;
-    appendUtf8(text, cp);
-    return text;
-}
-
-struct GlyphStrings {
-    std::array<std::string, 256> utf8;
-    GlyphStrings() {
-        for (unsigned b = 0; b < 256; ++b) {
-            utf8[b] = (b == 0x00 || b == 0xFF) ? std::string(" ") : utf8Of(kCodePoints[b]);
-        }
-    }
+// Each glyph's UTF-8, worked out when the program is compiled: nothing to build at start-up.
+struct Utf8Glyph {
+    char bytes[kMaxUtf8Length] = {};
+    std::size_t length = 0;
 };
 
-const GlyphStrings& glyphStrings() {
-    static const GlyphStrings strings;
-    return strings;
-}
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
+    std::array<Utf8Glyph, 256> glyphs{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const char32_t cp = (b == 0x00 || b == 0xFF) ? U' ' : kCodePoints[b];
+        glyphs[b].length = encodeUtf8(cp, glyphs[b].bytes);
+    }
+    return glyphs;
+}();
 
 }  // namespace
 
@@ -83,7 +78,7 @@ std::optional<std::uint8_t> byteFor(char32_t cp) {
 }
 
 std::string_view utf8Glyph(std::uint8_t byte) {
-    return glyphStrings().utf8[byte];
+    return {kUtf8Glyphs[byte].bytes, kUtf8Glyphs[byte].length};
 }
 
 }  // namespace selfdoc::cp437

@@ -11,7 +11,7 @@ inline constexpr std::size_t kMaxUtf8Length = 4;
 
 // Writes the UTF-8 of `cp` to `out` (room for kMaxUtf8Length bytes); answers its length.
 template <typename Byte>
-std::size_t encodeUtf8(char32_t cp, Byte* out) {
+constexpr std::size_t encodeUtf8(char32_t cp, Byte* out) {
     if (cp < 0x80) {
         out[0] = static_cast<Byte>(cp);
         return 1;

@@ -49,6 +49,12 @@ std::span<const std::uint8_t> restOfLine(const DocumentImage& image, std::uint16
     return text.subspan(from, end - from);
 }
 
+// The bytes a match must show: a length of 0 (Continue before any Find, with a text in the
+// field) matches on the first byte alone, as a length of 1 does.
+std::span<const std::uint8_t> candidate(SearchText text) {
+    return {text.bytes, std::max<std::size_t>(text.length, 1)};
+}
+
 }  // namespace
 
 bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t position) {
@@ -56,7 +62,7 @@ bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t posit
         // Nothing to look for. Comparing would match the zero bytes a document may hold.
         return false;
     }
-    return FoldedSearch({text.bytes, text.length}).occursIn(restOfLine(image, position));
+    return FoldedSearch(candidate(text)).occursIn(restOfLine(image, position));
 }
 
 std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
@@ -65,7 +71,7 @@ std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchTex
     if (text.bytes[0] == 0) {
         return std::nullopt;  // an empty text is found nowhere
     }
-    const FoldedSearch search({text.bytes, text.length});
+    const FoldedSearch search(candidate(text));
     const auto foundFrom = [&](std::uint16_t position) {
         return search.occursIn(restOfLine(image, position));
     };

@@ -81,15 +81,26 @@ const EndToEndTarget& endToEndTarget() {
 }
 
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
-                               const std::string& title) {
+                               const std::string& title, const ProgramTarget& target) {
     std::string file;
     for (const std::string& line : lines) {
         file += line + "\n";
     }
     const auto source = dir / "document.txt";
     writeText(source, file);
-    return packed(source, (dir / "document").string(), {"--title", title},
-                  stored(bytesOf(file), Encoding::utf8), titleBytesOf(title, Encoding::utf8));
+    if (!target.wine) {
+        return packed(source, (dir / "document").string(), {"--title", title},
+                      stored(bytesOf(file), Encoding::utf8), titleBytesOf(title, Encoding::utf8));
+    }
+    const std::string program = (dir / "document.exe").string();
+    const ProcessResult result = runProcess({SELFDOC_PACK_PATH, "--target", target.name, "--title",
+                                             title, "-o", program, source.string()});
+    if (result.status != 0) {
+        throw std::runtime_error("selfdoc-pack ended with status " + std::to_string(result.status));
+    }
+    const std::vector<std::string> command = pipedCommand(target, program);
+    return {commandLine(command), stored(bytesOf(file), Encoding::utf8),
+            titleBytesOf(title, Encoding::utf8), command, target};
 }
 
 ShownDocument builtInGuide() {
@@ -173,6 +184,15 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
         }
     }
     return "";
+}
+
+std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows) {
+    auto session = std::make_unique<TmuxSession>(document.program, columns, rows,
+                                                 paneEnvironment(document.target));
+    for (const auto& [name, bytes] : keyBytesFor(document.target)) {
+        session->sendKeyAs(name, bytes);
+    }
+    return session;
 }
 
 std::vector<std::string> plainLines(const std::vector<std::string>& command) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_target.h"
 #include "support/temp_dir.h"
 #include "support/tmux_driver.h"
 #include "support/viewer_fixture.h"
@@ -18,10 +19,11 @@ namespace selfdoc::testing {
 
 // A program to run and what it was packed from, as the viewer holds it.
 struct ShownDocument {
-    std::string program;                   // the command line that runs it, for a shell
-    std::vector<std::uint8_t> storedText;  // code page 437, every line ended by CR LF
-    std::vector<std::uint8_t> titleBytes;  // the 80 stored title bytes
-    std::vector<std::string> command;      // the same command as arguments
+    std::string program;                    // the command line that runs it, for a shell
+    std::vector<std::uint8_t> storedText;   // code page 437, every line ended by CR LF
+    std::vector<std::uint8_t> titleBytes;   // the 80 stored title bytes
+    std::vector<std::string> command;       // the same command as arguments
+    ProgramTarget target = nativeTarget();  // what `command` runs it as
 };
 
 // The target the end-to-end programs are packed for: SELFDOC_E2E_TARGET names it (ctest runs
@@ -35,10 +37,14 @@ struct EndToEndTarget {
 const EndToEndTarget& endToEndTarget();
 
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
-// and `title` into a program for endToEndTarget() in `dir`. Throws when the packer refuses
-// it.
+// and `title` into a program in `dir`: for `target` when that is the Windows program, else
+// for endToEndTarget(). Throws when the packer refuses it.
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
-                               const std::string& title = "Test document");
+                               const std::string& title = "Test document",
+                               const ProgramTarget& target = nativeTarget());
+
+// `document`'s program started in a pane of `columns` x `rows` as its target runs it.
+std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows);
 
 // The built-in guide (the selfdoc program of the build, or the guide packed the same way for
 // endToEndTarget()) and its document and title converted as its build packed them.

@@ -1,6 +1,7 @@
 #include "support/terminal_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "pc/cp437.h"
@@ -347,7 +348,16 @@ int expectedColour(int pcColour, ColourDepth depth) {
         return kDefaultColour;
     }
     if (depth == ColourDepth::Palette256) {
-        return kPaletteColour | nearestPaletteEntry(vgaColour(pcColour));
+        // Worked out once: the search through the palette would cost more than the rest of a
+        // comparison of every cell.
+        static const std::array<int, 16> entries = [] {
+            std::array<int, 16> e{};
+            for (int c = 0; c < 16; ++c) {
+                e[static_cast<std::size_t>(c)] = nearestPaletteEntry(vgaColour(c));
+            }
+            return e;
+        }();
+        return kPaletteColour | entries[static_cast<std::size_t>(pcColour & 0x0F)];
     }
     if (depth == ColourDepth::TrueColour) {
         const Rgb rgb = vgaColour(pcColour);
@@ -394,7 +404,14 @@ char32_t decGraphicsGlyph(char character) {
 
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs) {
+                            GlyphSet glyphs, ShownBy shownBy) {
+    // Wine's console sends light grey text and a black background as either the terminal's
+    // default colours or as themselves, depending on the colours it sent before.
+    const bool wine = shownBy == ShownBy::WineConsole;
+    auto sameColour = [&](int got, int pcColour, int defaultsTo) {
+        return got == expectedColour(pcColour, depth) ||
+               (wine && pcColour == defaultsTo && got == kDefaultColour);
+    };
     std::string report;
     int count = 0;
     for (int row = hiddenRows; row < kScreenRows; ++row) {
@@ -403,13 +420,14 @@ std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cel
             const ModelCell& got = cellAt(row - hiddenRows, column);
             const char32_t glyph = expectedGlyph(want.character, glyphs);
             const MonochromeLook look = expectedLook(want.attribute, depth);
-            bool same = got.glyph == glyph && (!got.coloursKnown || got.reverse == look.reverse) &&
-                        (!got.coloursKnown ||
-                         got.background == expectedColour(backgroundOf(want.attribute), depth));
+            bool same =
+                got.glyph == glyph && (!got.coloursKnown || got.reverse == look.reverse) &&
+                (!got.coloursKnown ||
+                 sameColour(got.background,
+                            wine ? want.attribute >> 4 : backgroundOf(want.attribute), 0x0));
             if (glyph != U' ') {
-                same = same &&
-                       got.foreground == expectedColour(foregroundOf(want.attribute), depth) &&
-                       got.blink == blinks(want.attribute) && got.bold == look.bold &&
+                same = same && sameColour(got.foreground, foregroundOf(want.attribute), 0x7) &&
+                       got.blink == (!wine && blinks(want.attribute)) && got.bold == look.bold &&
                        got.underline == look.underline;
             }
             if (!same && ++count <= 5) {

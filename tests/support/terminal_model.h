@@ -45,10 +45,17 @@ struct ModelCell {
 };
 
 // How a presenter was told to show colours and glyphs; a ColourDepth alone means UTF-8.
+// Who turned the screen into terminal output: a presenter, or Wine's console, which shows
+// blink as a bright background (the console cannot blink) and light grey text and a black
+// background in the terminal's default colours.
+enum class ShownBy { Presenter, WineConsole };
 struct Rendering {
-    Rendering(ColourDepth d, GlyphSet g = GlyphSet::Utf8) : depth(d), glyphs(g) {}  // NOLINT
+    Rendering(ColourDepth d, GlyphSet g = GlyphSet::Utf8,  // NOLINT(google-explicit-constructor)
+              ShownBy by = ShownBy::Presenter)
+        : depth(d), glyphs(g), shownBy(by) {}
     ColourDepth depth;
     GlyphSet glyphs;
+    ShownBy shownBy;
 };
 
 class TerminalModel {
@@ -101,7 +108,7 @@ class TerminalModel {
 // With GlyphSet::DecGraphics each glyph is expected as its look-alike.
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs = GlyphSet::Utf8);
+                            GlyphSet glyphs = GlyphSet::Utf8, ShownBy shownBy = ShownBy::Presenter);
 
 // The differences between what `model` shows and what `screen` holds when the presenter
 // places it with `hiddenRows` rows above the terminal; empty when it shows the screen.

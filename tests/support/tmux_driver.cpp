@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -126,8 +127,27 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
     std::vector<std::string> arguments{"send-keys"};
-    arguments.insert(arguments.end(), keys.begin(), keys.end());
-    tmux(arguments);
+    for (const std::string& key : keys) {
+        const auto as = std::find_if(keyBytes_.begin(), keyBytes_.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+        if (as == keyBytes_.end()) {
+            arguments.push_back(key);
+            continue;
+        }
+        // In order: what came before, then these bytes.
+        if (arguments.size() > 1) {
+            tmux(arguments);
+            arguments.resize(1);
+        }
+        sendBytes(as->second);
+    }
+    if (arguments.size() > 1) {
+        tmux(arguments);
+    }
+}
+
+void TmuxSession::sendKeyAs(const std::string& name, const std::string& bytes) {
+    keyBytes_.emplace_back(name, bytes);
 }
 
 void TmuxSession::sendText(std::string_view text) {
@@ -245,7 +265,7 @@ std::string differences(const PaneCapture& pane, const TextScreen& screen, int h
     }
     std::string report = cellDifferences(
         [&](int row, int column) -> const ModelCell& { return pane.cells[row][column]; }, screen,
-        hiddenRows, rendering.depth, rendering.glyphs);
+        hiddenRows, rendering.depth, rendering.glyphs, rendering.shownBy);
     const CursorPosition cursor = screen.cursor();
     if (pane.cursorRow != cursor.row - hiddenRows || pane.cursorColumn != cursor.column) {
         report += "cursor at row " + std::to_string(pane.cursorRow + hiddenRows) + " column " +

@@ -46,6 +46,9 @@ class TmuxSession {
 
     // Keys by tmux's names ("Up", "Escape", "C-z", "q").
     void sendKeys(const std::vector<std::string>& keys);
+    // From now on the key called `name` is sent as `bytes` (for a program that reads another
+    // form of the key than the one tmux sends).
+    void sendKeyAs(const std::string& name, const std::string& bytes);
     // Text typed as it stands, without key names.
     void sendText(std::string_view text);
     // Bytes exactly as given, as if the terminal sent them.
@@ -82,6 +85,7 @@ class TmuxSession {
     std::string socket_;      // the name after -L
     std::string socketPath_;  // where tmux made it
     bool alive_ = true;
+    std::vector<std::pair<std::string, std::string>> keyBytes_;  // from sendKeyAs
 };
 
 // What differs between the pane and `screen` placed with `hiddenRows` rows above the pane:

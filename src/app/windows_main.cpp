@@ -1,0 +1,58 @@
+// Program entry of the Windows viewer, linked without a C runtime: shows the document stored
+// in the program's own region in the console, or writes it as plain UTF-8 text when the
+// output is not a console (status 1 and the reason when that fails, as on Unix). Ends with
+// ExitProcess, as a program without a runtime must.
+#include <windows.h>
+
+#include "image/document_image.h"
+#include "image/stub_region.h"
+#include "pc/file_error.h"
+#include "viewer/command_loop.h"
+#include "windows/plain_text_writer.h"
+#include "windows/system_errors.h"
+#include "windows/win32_console_host.h"
+#include "windows/win32_file_calls.h"
+#include "windows/windows_console.h"
+#include "windows/windows_files.h"
+
+namespace {
+
+void writeError(const char* text) {
+    DWORD written = 0;
+    DWORD length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, length, &written, nullptr);
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void selfdocStart() {
+    using namespace selfdoc;
+    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
+    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    if (image.indexCount() < 1) {
+        writeError("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
+        ExitProcess(1);
+    }
+    Win32ConsoleHost host;
+    if (!host.open()) {
+        if (!writePlainText(image, GetStdHandle(STD_OUTPUT_HANDLE))) {
+            const FileError reason = fileErrorFromSystemCode(GetLastError());
+            writeError("selfdoc: cannot write the text: ");
+            writeError(fileErrorText(reason == FileError::Other ? FileError::ShortWrite : reason));
+            writeError("\n");
+            ExitProcess(1);
+        }
+        ExitProcess(0);
+    }
+    host.enter();
+    WindowsConsole console(host);
+    Win32FileCalls calls;
+    WindowsFiles files(calls, title);
+    Viewer viewer(image, title, console, files);
+    runViewer(viewer);
+    host.leave();
+    ExitProcess(0);
+}

@@ -1,0 +1,43 @@
+// What the print command's file services need of Windows, apart from how Win32 provides it:
+// files and devices opened by name, and print jobs on the default printer through the
+// spooler. Each call says whether it succeeded and, when not, why. The real calls
+// (win32_file_calls.h) and the tests' fake both implement it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pc/file_error.h"
+
+namespace selfdoc {
+
+class FileCalls {
+  public:
+    using Native = std::uintptr_t;
+    enum class Disposition {
+        CreateAlways,  // a file is made or cut to length 0; written only
+        OpenExisting,  // an existing file or a device, read and written from its first byte
+    };
+    // A native handle, or why there is none.
+    struct Opened {
+        std::optional<Native> native;
+        FileError error = FileError::None;
+    };
+
+    virtual ~FileCalls() = default;
+
+    // `path` is zero-terminated UTF-16.
+    virtual Opened open(const char16_t* path, Disposition disposition) = 0;
+    virtual FileError write(Native file, const std::uint8_t* data, std::uint32_t count) = 0;
+    virtual FileError close(Native file) = 0;
+
+    // A text print job on the default printer, called `title` (zero-terminated UTF-16):
+    // PrinterMissing when there is no spooler or no default printer, JobRefused when the
+    // spooler does not take the job.
+    virtual Opened startPrintJob(const char16_t* title) = 0;
+    // Code page 437 text, printed as the glyphs it shows.
+    virtual FileError writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) = 0;
+    virtual FileError endPrintJob(Native job) = 0;
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,51 @@
+#include "windows/system_errors.h"
+
+#include <array>
+
+namespace selfdoc {
+namespace {
+
+struct SystemCode {
+    std::uint32_t code;
+    FileError error;
+};
+
+// clang-format off
+constexpr std::array<SystemCode, 22> kCodes = {{
+    {2,    FileError::NotFound},       // ERROR_FILE_NOT_FOUND
+    {3,    FileError::NotFound},       // ERROR_PATH_NOT_FOUND
+    {4,    FileError::TooManyOpen},    // ERROR_TOO_MANY_OPEN_FILES
+    {5,    FileError::AccessDenied},   // ERROR_ACCESS_DENIED (also a directory's name)
+    {15,   FileError::NotFound},       // ERROR_INVALID_DRIVE
+    {19,   FileError::ReadOnlyDisk},   // ERROR_WRITE_PROTECT
+    {21,   FileError::DeviceError},    // ERROR_NOT_READY
+    {23,   FileError::DeviceError},    // ERROR_CRC
+    {29,   FileError::DeviceError},    // ERROR_WRITE_FAULT
+    {31,   FileError::DeviceError},    // ERROR_GEN_FAILURE
+    {32,   FileError::Busy},           // ERROR_SHARING_VIOLATION
+    {33,   FileError::Busy},           // ERROR_LOCK_VIOLATION
+    {39,   FileError::NoSpace},        // ERROR_HANDLE_DISK_FULL
+    {53,   FileError::NotFound},       // ERROR_BAD_NETPATH
+    {109,  FileError::BrokenPipe},     // ERROR_BROKEN_PIPE
+    {112,  FileError::NoSpace},        // ERROR_DISK_FULL
+    {123,  FileError::NotFound},       // ERROR_INVALID_NAME
+    {206,  FileError::NameTooLong},    // ERROR_FILENAME_EXCED_RANGE
+    {223,  FileError::TooLarge},       // ERROR_FILE_TOO_LARGE
+    {232,  FileError::BrokenPipe},     // ERROR_NO_DATA: the pipe is being closed
+    {1223, FileError::Interrupted},    // ERROR_CANCELLED
+    {1801, FileError::PrinterMissing}, // ERROR_INVALID_PRINTER_NAME
+}};
+// clang-format on
+
+}  // namespace
+
+FileError fileErrorFromSystemCode(std::uint32_t code) {
+    for (const SystemCode& row : kCodes) {
+        if (row.code == code) {
+            return row.error;
+        }
+    }
+    return FileError::Other;
+}
+
+}  // namespace selfdoc

@@ -1,0 +1,129 @@
+#include "windows/windows_console.h"
+
+#include "pc/cp437.h"
+#include "pc/pc_keys.h"
+#include "windows/console_keys.h"
+
+namespace selfdoc {
+namespace {
+
+constexpr int kNoticeWidth = 256;  // columns of a small window blanked for the notice
+constexpr std::uint16_t kNoticeAttribute = 0x07;
+
+}  // namespace
+
+ConsoleCell consoleCellFor(const Cell& cell) {
+    if (cell.character == 0x00 || cell.character == 0xFF) {
+        return {u' ', cell.attribute};
+    }
+    return {static_cast<char16_t>(cp437::codePoint(cell.character)), cell.attribute};
+}
+
+KeyEvent WindowsConsole::readKey() {
+    if (ended_) {
+        return keys::kEsc;
+    }
+    if (repeats_ > 0) {
+        --repeats_;
+        return repeated_;
+    }
+    while (true) {
+        present();
+        const ConsoleEvent event = host_.readEvent();
+        switch (event.kind) {
+            case ConsoleEvent::Kind::End:
+                ended_ = true;
+                return keys::kEsc;
+            case ConsoleEvent::Kind::Resized:
+                valid_ = false;
+                break;
+            case ConsoleEvent::Kind::Key:
+                if (const auto key = pcKeyFor(event.key)) {
+                    repeated_ = *key;
+                    repeats_ = event.key.repeatCount > 1 ? event.key.repeatCount - 1 : 0;
+                    return *key;
+                }
+                break;
+        }
+    }
+}
+
+void WindowsConsole::present() {
+    screen_.clearJournal();  // a rectangle write is as cheap as a scroll here
+    const ConsoleSize size = host_.windowSize();
+    if (size != size_) {
+        valid_ = false;
+        size_ = size;
+    }
+    if (size.columns < kScreenColumns || size.rows < kWindowsMinimumRows) {
+        if (!valid_) {
+            showNotice(size);
+        }
+        return;
+    }
+    const int hidden = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
+    int first = kScreenRows;
+    int last = -1;
+    for (int row = hidden; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const ConsoleCell cell = consoleCellFor(screen_.cell(row, column));
+            if (!valid_ || shown_[row][column] != cell) {
+                shown_[row][column] = cell;
+                first = row < first ? row : first;
+                last = row;
+            }
+        }
+    }
+    valid_ = true;
+    if (last >= first) {
+        host_.writeCells(first - hidden, 0, last - first + 1, kScreenColumns, shown_[first].data());
+    }
+    const CursorPosition cursor = screen_.cursor();
+    host_.setCursor(cursor.row < hidden ? 0 : cursor.row - hidden, cursor.column);
+}
+
+// Blanks the window row by row and writes the notice on its first row.
+void WindowsConsole::showNotice(ConsoleSize size) {
+    valid_ = true;
+    const int columns = size.columns < kNoticeWidth ? size.columns : kNoticeWidth;
+    if (columns <= 0 || size.rows <= 0) {
+        return;
+    }
+    char text[kNoticeWidth];
+    int length = 0;
+    auto put = [&](const char* part) {
+        while (*part != '\0' && length < kNoticeWidth) {
+            text[length++] = *part++;
+        }
+    };
+    auto number = [&](int n) {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0 && count < 11);
+        while (count > 0 && length < kNoticeWidth) {
+            text[length++] = digits[--count];
+        }
+    };
+    put("Need ");
+    number(kScreenColumns);
+    put("x");
+    number(kWindowsMinimumRows);
+    put(", have ");
+    number(size.columns);
+    put("x");
+    number(size.rows);
+    std::array<ConsoleCell, kNoticeWidth> row{};
+    for (int r = 0; r < size.rows; ++r) {
+        for (int i = 0; i < columns; ++i) {
+            row[i] = {r == 0 && i < length ? static_cast<char16_t>(text[i]) : u' ',
+                      kNoticeAttribute};
+        }
+        host_.writeCells(r, 0, 1, columns, row.data());
+    }
+    host_.setCursor(0, length < columns ? length : columns - 1);
+}
+
+}  // namespace selfdoc

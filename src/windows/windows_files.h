@@ -1,0 +1,56 @@
+// The file services of the print command on Windows, with the PC's device names, which
+// Windows still has:
+//
+//   file        create: made or cut to length 0; open: written from its first byte. The
+//               name is a path (code page 437 read as its glyphs), relative to the working
+//               directory; nothing else is checked.
+//   LPT1 LPT2   opened as the device of that name (\\.\LPT1 ...), which also reaches a
+//   LPT3 PRN    printer mapped to it with `net use LPT2 \\server\queue`. When LPT1 or PRN
+//               cannot be opened, the document goes to the default printer through the
+//               print spooler as a text job titled with the document's title.
+//   NUL         the device that discards what is written.
+//
+// Names are matched as device_name.h says. A failure answers why, as the system said it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "pc/file_services.h"
+#include "windows/file_calls.h"
+
+namespace selfdoc {
+
+inline constexpr int kPrintJobTitleLength = 78;
+
+class WindowsFiles : public FileServices {
+  public:
+    // `titleText` is the document's 80-byte title in code page 437.
+    WindowsFiles(FileCalls& calls, const std::uint8_t* titleText);
+
+    Opened createFile(const std::uint8_t* name) override;
+    Opened openFile(const std::uint8_t* name) override;
+    FileError write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
+    FileError close(Handle handle) override;
+
+  private:
+    enum class Kind { Free, File, PrintJob };
+    struct Slot {
+        Kind kind = Kind::Free;
+        FileCalls::Native native = 0;
+    };
+    static constexpr int kSlots = 4;
+
+    Opened openName(const std::uint8_t* name, FileCalls::Disposition disposition);
+    Opened takeSlot(Kind kind, const FileCalls::Opened& opened);
+    FileError release(const Slot& slot);
+    Slot* slotFor(Handle handle);
+
+    FileCalls& calls_;
+    // Bytes 1 to 79 of the title as the spooler shows it, without the spaces around it.
+    std::array<char16_t, kPrintJobTitleLength + 2> jobTitle_{};
+    std::array<Slot, kSlots> slots_{};
+};
+
+}  // namespace selfdoc

@@ -1,0 +1,231 @@
+// The Windows file services against fake system calls: which name is opened how, when the
+// spooler is asked for a job, and where the bytes go. A real printer and spooler are beyond
+// what the tests can reach; this is what stands for them.
+#include "windows/windows_files.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace selfdoc {
+namespace {
+
+std::string narrow(const char16_t* text) {
+    std::string out;
+    for (; *text != 0; ++text) {
+        out += *text < 0x80 ? static_cast<char>(*text) : '?';
+    }
+    return out;
+}
+
+// Records every call as a line; opens succeed for the paths in `existing`.
+class FakeFileCalls : public FileCalls {
+  public:
+    Opened open(const char16_t* path, Disposition disposition) override {
+        const std::string name = narrow(path);
+        const bool create = disposition == Disposition::CreateAlways;
+        calls.push_back((create ? "create " : "open ") + name);
+        lastPath = path;
+        if (!create && existing.count(name) == 0) {
+            return {std::nullopt, FileError::NotFound};
+        }
+        return {next_++, FileError::None};
+    }
+    FileError write(Native file, const std::uint8_t* data, std::uint32_t count) override {
+        calls.push_back("write " + std::to_string(file) + " " +
+                        std::string(reinterpret_cast<const char*>(data), count));
+        return writeError;
+    }
+    FileError close(Native file) override {
+        calls.push_back("close " + std::to_string(file));
+        return FileError::None;
+    }
+    Opened startPrintJob(const char16_t* title) override {
+        calls.push_back("job " + narrow(title));
+        if (!spooler) {
+            return {std::nullopt, FileError::PrinterMissing};
+        }
+        return {next_++, FileError::None};
+    }
+    FileError writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override {
+        calls.push_back("print " + std::to_string(job) + " " +
+                        std::string(reinterpret_cast<const char*>(text), count));
+        return FileError::None;
+    }
+    FileError endPrintJob(Native job) override {
+        calls.push_back("end " + std::to_string(job));
+        return endError;
+    }
+
+    std::set<std::string> existing;
+    bool spooler = true;
+    FileError writeError = FileError::None;
+    FileError endError = FileError::None;
+    std::vector<std::string> calls;
+    std::u16string lastPath;
+
+  private:
+    Native next_ = 100;
+};
+
+std::array<std::uint8_t, 80> title(const std::string& text) {
+    std::array<std::uint8_t, 80> bytes{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[1 + i] = static_cast<std::uint8_t>(text[i]);
+    }
+    return bytes;
+}
+
+const auto kTitle = title("    My notes   ");
+
+// The print command's order: create, and when that fails open; then write and close. The
+// calls made, and the first failure the services answered.
+std::pair<std::vector<std::string>, FileError> printAs(FakeFileCalls& calls, const char* name) {
+    WindowsFiles files(calls, kTitle.data());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name);
+    auto handle = files.createFile(bytes);
+    if (!handle) {
+        handle = files.openFile(bytes);
+    }
+    if (!handle) {
+        return {calls.calls, handle.error};
+    }
+    const FileError written = files.write(*handle, reinterpret_cast<const std::uint8_t*>("doc"), 3);
+    const FileError closed = files.close(*handle);
+    return {calls.calls, written != FileError::None ? written : closed};
+}
+
+struct NameCase {
+    const char* name;
+    const char* typed;
+    std::set<std::string> existing;
+    bool spooler;
+    std::vector<std::string> calls;
+    FileError error = FileError::None;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const NameCase kCases[] = {
+    {"AFileIsCreated", "notes.txt", {}, true, {"create notes.txt", "write 100 doc", "close 100"}},
+    {"LptOneIsTheDevice",
+     "LPT1",
+     {"\\\\.\\LPT1"},
+     true,
+     {"open \\\\.\\LPT1", "write 100 doc", "close 100"}},
+    {"ADeviceNameInAnyCaseWithAColon",
+     "lpt2:",
+     {"\\\\.\\lpt2"},
+     true,
+     {"open \\\\.\\lpt2", "write 100 doc", "close 100"}},
+    {"NulIsTheDevice",
+     "nul",
+     {"\\\\.\\nul"},
+     true,
+     {"open \\\\.\\nul", "write 100 doc", "close 100"}},
+    {"LptOneThatCannotBeOpenedGoesToTheSpooler",
+     "LPT1",
+     {},
+     true,
+     {"open \\\\.\\LPT1", "job My notes", "print 100 doc", "end 100"}},
+    {"PrnThatCannotBeOpenedGoesToTheSpooler",
+     "Prn:",
+     {},
+     true,
+     {"open \\\\.\\Prn", "job My notes", "print 100 doc", "end 100"}},
+    {"WithoutASpoolerNothingIsPrinted",
+     "LPT1",
+     {},
+     false,
+     {"open \\\\.\\LPT1", "job My notes", "open \\\\.\\LPT1", "job My notes"},
+     FileError::PrinterMissing},
+    {"LptTwoNeverGoesToTheDefaultPrinter",
+     "LPT2",
+     {},
+     true,
+     {"open \\\\.\\LPT2", "open \\\\.\\LPT2"},
+     FileError::NotFound},
+    {"NulThatCannotBeOpenedIsNotAPrinter",
+     "NUL",
+     {},
+     true,
+     {"open \\\\.\\NUL", "open \\\\.\\NUL"},
+     FileError::NotFound},
+    {"ANameLikeADeviceWithAnExtensionIsAFile",
+     "LPT1.TXT",
+     {},
+     true,
+     {"create LPT1.TXT", "write 100 doc", "close 100"}},
+    {"AnEmptyNameOpensNothing", "", {}, true, {}, FileError::NotFound},
+};
+
+class WindowsFileNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(WindowsFileNames, ReachWhatTheyName) {
+    FakeFileCalls calls;
+    calls.existing = GetParam().existing;
+    calls.spooler = GetParam().spooler;
+    const auto [made, error] = printAs(calls, GetParam().typed);
+    EXPECT_EQ(made, GetParam().calls);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsFileNames, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(WindowsFiles, FailuresOfTheWriteAndOfTheJobAreAnswered) {
+    FakeFileCalls disk;
+    disk.writeError = FileError::NoSpace;
+    EXPECT_EQ(printAs(disk, "full.txt").second, FileError::NoSpace);
+    FakeFileCalls spooler;
+    spooler.endError = FileError::JobRefused;
+    EXPECT_EQ(printAs(spooler, "PRN").second, FileError::JobRefused);
+}
+
+TEST(WindowsFiles, OpenWritesAnExistingFileWithoutCuttingIt) {
+    FakeFileCalls calls;
+    calls.existing = {"old.txt"};
+    WindowsFiles files(calls, kTitle.data());
+    const auto handle = files.openFile(reinterpret_cast<const std::uint8_t*>("old.txt"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"open old.txt"}));
+}
+
+TEST(WindowsFiles, ANameIsReadAsItsCodePage437Glyphs) {
+    FakeFileCalls calls;
+    WindowsFiles files(calls, kTitle.data());
+    const std::uint8_t name[] = {'c', 0x82, 't', 0xE9, 0};  // é and Θ
+    ASSERT_TRUE(files.createFile(name));
+    EXPECT_EQ(calls.lastPath, u"c\u00E9t\u0398");
+}
+
+TEST(WindowsFiles, HandlesBeyondTheLastSlotAreRefusedAndClosed) {
+    FakeFileCalls calls;
+    WindowsFiles files(calls, kTitle.data());
+    const auto* name = reinterpret_cast<const std::uint8_t*>("f");
+    std::set<FileServices::Handle> handles;
+    for (int i = 0; i < 4; ++i) {
+        const auto handle = files.createFile(name);
+        ASSERT_TRUE(handle) << i;
+        handles.insert(*handle);
+    }
+    EXPECT_EQ(handles.size(), 4u);
+    const auto refused = files.createFile(name);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, FileError::TooManyOpen);
+    EXPECT_EQ(calls.calls.back(), "close 104");
+    files.close(*handles.begin());
+    EXPECT_TRUE(files.createFile(name)) << "a closed handle's slot is free again";
+    EXPECT_EQ(files.write(99, reinterpret_cast<const std::uint8_t*>("x"), 1), FileError::Other);
+    EXPECT_EQ(calls.calls.back(), "create f") << "a handle never given writes nothing";
+}
+
+}  // namespace
+}  // namespace selfdoc
