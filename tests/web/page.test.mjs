@@ -56,6 +56,12 @@ describe('the page', () => {
         const style = await page.evaluate((i) => {
           // Each of these cells has an attribute of its own, so a run of its own.
           const run = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[1].children[i];
+          // A blinking cell's colour goes transparent half the time: read it at the blink's
+          // start, whatever moment the test happens to look.
+          for (const animation of run.getAnimations()) {
+            animation.pause();
+            animation.currentTime = 0;
+          }
           const s = getComputedStyle(run);
           return [s.color, s.backgroundColor, s.animationName];
         }, column);
