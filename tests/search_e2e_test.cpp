@@ -105,6 +105,23 @@ TEST_P(FindOnEachTarget, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext
     EXPECT_EQ(tmux.capture().text(1), "line 41 APPLE pie");
 }
 
+// Ctrl+C leaves a prompt as Esc does, on every target, and the viewer goes on reading keys:
+// Down scrolls and a second prompt opens and takes a text.
+TEST_P(FindOnEachTarget, CtrlCLeavesThePromptAndTheViewerGoesOn) {
+    const testing::TempDir dir;
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, linesWithApples(), "Test document", GetParam());
+    const KeyStroke ctrlC{"C-c", {0x03, 0x2E}};
+    const std::vector<KeyStroke> keys = key("f") + testing::typing("ap") +
+                                        std::vector{ctrlC, KeyStroke{"Down", testing::kDown}} +
+                                        key("n") + testing::typing("4") + std::vector{ctrlC} +
+                                        key("f") + testing::typing("pie") + std::vector{kEnter};
+    const auto headless = testing::runHeadless(document, testing::keysOf(keys));
+    const auto session = testing::startInPane(document, 80, 25);
+    EXPECT_EQ(testing::compareEachKey(*session, *headless, keys, GetParam().rendering), "");
+    EXPECT_EQ(session->capture().text(1), "line 41 APPLE pie");
+}
+
 // The terminal changes size while the prompt is open: the repaint shows the prompt and the
 // text typed so far, and editing goes on.
 TEST(FindInTheTerminal, APromptSurvivesAResize) {

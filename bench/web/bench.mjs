@@ -16,6 +16,7 @@ import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { inflateSync } from 'node:zlib';
 
 const buildDir = resolve(process.argv[2] ?? 'build');
 const require = createRequire(join(buildDir, 'tests/web/npm/node_modules/noop.js'));
@@ -107,13 +108,15 @@ for (const key of KEYS) {
 const keyToFrame = await page.evaluate(() => window.selfdocTiming().keyToFrame);
 await browser.close();
 
-// The module as the page carries it, sized to the guide, beside the stub it was made of.
+// The module as the page carries it, sized to the guide and deflated, beside the stub it
+// was made of.
 const stub = statSync(join(buildDir, 'web/module/selfdoc-web.wasm')).size;
 const inPage = /id="selfdoc-module">([^<]*)</.exec(readFileSync(pagePath, 'latin1'))[1].trim();
-const wasm = Buffer.from(inPage, 'base64').length;
-console.log(`page of the built-in guide   ${statSync(pagePath).size} bytes (target at most 409600)`);
-console.log(`  of which the module        ${wasm} bytes, ${inPage.length} in base64 ` +
-            `(the stub with its whole region: ${stub} bytes)`);
+const deflated = Buffer.from(inPage, 'base64');
+const wasm = inflateSync(deflated).length;
+console.log(`page of the built-in guide   ${statSync(pagePath).size} bytes (target at most 110000)`);
+console.log(`  of which the module        ${wasm} bytes, deflated ${deflated.length}, ` +
+            `${inPage.length} in base64 (the stub with its whole region: ${stub} bytes)`);
 console.log(`open to first frame          median ${ms(quantile(firstFrames, 0.5))}, ` +
             `max ${ms(Math.max(...firstFrames))} over ${LOADS} loads (target under 100 ms)`);
 console.log(`  a page of one line of text median ${ms(quantile(baselines, 0.5))}, ` +

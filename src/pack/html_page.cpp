@@ -4,6 +4,7 @@
 
 #include "image/stub_region.h"
 #include "image/title_row.h"
+#include "pack/module_compression.h"
 #include "pack/module_trim.h"
 #include "pack/stub_patcher.h"
 
@@ -85,8 +86,12 @@ Writer pageWriter(std::string_view pageTemplate, std::span<const std::uint8_t> m
         if (auto* error = std::get_if<PackError>(&module)) {
             return about("built-in browser viewer", std::move(*error));
         }
-        auto page =
-            makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(module), document.title);
+        auto deflated = deflateModule(std::get<std::vector<std::uint8_t>>(module));
+        if (auto* error = std::get_if<PackError>(&deflated)) {
+            return about("built-in browser viewer", std::move(*error));
+        }
+        auto page = makeHtmlPage(pageTemplate, std::get<std::vector<std::uint8_t>>(deflated),
+                                 document.title);
         if (auto* error = std::get_if<PackError>(&page)) {
             return about("built-in page template", std::move(*error));
         }

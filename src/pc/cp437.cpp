@@ -9,7 +9,8 @@ namespace selfdoc::cp437 {
 namespace {
 
 // Rows of eight; the glyphs stand in the comment beside each row.
-constexpr std::array<char32_t, 256> kCodePoints = {
+// Every one is in the Basic Multilingual Plane, so 16 bits hold it (half the table).
+constexpr std::array<char16_t, 256> kCodePoints = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00  ☺ ☻ ♥ ♦ ♣ ♠ •
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08 ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10 ► ◄ ↕ ‼ ¶ § ▬ ↨
@@ -47,14 +48,14 @@ constexpr std::array<char32_t, 256> kCodePoints = {
 // Each glyph's UTF-8, worked out when the program is compiled: nothing to build at start-up.
 struct Utf8Glyph {
     char bytes[kMaxUtf8Length] = {};
-    std::size_t length = 0;
+    std::uint8_t length = 0;  // a byte, so that the table stays small in every program
 };
 
 constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
     std::array<Utf8Glyph, 256> glyphs{};
     for (unsigned b = 0; b < 256; ++b) {
         const char32_t cp = (b == 0x00 || b == 0xFF) ? U' ' : kCodePoints[b];
-        glyphs[b].length = encodeUtf8(cp, glyphs[b].bytes);
+        glyphs[b].length = static_cast<std::uint8_t>(encodeUtf8(cp, glyphs[b].bytes));
     }
     return glyphs;
 }();

@@ -1,9 +1,24 @@
 # Builds the page template: page.html with the style sheet, the module's loader and the page
-# code written into it. Run with -DPAGE_DIR=... -DMODULE_JS=... -DOUTPUT=...
+# code written into it, both minified when -DTERSER names terser (run with the node modules
+# of -DNODE_MODULES). Run with -DPAGE_DIR=... -DMODULE_JS=... -DOUTPUT=...
+function(read_script path into)
+  if(TERSER)
+    set(ENV{NODE_PATH} "${NODE_MODULES}")
+    execute_process(COMMAND "${TERSER}" "${path}" --compress --mangle
+                    OUTPUT_VARIABLE minified RESULT_VARIABLE failed ERROR_VARIABLE why)
+    if(failed)
+      message(FATAL_ERROR "terser cannot minify ${path}: ${why}")
+    endif()
+    set(${into} "${minified}" PARENT_SCOPE)
+  else()
+    file(READ "${path}" text)
+    set(${into} "${text}" PARENT_SCOPE)
+  endif()
+endfunction()
 file(READ "${PAGE_DIR}/page.html" page)
 file(READ "${PAGE_DIR}/page.css" style)
-file(READ "${PAGE_DIR}/page.js" script)
-file(READ "${MODULE_JS}" loader)
+read_script("${PAGE_DIR}/page.js" script)
+read_script("${MODULE_JS}" loader)
 foreach(part style script loader)
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)

@@ -18,13 +18,27 @@
   const keybarEl = document.getElementById('selfdoc-keybar');
 
   // ---- the module -------------------------------------------------------------------------
-  const wasmBytes = (function () {
+  // It stands in the page deflated, in base64; the browser inflates it. A browser without
+  // DecompressionStream is older than any that runs the viewer: say so rather than stay blank.
+  if (typeof DecompressionStream !== 'function') {
+    screenEl.style.display = keybarEl.style.display = 'none';
+    document.getElementById('selfdoc-too-old').hidden = false;
+    return;
+  }
+  // Compiled once, as it inflates; every run of the viewer instantiates the same module.
+  const wasmModule = (function () {
     const base64 = document.getElementById('selfdoc-module').textContent.trim();
-    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
-    const text = atob(base64);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return bytes;
+    let bytes;
+    if (Uint8Array.fromBase64) {
+      bytes = Uint8Array.fromBase64(base64);
+    } else {
+      const text = atob(base64);
+      bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    }
+    const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
+    return WebAssembly.compileStreaming(
+        new Response(inflated, {headers: {'Content-Type': 'application/wasm'}}));
   })();
 
   // ---- the grid ---------------------------------------------------------------------------
@@ -604,7 +618,11 @@
     keyWaiter = null;
     endedEl.hidden = true;
     const module = {
-      wasmBinary: wasmBytes,
+      instantiateWasm: function (imports, receive) {
+        wasmModule.then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((instance) => receive(instance));
+        return {};
+      },
       print: function () {},
       printErr: function (s) { console.error(s); },
       onRuntimeInitialized: function () {
@@ -644,7 +662,7 @@
         fit();
       },
     };
-    createSelfdocModule(module);  // compiles while the page fits the screen
+    createSelfdocModule(module);  // instantiates while the page fits the screen
     fit();
   }
   endedEl.addEventListener('click', function () { if (run.ended) start(); });

@@ -49,7 +49,7 @@ struct ConsoleEvent {
     enum class Kind {
         Key,
         Resized,  // the window may have another size now
-        End,      // Ctrl+C, Ctrl+Break, the window closed, or the input went away
+        End,      // Ctrl+Break, the window closed, or the input went away
     };
     Kind kind = Kind::Key;
     ConsoleKey key;

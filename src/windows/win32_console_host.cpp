@@ -5,10 +5,18 @@ namespace {
 
 constexpr DWORD kCloseWaitMilliseconds = 4000;  // Windows ends the process after about 5 s
 
-HANDLE endEvent = nullptr;   // set by a control event
-HANDLE leftEvent = nullptr;  // set once the console is restored
+// Ctrl+C as the console reports it as a key: the C key with Ctrl, typing character 0x03.
+constexpr ConsoleKey kCtrlCKey{true, 1, 0x2E, 0x03, keystate::kLeftCtrl};
+
+HANDLE endEvent = nullptr;    // set by a control event that ends the program
+HANDLE ctrlCEvent = nullptr;  // set by Ctrl+C that came as a control event all the same
+HANDLE leftEvent = nullptr;   // set once the console is restored
 
 BOOL WINAPI onControlEvent(DWORD type) {
+    if (type == CTRL_C_EVENT) {
+        SetEvent(ctrlCEvent);
+        return TRUE;
+    }
     SetEvent(endEvent);
     if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT) {
         WaitForSingleObject(leftEvent, kCloseWaitMilliseconds);
@@ -27,9 +35,10 @@ bool Win32ConsoleHost::open() {
 
 void Win32ConsoleHost::enter() {
     endEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ctrlCEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     leftEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(onControlEvent, TRUE);
-    SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+    SetConsoleMode(input_, ENABLE_WINDOW_INPUT);
     buffer_ =
         CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
@@ -113,10 +122,13 @@ void Win32ConsoleHost::setCursor(int row, int column) {
 }
 
 ConsoleEvent Win32ConsoleHost::readEvent() {
-    const HANDLE waits[2] = {endEvent, input_};
+    const HANDLE waits[3] = {endEvent, ctrlCEvent, input_};
     while (true) {
-        const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (woken != WAIT_OBJECT_0 + 1) {
+        const DWORD woken = WaitForMultipleObjects(3, waits, FALSE, INFINITE);
+        if (woken == WAIT_OBJECT_0 + 1) {
+            return {ConsoleEvent::Kind::Key, kCtrlCKey};
+        }
+        if (woken != WAIT_OBJECT_0 + 2) {
             return {ConsoleEvent::Kind::End, {}};
         }
         INPUT_RECORD record;

@@ -6,7 +6,7 @@
 // the window; in anything smaller a one-line notice says the size needed and the size there
 // is. Each frame writes, in one rectangle, the rows from the first to the last that changed
 // since the last frame, then places the cursor. A resize repaints everything. The end of the
-// program (Ctrl+C, Ctrl+Break, the window closed) makes every read from then on Esc, which
+// program (Ctrl+Break, the window closed) makes every read from then on Esc, which
 // leaves any prompt and then the viewer, and nothing more is shown.
 #pragma once
 

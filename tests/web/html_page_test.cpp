@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +107,23 @@ Bytes fromBase64(const std::string& text) {
     return out;
 }
 
+// The page's module as the browser's DecompressionStream("deflate") reads it: zlib's own
+// inflater, which checks the stream's checksum and that nothing follows it.
+Bytes inflated(const Bytes& deflated) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit(&stream), Z_OK);
+    Bytes out(4 << 20);
+    stream.next_in = const_cast<Bytef*>(deflated.data());
+    stream.avail_in = static_cast<uInt>(deflated.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(stream.avail_in, 0u) << "bytes after the deflated module";
+    out.resize(stream.total_out);
+    inflateEnd(&stream);
+    return out;
+}
+
 Bytes readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -134,8 +152,9 @@ class PackHtmlDocument : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-// The module in the page starts with the memory of what the packer makes of the same stub
-// as a program (the region is filled the same way), and carries only the used region.
+// The module in the page, once inflated, starts with the memory of what the packer makes of
+// the same stub as a program (the region is filled the same way), and carries only the used
+// region.
 TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStubSized) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
@@ -155,8 +174,10 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStubS
     const std::string text(page.begin(), page.end());
     const std::string head = "<title>A title</title><script>", tail = "</script>";
     ASSERT_TRUE(text.starts_with(head) && text.ends_with(tail)) << text.substr(0, 80);
-    const Bytes module =
+    const Bytes deflated =
         fromBase64(text.substr(head.size(), text.size() - head.size() - tail.size()));
+    const Bytes module = inflated(deflated);
+    EXPECT_LT(deflated.size(), module.size());
     const Bytes program = readAll(dir_ / "program");
     EXPECT_EQ(test::startingMemory(module), test::startingMemory(program));
     EXPECT_LT(module.size() + kMaxImageSize - 200, program.size());

@@ -1,5 +1,6 @@
 // The page itself: colours of the PC attributes, the cursor on its cell, the grid fitted to
-// the window in its shape, the end after Esc and the start again, and no requests.
+// the window in its shape, the end after Esc and the start again, no requests, and a plain
+// word to a browser too old for it.
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -55,6 +56,12 @@ describe('the page', () => {
         const style = await page.evaluate((i) => {
           // Each of these cells has an attribute of its own, so a run of its own.
           const run = document.querySelectorAll('#selfdoc-rows .selfdoc-row')[1].children[i];
+          // A blinking cell's colour goes transparent half the time: read it at the blink's
+          // start, whatever moment the test happens to look.
+          for (const animation of run.getAnimations()) {
+            animation.pause();
+            animation.currentTime = 0;
+          }
           const s = getComputedStyle(run);
           return [s.color, s.backgroundColor, s.animationName];
         }, column);
@@ -157,15 +164,33 @@ describe('the page', () => {
     }
   });
 
-  test('the built-in guide\'s page stays within 400 KB and shows the guide', async () => {
+  test('the built-in guide\'s page stays within 110 KB and shows the guide', async () => {
     const guide = join(process.env.SELFDOC_BUILD_DIR, 'selfdoc.html');
-    assert.ok(statSync(guide).size <= 400 * 1024, `${statSync(guide).size} bytes`);
+    assert.ok(statSync(guide).size <= 110 * 1000, `${statSync(guide).size} bytes`);
     const url = pathToFileURL(guide).href;
     const { page, context, requests, errors } = await openPage(browser, url);
     try {
       const shown = await press(page, 'PageDown');
       assert.match(shown.text[24], /^Esc=Quit,T=Print,F=Find,C=Cont,Keys=.*Row=0023,Col=001 $/);
+      assert.equal(await page.isVisible('#selfdoc-too-old'), false);
       assert.deepEqual([requests, errors], [[url], []]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a browser that cannot inflate the module is told it is too old', async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.addInitScript(() => { delete window.DecompressionStream; });
+      await page.goto(fixture.url);
+      assert.equal(await page.isVisible('#selfdoc-too-old'), true);
+      assert.match(await page.textContent('#selfdoc-too-old'), /browser is too old/);
+      assert.equal(await page.isVisible('#selfdoc-screen'), false);
+      assert.deepEqual(errors, []);
     } finally {
       await context.close();
     }
