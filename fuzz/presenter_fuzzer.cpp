@@ -1,11 +1,11 @@
 // The presenter on random screens, terminal sizes and sequences of frames.
 //
-// Input: byte 0 chooses the colours, the glyph set and the sequences beyond the safe set;
-// the rest is a program of operations on a TextScreen (writes, scrolls, teletype output,
-// hints of moved content, true or not, the cursor), of terminal resizes and of terminals
-// that forget what they showed, with a present after each frame. The presenter's bytes go
-// to the test suite's terminal model. Properties, after every frame on a terminal big
-// enough to show the screen:
+// Input: byte 0 chooses the colours, the glyph set and the sequences beyond the safe set,
+// bit 0 of byte 1 whether the terminal's wrap may be counted on; the rest is a program of
+// operations on a TextScreen (writes, scrolls, teletype output, hints of moved content, true or
+// not, the cursor), of terminal resizes and of terminals that forget what they showed, with a
+// present after each frame. The presenter's bytes go to the test suite's terminal model.
+// Properties, after every frame on a terminal big enough to show the screen:
 //   - the model shows exactly the screen: every cell's glyph and attributes (blanks by
 //     glyph and background), in the presenter's placement;
 //   - the terminal cursor stands on the screen's cursor;
@@ -97,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t setup = data[0];
     const ColourDepth depth = static_cast<ColourDepth>(setup & 3);
     const GlyphSet glyphs = (setup & 4) != 0 ? GlyphSet::DecGraphics : GlyphSet::Utf8;
-    const TerminalSequences sequences{(setup & 8) != 0, (setup & 16) != 0, (setup & 32) != 0,
-                                      (setup & 64) != 0, (setup & 128) != 0};
+    const bool wraps = size > 1 && (data[1] & 1) != 0;
+    const TerminalSequences sequences{(setup & 8) != 0,  (setup & 16) != 0,  (setup & 32) != 0,
+                                      (setup & 64) != 0, (setup & 128) != 0, wraps};
     Session s(depth, glyphs, sequences);
-    Program p({data + 1, size - 1});
+    Program p({data + std::min<std::size_t>(size, 2), size - std::min<std::size_t>(size, 2)});
     s.present();
     while (!p.done()) {
         switch (p.next(9)) {

@@ -109,7 +109,7 @@ struct Layout {
     TerminalSequences sequences = {};
 };
 
-constexpr TerminalSequences kEverySequence{true, true, true, true, true};
+constexpr TerminalSequences kEverySequence{true, true, true, true, true, true};
 
 const Layout kLayouts[] = {
     {"truecolour_80x25", ColourDepth::TrueColour, k80x25},
@@ -131,7 +131,7 @@ const Layout kLayouts[] = {
      ColourDepth::Sixteen,
      k80x25,
      GlyphSet::Utf8,
-     {false, false, true, true, true}},
+     {false, false, true, true, true, true}},
     {"ascii_repeat_dec_80x24",
      ColourDepth::Sixteen,
      k80x24,
@@ -474,6 +474,29 @@ TEST(Presenter, FirstFrameOfABlankScreenIsColoursAndAClear) {
     Shown t(ColourDepth::TrueColour, k80x25);
     EXPECT_LE(t.present(), 40u);  // SGR with both colours, ED, cursor home
     EXPECT_EQ(t.mismatch(), "");
+}
+
+// Two full rows written one after the other: where the terminal is known to wrap, the second
+// row's first glyph follows the first row's last with no move between.
+TEST(Presenter, AFullRowRunsOnIntoTheNextWhereTheTerminalWraps) {
+    std::size_t sent[2] = {};
+    for (const bool wraps : {false, true}) {
+        TerminalSequences sequences;
+        sequences.autowrap = wraps;
+        Shown t(ColourDepth::Sixteen, k80x25, GlyphSet::Utf8, sequences);
+        t.present();
+        for (int row = 5; row <= 6; ++row) {
+            std::string text;
+            for (int column = 0; column < 80; ++column) {
+                text += static_cast<char>('!' + (row * 7 + column) % 90);
+            }
+            writeText(t.screen, row, text, 0x07);
+        }
+        t.screen.setCursor(6, 79);
+        sent[wraps ? 1 : 0] = t.present();
+        EXPECT_EQ(t.mismatch(), "") << (wraps ? "wrapping" : "moving");
+    }
+    EXPECT_EQ(sent[0] - sent[1], 2u);  // CR and LF
 }
 
 TEST(Presenter, OneChangedCellCostsAFewBytes) {

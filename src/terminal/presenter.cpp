@@ -61,6 +61,7 @@ MonochromeLook monochromeLook(std::uint8_t attribute) {
 
 const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
     out_.clear();
+    wrapPending_ = false;  // whatever came since, the next glyph is placed first
     if (!(size == size_)) {
         size_ = size;
         invalidate();
@@ -150,6 +151,7 @@ void Presenter::showNotice() {
 // Clears the terminal in the colour of the most blank cells, so that only the others are
 // written.
 void Presenter::repaintAll(const TextScreen& screen) {
+    wrapPending_ = false;
     std::array<int, 256> blanks{};
     for (int row = hiddenRows_; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
@@ -284,6 +286,7 @@ void Presenter::compareRows(int top, int bottom) {
 
 // Moves terminal rows [top, bottom) by `rows` (negative is up), as the screen did.
 void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t scrollFill) {
+    wrapPending_ = false;
     const std::uint8_t fill = erasedAs(scrollFill);
     // Rows scrolled in take the background set (background colour erase).
     setBackground(fill);
@@ -313,6 +316,7 @@ void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t scrollFil
 }
 
 void Presenter::setBand(int top, int bottom) {
+    wrapPending_ = false;
     if (bandTop_ == top && bandBottom_ == bottom) {
         return;
     }
@@ -332,6 +336,7 @@ void Presenter::setBand(int top, int bottom) {
 }
 
 void Presenter::resetBand() {
+    wrapPending_ = false;
     out_ += "\x1B[r";
     bandTop_ = 0;
     bandBottom_ = size_.rows;
@@ -449,11 +454,21 @@ int Presenter::writeRun(int row, int column, int length, const Cell& cell, int n
     writeCell(row, column, cell);
     out_ += repeat;  // straight after the glyph, so that no terminal can lose which it was
     std::fill(shown_[row].begin() + column, shown_[row].begin() + end, cell);
-    cursorColumn_ = end < size_.columns ? end : kUnknown;
+    afterWriting(end);
     return length;
 }
 
 void Presenter::writeCell(int row, int column, const Cell& cell) {
+    // After the last column the glyph itself goes to the next row's start, the terminal
+    // wrapping to it, unless that row is past the band's bottom margin, where it would scroll.
+    const bool wraps = wrapPending_ && row == cursorRow_ + 1 && column == 0 &&
+                       attribute_ == cell.attribute && needsNoCharacterSet(cell.character) &&
+                       relativeMoveReaches(cursorRow_, row);
+    wrapPending_ = false;
+    if (wraps) {
+        cursorRow_ = row;
+        cursorColumn_ = 0;
+    }
     // A few unchanged cells in the colours already set are cheaper to write again than to
     // move over.
     if (cursorRow_ == row && cursorColumn_ != kUnknown && cursorColumn_ < column &&
@@ -474,8 +489,23 @@ void Presenter::writeCell(int row, int column, const Cell& cell) {
     setAttribute(cell.attribute);
     appendGlyph(cell.character);
     shown_[row][column] = cell;
-    // At the terminal's last column the cursor stays or waits to wrap: either way, unknown.
-    cursorColumn_ = column + 1 < size_.columns ? column + 1 : kUnknown;
+    afterWriting(column + 1);
+}
+
+void Presenter::afterWriting(int end) {
+    // At the terminal's last column the cursor stays or waits to wrap: either way, its
+    // column is unknown; where the terminal is known to wait, a glyph may follow to wrap.
+    const bool atEdge = end >= size_.columns;
+    cursorColumn_ = atEdge ? kUnknown : end;
+    wrapPending_ = atEdge && sequences_.autowrap;
+}
+
+bool Presenter::needsNoCharacterSet(std::uint8_t character) const {
+    if (glyphs_ == GlyphSet::Utf8) {
+        return true;
+    }
+    const LookAlike glyph = lookAlike(character);
+    return sameInBothSets(glyph.character) || lineDrawing_ == (glyph.lineDrawing ? 1 : 0);
 }
 
 bool Presenter::isPlainByte(std::uint8_t character) const {
@@ -508,6 +538,7 @@ std::uint8_t Presenter::erasedAs(std::uint8_t fill) const {
 }
 
 void Presenter::moveTo(int row, int column) {
+    wrapPending_ = false;
     out_ += movement(cursorRow_, cursorColumn_, row, column);
     cursorRow_ = row;
     cursorColumn_ = column;
@@ -638,6 +669,7 @@ void Presenter::setAttribute(std::uint8_t attribute) {
     if (attribute_ == attribute) {
         return;
     }
+    wrapPending_ = false;  // not every terminal keeps a wrap waiting across SGR
     std::string sgr;
     const bool fresh = attribute_ == kUnknown;
     const auto old = static_cast<std::uint8_t>(attribute_);

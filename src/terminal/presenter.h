@@ -22,6 +22,8 @@
 //   ECH  CSI n X          n blanks from the cursor on, in the background set; the cursor stays
 //   ICH/DCH CSI n @ / P   insert or delete n cells at the cursor, the rest of the row moving
 //   CHA  CSI n G          to column n of the cursor's row
+//   and a row's glyphs written on from the last column of the row above, the terminal
+//   wrapping to it, instead of moving there
 //   BEL                   once for each time the screen's bell rang
 // The first frame and every frame after invalidate() or a size change reset the scroll band
 // and clear the terminal, then write only the cells that are not blank in the clear's
@@ -81,6 +83,9 @@ struct TerminalSequences {
     bool eraseCharacters = false;  // ECH
     bool shiftCharacters = false;  // ICH and DCH
     bool columnAbsolute = false;   // CHA
+    // A glyph in the last column leaves the cursor there waiting, and the next glyph goes to
+    // the next row's first column (scrolling at the band's bottom margin), as on a VT100.
+    bool autowrap = false;
     friend bool operator==(const TerminalSequences&, const TerminalSequences&) = default;
 };
 
@@ -128,6 +133,9 @@ class Presenter {
     // the row to be written after the run, or -1.
     int writeRun(int row, int column, int length, const Cell& cell, int next);
     void writeCell(int row, int column, const Cell& cell);
+    // The cursor after writing up to column `end`.
+    void afterWriting(int end);
+    bool needsNoCharacterSet(std::uint8_t character) const;
     void moveTo(int row, int column);
     // The shortest bytes that take the cursor from (fromRow, fromColumn) to (row, column);
     // either "from" may be kUnknown.
@@ -159,6 +167,7 @@ class Presenter {
     std::array<std::array<Cell, kScreenColumns>, kScreenRows> shown_{};
     int cursorRow_ = kUnknown;
     int cursorColumn_ = kUnknown;
+    bool wrapPending_ = false;  // a glyph was just written in the last column, and waits
     int attribute_ = kUnknown;  // the PC attribute the terminal's colours are set to
     // The terminal's scroll band, terminal rows [bandTop_, bandBottom_); bandTop_ is
     // kUnknown when the band is not known.

@@ -7,6 +7,7 @@
 //   CSI ? 1049 h   the alternate screen          CSI ? 1007 h   the wheel as Up and Down
 //   ESC =          the keypad in application mode, so that its keys are told from the others
 //   CSI ? 25 h     the cursor shown              CSI ? 2004 h   pastes bracketed
+//   CSI ? 7 h      autowrap, which the presenter counts on where the terminal is known to wrap
 // leave() undoes all of it (ESC > for the keypad), resets colours, the character set (ESC ( B)
 // and the scroll band and returns
 // to the main screen. It is also done, with async-signal-safe calls only, when a crash signal

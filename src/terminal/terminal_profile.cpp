@@ -17,18 +17,19 @@ struct FamilyRow {
     const char* why;
 };
 
-//                                       REP    REP of any glyph  ECH   ICH/DCH CHA
+//                                       REP    REP of any glyph  ECH   ICH/DCH CHA   wrap
 constexpr TerminalSequences kNone{};
-constexpr TerminalSequences kAll{true, true, true, true, true};
-constexpr TerminalSequences kAsciiRepeat{true, false, true, true, true};
-constexpr TerminalSequences kAllButRepeat{false, false, true, true, true};
+constexpr TerminalSequences kAll{true, true, true, true, true, true};
+constexpr TerminalSequences kAsciiRepeat{true, false, true, true, true, true};
+constexpr TerminalSequences kAllButRepeat{false, false, true, true, true, true};
 
 constexpr std::array<FamilyRow, 10> kFamilies = {{
     {TerminalFamily::Dumb, {"dumb"}, kNone, "no cursor control at all"},
     {TerminalFamily::Xterm,
      {"xterm"},
      kAll,
-     "xterm has all four; VTE (GNOME Terminal and its kin), kitty, Konsole and WezTerm call "
+     "xterm has all four and wraps as a VT100 does; VTE (GNOME Terminal and its kin), kitty, "
+     "Konsole and WezTerm call "
      "themselves xterm-* and have them too"},
     {TerminalFamily::Tmux,
      {"tmux"},
@@ -48,7 +49,7 @@ constexpr std::array<FamilyRow, 10> kFamilies = {{
      {"vt100", "vt102", "vt220", "vt320"},
      kNone,
      "the DEC terminals lack REP and CHA, and the VT100 ICH and ECH"},
-    {TerminalFamily::Foot, {"foot"}, kAll, "foot has all four"},
+    {TerminalFamily::Foot, {"foot"}, kAll, "foot has all four, and wraps as a VT100 does"},
     {TerminalFamily::Alacritty, {"alacritty"}, kAll, "alacritty lists all four as implemented"},
     {TerminalFamily::St, {"st"}, kNone, "not checked"},
 }};
