@@ -80,13 +80,19 @@ bool namesUtf8(std::string_view locale) {
     }
     std::string_view codeset = locale.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    std::string normal;
+    // Compared as it goes, '-' and '_' left out and in any case: no copy to build.
+    constexpr std::string_view kUtf8 = "utf8";
+    std::size_t matched = 0;
     for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            normal += lower(c);
+        if (c == '-' || c == '_') {
+            continue;
         }
+        if (matched == kUtf8.size() || lower(c) != kUtf8[matched]) {
+            return false;
+        }
+        ++matched;
     }
-    return normal == "utf8";
+    return matched == kUtf8.size();
 }
 
 struct ProfileRule {
