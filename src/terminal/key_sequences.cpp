@@ -36,10 +36,10 @@ struct NamedKey {
     ModifiedScans scans;
     char csiFinal;  // "CSI x" (when csiPlain) and "SS3 x"; "CSI 1 ; m x" when modified
     bool csiPlain;
-    int tilde;       // "CSI n ~", modified "CSI n ; m ~"; rxvt "CSI n $", "CSI n ^", "CSI n @"
-    int rxvtTilde;   // rxvt's own "CSI n ~" number
-    char linuxF;     // Linux console "CSI [ x"
-    char rxvtArrow;  // rxvt "CSI x" with Shift, "SS3 x" with Ctrl
+    std::uint8_t tilde;  // "CSI n ~", modified "CSI n ; m ~"; rxvt "CSI n $", "CSI n ^", "CSI n @"
+    std::uint8_t rxvtTilde;  // rxvt's own "CSI n ~" number
+    char linuxF;             // Linux console "CSI [ x"
+    char rxvtArrow;          // rxvt "CSI x" with Shift, "SS3 x" with Ctrl
 };
 
 // clang-format off

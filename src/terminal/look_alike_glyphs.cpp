@@ -1,7 +1,6 @@
 #include "terminal/look_alike_glyphs.h"
 
 #include <array>
-#include <string_view>
 
 namespace selfdoc {
 namespace {
@@ -10,9 +9,10 @@ namespace {
 // The DEC glyphs used: ` diamond, a checkerboard, f degree, g plus-minus, j k l m corners,
 // n cross, q horizontal, t u v w tees, x vertical, y z less/greater-or-equal, { pi, } pound,
 // ~ centred dot.
+// The rows hold their characters, not views of them: the rows are in every packed program.
 struct LookAlikeRow {
-    std::string_view characters;
-    std::string_view fromDec;
+    char characters[17];
+    char fromDec[17];
 };
 
 // clang-format off
@@ -44,8 +44,7 @@ constexpr std::array<LookAlikeRow, 8> kHighRows = {{
 // clang-format on
 
 LookAlike fromRow(const LookAlikeRow& row, int at) {
-    return {row.characters[static_cast<std::size_t>(at)],
-            row.fromDec[static_cast<std::size_t>(at)] == 'd'};
+    return {row.characters[at], row.fromDec[at] == 'd'};
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace {
 // reasons are comments rather than data: the program never shows them, and every byte of
 // this table is in every packed program.
 struct FamilyRow {
+    const char* name;  // first, so that a row packs into 16 bytes
     TerminalFamily family;
-    const char* name;
     TerminalSequences sequences;
 };
 
@@ -26,30 +26,30 @@ constexpr TerminalSequences kAllButRepeat{false, false, true, true, true, true};
 
 constexpr std::array<FamilyRow, 13> kFamilies = {{
     // No cursor control at all.
-    {TerminalFamily::Dumb, "dumb", kNone},
+    {"dumb", TerminalFamily::Dumb, kNone},
     // xterm has all four and wraps as a VT100 does; VTE (GNOME Terminal and its kin), kitty,
     // Konsole and WezTerm call themselves xterm-* and have them too.
-    {TerminalFamily::Xterm, "xterm", kAll},
+    {"xterm", TerminalFamily::Xterm, kAll},
     // tmux interprets them itself and redraws its pane on the outer terminal, but repeats
     // only a glyph of one byte (it forgets any other, and REP then does nothing).
-    {TerminalFamily::Tmux, "tmux", kAsciiRepeat},
+    {"tmux", TerminalFamily::Tmux, kAsciiRepeat},
     // GNU screen, and tmux when it is told to be screen: not checked, so the safe set.
-    {TerminalFamily::Screen, "screen", kNone},
+    {"screen", TerminalFamily::Screen, kNone},
     // The Linux console lists ECH, ICH, DCH and CHA among its controls, and not REP.
-    {TerminalFamily::Linux, "linux", kAllButRepeat},
+    {"linux", TerminalFamily::Linux, kAllButRepeat},
     // Not checked.
-    {TerminalFamily::Rxvt, "rxvt", kNone},
+    {"rxvt", TerminalFamily::Rxvt, kNone},
     // The DEC terminals lack REP and CHA, and the VT100 ICH and ECH.
-    {TerminalFamily::Vt, "vt100", kNone},
-    {TerminalFamily::Vt, "vt102", kNone},
-    {TerminalFamily::Vt, "vt220", kNone},
-    {TerminalFamily::Vt, "vt320", kNone},
+    {"vt100", TerminalFamily::Vt, kNone},
+    {"vt102", TerminalFamily::Vt, kNone},
+    {"vt220", TerminalFamily::Vt, kNone},
+    {"vt320", TerminalFamily::Vt, kNone},
     // foot has all four, and wraps as a VT100 does.
-    {TerminalFamily::Foot, "foot", kAll},
+    {"foot", TerminalFamily::Foot, kAll},
     // alacritty lists all four as implemented.
-    {TerminalFamily::Alacritty, "alacritty", kAll},
+    {"alacritty", TerminalFamily::Alacritty, kAll},
     // Not checked.
-    {TerminalFamily::St, "st", kNone},
+    {"st", TerminalFamily::St, kNone},
 }};
 
 bool namedBy(std::string_view term, std::string_view name) {

@@ -8,13 +8,14 @@
 // A variable that is unset and one that is set to the empty string count the same: not set.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "terminal/presenter.h"
 
 namespace selfdoc {
 
-enum class TerminalFamily {
+enum class TerminalFamily : std::uint8_t {
     Unknown,  // TERM unset or not in the family table: treated as xterm-like
     Dumb,
     Xterm,  // xterm and the many terminals that call themselves xterm-*
