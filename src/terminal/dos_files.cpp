@@ -16,6 +16,7 @@
 
 #include "image/title_row.h"
 #include "pc/cp437.h"
+#include "pc/decimal_text.h"
 #include "pc/device_name.h"
 #include "terminal/posix_file_error.h"
 #include "terminal/printer_text.h"
@@ -216,8 +217,10 @@ FileServices::Opened DosFiles::createReplacement(const char* path, const struct 
     int fd = -1;
     std::string temporary;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folder + ".selfdoc-print-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(++temporaries_);
+        temporary = folder + ".selfdoc-print-";
+        appendDecimal(temporary, ::getpid());
+        temporary += '-';
+        appendDecimal(temporary, ++temporaries_);
         fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                           kNewFileMode);
         if (fd < 0 && errno != EEXIST) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/cp437.h"
+#include "pc/decimal_text.h"
 #include "pc/vga_palette.h"
 #include "terminal/look_alike_glyphs.h"
 #include "terminal/palette_256.h"
@@ -23,7 +24,7 @@ bool looksSame(const Cell& a, const Cell& b) {
 }
 
 void appendNumber(std::string& s, int n) {
-    s += std::to_string(n);
+    appendDecimal(s, n);
 }
 
 // "CSI n x", with n left out when it is 1.
@@ -132,10 +133,16 @@ void Presenter::showNotice() {
         out_ += kChooseAscii;
         lineDrawing_ = 0;
     }
-    // The notice stands at the top left in the terminal's own colours. Built of numbers, not
-    // formatted: the program carries no printf for this one line.
-    out_ += "Need " + std::to_string(kScreenColumns) + 'x' + std::to_string(kMinimumRows) +
-            ", have " + std::to_string(size_.columns) + 'x' + std::to_string(size_.rows);
+    // The notice stands at the top left in the terminal's own colours. Built of its numbers,
+    // not formatted: the program carries no printf for this one line.
+    out_ += "Need ";
+    appendNumber(out_, kScreenColumns);
+    out_ += 'x';
+    appendNumber(out_, kMinimumRows);
+    out_ += ", have ";
+    appendNumber(out_, size_.columns);
+    out_ += 'x';
+    appendNumber(out_, size_.rows);
     bandTop_ = 0;
     bandBottom_ = size_.rows;
     attribute_ = kUnknown;
