@@ -1,9 +1,10 @@
 // The packed program's command line: which argument does what, and what --help and
 // --version say, from the program as packed.
-#include "terminal/program_options.h"
+#include "image/program_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,44 +41,77 @@ TEST(ProgramMode, OnlyItsOwnOptionsChangeWhatTheProgramDoes) {
     }
 }
 
-class PackedProgramOptions : public ::testing::Test {
+// The packed program of each target, asked with one more argument.
+class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTarget> {
   protected:
+    void SetUp() override {
+        if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+
+    testing::ProcessResult run(const std::string& argument) const {
+        std::vector<std::string> command = document_.command;
+        command.push_back(argument);
+        return testing::runProcess(command, testing::pipedEnvironment(GetParam()));
+    }
+
+    // The name the program knows itself by: the path it was started as; under Wine, that
+    // path as Wine gives it to a Windows program, on its drive Z:.
+    std::string programName() const {
+        if (!GetParam().wine) {
+            return document_.program;
+        }
+        std::string path = "Z:" + document_.command.back();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+
     testing::TempDir dir_;
-    testing::ShownDocument document_ =
-        testing::packTestDocument(dir_, {"first line", "second ~1Fline~07"}, "Notes about é");
+    testing::ShownDocument document_ = testing::packTestDocument(
+        dir_, {"first line, café", "second ~1Fline~07"}, "Notes about é", GetParam());
 };
 
-TEST_F(PackedProgramOptions, HelpSaysWhatTheProgramIsItsKeysAndHowToSaveTheText) {
-    const testing::ProcessResult help = testing::runProcess({document_.program, "--help"});
+INSTANTIATE_TEST_SUITE_P(Targets, PackedProgramOptions,
+                         ::testing::ValuesIn(testing::endToEndTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
+TEST_P(PackedProgramOptions, HelpSaysWhatTheProgramIsItsKeysAndHowToSaveTheText) {
+    const testing::ProcessResult help = run("--help");
     EXPECT_EQ(help.status, 0);
     for (const std::string& wanted : std::vector<std::string>{
-             "Usage: " + document_.program + " [--help | --version | --text]",
+             "Usage: " + programName() + " [--help | --version | --text]\n",
              "self-displaying document", "\"Notes about é\"", "Esc, q, Ctrl+C",
-             "PgUp, PgDn, b, Space", "F1 ... F10", document_.program + " > notes.txt", "--text"}) {
+             "PgUp, PgDn, b, Space", "F1 ... F10", programName() + " > notes.txt", "--text"}) {
         EXPECT_NE(help.output.find(wanted), std::string::npos) << wanted << "\n" << help.output;
     }
 }
 
-TEST_F(PackedProgramOptions, VersionIsTheSelfdocVersion) {
-    const testing::ProcessResult version = testing::runProcess({document_.program, "--version"});
+TEST_P(PackedProgramOptions, VersionIsTheSelfdocVersion) {
+    const testing::ProcessResult version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, document_.program + ": made with selfdoc " SELFDOC_VERSION "\n");
+    EXPECT_EQ(version.output, programName() + ": made with selfdoc " SELFDOC_VERSION "\n");
 }
 
-// In a terminal: --text writes the text as to a pipe, any other argument shows the viewer.
-TEST_F(PackedProgramOptions, TextGoesToATerminalAsTextAndOtherArgumentsView) {
+// In a terminal (on Windows, in the console Wine gives the terminal): --text writes the text
+// as to a pipe, in UTF-8, and any other argument shows the viewer.
+TEST_P(PackedProgramOptions, TextGoesToATerminalAsTextAndOtherArgumentsView) {
+    const std::vector<std::string> environment = testing::paneEnvironment(GetParam());
     {
-        testing::TmuxSession tmux(
-            "sh -c '" + document_.program + " --text; echo status=$?; sleep 600'", 80, 25);
+        testing::TmuxSession tmux("sh -c '" + document_.program +
+                                      " --text; status=$?; echo; echo status=$status; sleep 600'",
+                                  80, 25, environment);
         ASSERT_TRUE(tmux.waitForText("status=0"));
         const testing::PaneCapture pane = tmux.capture();
         EXPECT_FALSE(pane.alternateScreen);
-        EXPECT_EQ(pane.text(0), "first line");
+        EXPECT_EQ(pane.text(0), "first line, café");
         EXPECT_EQ(pane.text(1), "second line");
     }
-    testing::TmuxSession tmux(document_.program + " notes.txt -x", 80, 25);
+    testing::TmuxSession tmux(document_.program + " notes.txt -x", 80, 25, environment);
     EXPECT_TRUE(tmux.waitForText("Row=0001,Col=001"));
-    EXPECT_TRUE(tmux.capture().alternateScreen);
+    if (!GetParam().wine) {
+        EXPECT_TRUE(tmux.capture().alternateScreen);
+    }
 }
 
 }  // namespace

@@ -9,29 +9,17 @@
 #include <string_view>
 
 #include "image/document_image.h"
+#include "image/program_options.h"
 #include "image/stub_region.h"
-#include "pc/cp437.h"
 #include "pc/write_all.h"
 #include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
-#include "terminal/program_options.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
 #include "terminal/terminal_profile.h"
 #include "viewer/command_loop.h"
 
 namespace {
-
-// The stored title as UTF-8, without the blanks that centre it on the title row.
-std::string titleText(const std::uint8_t* title) {
-    std::string text;
-    for (std::size_t i = 1; i + 1 < selfdoc::kRegionTitleSize; ++i) {
-        text += selfdoc::cp437::utf8Glyph(title[i]);
-    }
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string{}
-                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int answer(const std::string& text) {
     return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size()) ? 0 : 1;
@@ -46,7 +34,7 @@ int main(int argc, char** argv) {
     const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
     const ProgramMode mode = programMode(argc, argv);
     if (mode == ProgramMode::Version) {
-        return answer(versionText(program));
+        return answer(versionText(program, SELFDOC_VERSION));
     }
     if (image.indexCount() < 1) {
         constexpr std::string_view kNoDocument =
@@ -56,7 +44,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == ProgramMode::Help) {
-        return answer(helpText(program, titleText(title)));
+        return answer(helpText(program, title));
     }
     if (mode == ProgramMode::Text) {
         return emitPlainText(image);

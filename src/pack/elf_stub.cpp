@@ -83,16 +83,11 @@ Outcome<std::vector<std::uint8_t>> patchElfStub(std::span<const std::uint8_t> st
     if (const auto* error = std::get_if<PackError>(&segments)) {
         return *error;
     }
-    const auto located = locateRegionHeader(stub);
+    const auto located = locateRegionContents(stub, image.size());
     if (const auto* error = std::get_if<PackError>(&located)) {
         return *error;
     }
-    if (image.size() > kMaxImageSize) {
-        return PackError{0, 0,
-                         "image of " + std::to_string(image.size()) +
-                             " bytes does not fit the region's " + std::to_string(kMaxImageSize)};
-    }
-    const std::uint64_t contents = std::get<std::size_t>(located) + kRegionHeaderSize;
+    const std::uint64_t contents = std::get<std::size_t>(located);
     const Segment* holder = nullptr;
     for (const Segment& segment : std::get<std::vector<Segment>>(segments)) {
         if (segment.offset < contents && contents <= segment.offset + segment.fileSize) {

@@ -132,17 +132,12 @@ Outcome<std::vector<std::uint8_t>> patchPeStub(std::span<const std::uint8_t> stu
     if (const auto* error = std::get_if<PackError>(&layout)) {
         return *error;
     }
-    const auto located = locateRegionHeader(stub);
+    const auto located = locateRegionContents(stub, image.size());
     if (const auto* error = std::get_if<PackError>(&located)) {
         return *error;
     }
-    if (image.size() > kMaxImageSize) {
-        return PackError{0, 0,
-                         "image of " + std::to_string(image.size()) +
-                             " bytes does not fit the region's " + std::to_string(kMaxImageSize)};
-    }
     const auto& [optional, sections] = std::get<PeLayout>(layout);
-    const std::uint64_t contents = std::get<std::size_t>(located) + kRegionHeaderSize;
+    const std::uint64_t contents = std::get<std::size_t>(located);
     const Section* holder = nullptr;
     for (const Section& section : sections) {
         if (section.rawPointer < contents && contents <= section.rawPointer + section.rawSize) {

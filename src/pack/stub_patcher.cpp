@@ -1,6 +1,7 @@
 #include "pack/stub_patcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "image/stub_region.h"
@@ -30,6 +31,15 @@ std::vector<std::size_t> magicOffsets(std::span<const std::uint8_t> stub) {
 
 PackError refused(const std::string& why) {
     return notAUsableStub(why);
+}
+
+std::optional<PackError> imageTooLarge(std::size_t size) {
+    if (size <= kMaxImageSize) {
+        return std::nullopt;
+    }
+    return PackError{0, 0,
+                     "image of " + std::to_string(size) + " bytes does not fit the region's " +
+                         std::to_string(kMaxImageSize)};
 }
 
 }  // namespace
@@ -64,6 +74,18 @@ Outcome<std::size_t> locateRegionHeader(std::span<const std::uint8_t> stub) {
     return at;
 }
 
+Outcome<std::size_t> locateRegionContents(std::span<const std::uint8_t> stub,
+                                          std::size_t imageSize) {
+    const auto located = locateRegionHeader(stub);
+    if (const auto* error = std::get_if<PackError>(&located)) {
+        return *error;
+    }
+    if (const auto error = imageTooLarge(imageSize)) {
+        return *error;
+    }
+    return std::get<std::size_t>(located) + kRegionHeaderSize;
+}
+
 Outcome<std::size_t> locateRegion(std::span<const std::uint8_t> stub) {
     auto located = locateRegionHeader(stub);
     if (const auto* at = std::get_if<std::size_t>(&located);
@@ -80,10 +102,8 @@ Outcome<std::vector<std::uint8_t>> patchStub(std::span<const std::uint8_t> stub,
     if (const auto* error = std::get_if<PackError>(&located)) {
         return *error;
     }
-    if (image.size() > kMaxImageSize) {
-        return PackError{0, 0,
-                         "image of " + std::to_string(image.size()) +
-                             " bytes does not fit the region's " + std::to_string(kMaxImageSize)};
+    if (const auto error = imageTooLarge(image.size())) {
+        return *error;
     }
     std::vector<std::uint8_t> patched(stub.begin(), stub.end());
     const auto contents = patched.begin() + static_cast<std::ptrdiff_t>(

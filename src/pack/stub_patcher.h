@@ -20,6 +20,11 @@ namespace selfdoc {
 // version and capacity, the header whole in the file.
 Outcome<std::size_t> locateRegionHeader(std::span<const std::uint8_t> stub);
 
+// Where the region's contents (the title, then the image) start in `stub`: its header as
+// locateRegionHeader wants it, and an image of `imageSize` bytes fits the region.
+Outcome<std::size_t> locateRegionContents(std::span<const std::uint8_t> stub,
+                                          std::size_t imageSize);
+
 // As locateRegionHeader, and the whole region must be in the file after the header.
 Outcome<std::size_t> locateRegion(std::span<const std::uint8_t> stub);
 

@@ -4,8 +4,6 @@
 namespace selfdoc {
 namespace {
 
-constexpr DWORD kBufferSize = 4096;
-
 bool writeWhole(HANDLE output, const char* data, DWORD count) {
     while (count > 0) {
         DWORD written = 0;
@@ -20,20 +18,41 @@ bool writeWhole(HANDLE output, const char* data, DWORD count) {
 
 }  // namespace
 
+Utf8Writer::Utf8Writer(HANDLE output) : output_(output) {
+    DWORD mode = 0;
+    if (GetConsoleMode(output, &mode) != 0) {
+        savedCodePage_ = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+    }
+}
+
+Utf8Writer::~Utf8Writer() {
+    finish();
+    if (savedCodePage_ != 0) {
+        SetConsoleOutputCP(savedCodePage_);
+    }
+}
+
+void Utf8Writer::write(std::string_view piece) {
+    for (const char c : piece) {
+        if (used_ == kBufferSize) {
+            ok_ = ok_ && writeWhole(output_, buffer_, used_);
+            used_ = 0;
+        }
+        buffer_[used_++] = c;
+    }
+}
+
+bool Utf8Writer::finish() {
+    ok_ = ok_ && writeWhole(output_, buffer_, used_);
+    used_ = 0;
+    return ok_;
+}
+
 bool writePlainText(const DocumentImage& image, HANDLE output) {
-    static char buffer[kBufferSize];
-    DWORD used = 0;
-    bool ok = true;
-    forEachPlainTextPiece(image, [&](std::string_view piece) {
-        if (used + piece.size() > kBufferSize) {
-            ok = ok && writeWhole(output, buffer, used);
-            used = 0;
-        }
-        for (const char c : piece) {
-            buffer[used++] = c;
-        }
-    });
-    return ok && writeWhole(output, buffer, used);
+    Utf8Writer writer(output);
+    forEachPlainTextPiece(image, [&writer](std::string_view piece) { writer.write(piece); });
+    return writer.finish();
 }
 
 }  // namespace selfdoc

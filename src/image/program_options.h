@@ -1,0 +1,100 @@
+// The packed program's command line, the same on every system. It takes three options and
+// ignores everything else, so that any other argument starts the viewer as a program without
+// arguments does:
+//   --help     what the program is, its keys and how to save the text
+//   --version  the selfdoc version it was made with
+//   --text     the document as plain text, even to a terminal or a console
+// When several are given, --help wins over --version, and --version over --text.
+//
+// The answers are written in pieces through `emit` (a callable taking a std::string_view), so
+// that a program without a string library can send them straight to its output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "image/stub_region.h"
+#include "pc/cp437.h"
+
+namespace selfdoc {
+
+enum class ProgramMode { View, Help, Version, Text };
+
+ProgramMode programMode(int argc, const char* const* argv);
+
+namespace program_text {
+
+inline constexpr std::string_view kKeys =
+    "Keys:\n"
+    "  Up, Down, j, k         one line\n"
+    "  PgUp, PgDn, b, Space   a page up or down\n"
+    "  Home, End, g, G        the top or the end\n"
+    "  Left, Right            20 columns sideways\n"
+    "  F or /, C              find a text, continue the search\n"
+    "  N                      go to a line by its number\n"
+    "  F1 ... F10             jump to a marker placed in the text\n"
+    "  T                      print, or copy the text to a file\n"
+    "  Esc, q, Ctrl+C         end; in a prompt, Esc and Ctrl+C leave it\n";
+
+inline constexpr std::string_view kOptions =
+    "Options:\n"
+    "  --text      write the document as plain UTF-8 text, even to a terminal\n"
+    "  --version   print the version of selfdoc that made this program\n"
+    "  --help      print this help\n";
+
+}  // namespace program_text
+
+// `program` is how the program was started (argv[0]); `storedTitle` the region's title row
+// (kRegionTitleSize bytes of code page 437), shown without the blanks that centre it.
+template <typename Emit>
+void emitHelp(std::string_view program, const std::uint8_t* storedTitle, Emit&& emit) {
+    std::size_t first = 1;
+    std::size_t end = kRegionTitleSize - 1;
+    while (first < end && cp437::utf8Glyph(storedTitle[first]) == " ") {
+        ++first;
+    }
+    while (end > first && cp437::utf8Glyph(storedTitle[end - 1]) == " ") {
+        --end;
+    }
+    emit("Usage: ");
+    emit(program);
+    emit(" [--help | --version | --text]\n\n");
+    emit(program);
+    emit(" is a self-displaying document: started in a terminal it shows \"");
+    for (std::size_t i = first; i < end; ++i) {
+        emit(cp437::utf8Glyph(storedTitle[i]));
+    }
+    emit("\"\non an 80 x 25 PC text screen.\n\n");
+    emit(program_text::kKeys);
+    emit("\nTo save the text in a file:  ");
+    emit(program);
+    emit(
+        " > notes.txt\n"
+        "(whenever its output is not a terminal, the program writes the text instead of showing "
+        "it)\n\n");
+    emit(program_text::kOptions);
+}
+
+// `version` is the selfdoc version the program was built as.
+template <typename Emit>
+void emitVersion(std::string_view program, std::string_view version, Emit&& emit) {
+    emit(program);
+    emit(": made with selfdoc ");
+    emit(version);
+    emit("\n");
+}
+
+inline std::string helpText(std::string_view program, const std::uint8_t* storedTitle) {
+    std::string text;
+    emitHelp(program, storedTitle, [&text](std::string_view piece) { text += piece; });
+    return text;
+}
+
+inline std::string versionText(std::string_view program, std::string_view version) {
+    std::string text;
+    emitVersion(program, version, [&text](std::string_view piece) { text += piece; });
+    return text;
+}
+
+}  // namespace selfdoc
