@@ -196,7 +196,7 @@ constexpr std::size_t kMaxGarbage =
 constexpr std::uint8_t kPasteEnd[] = {0x1B, '[', '2', '0', '1', '~'};
 
 void checkKnownKey(const std::uint8_t* data, std::size_t size) {
-    const std::vector<selfdoc::KeySequence>& table = selfdoc::keySequences();
+    const std::span<const selfdoc::KeySequence> table = selfdoc::keySequences();
     const selfdoc::KeySequence& row = table[((data[2] << 8) | data[3]) % table.size()];
     const std::uint8_t splits = data[4];
     // Long garbage, which fills the buffer, only when byte 5's top bit asks for it: decoding

@@ -348,7 +348,7 @@ TEST(DecodeKey, ANeverEndingStringCannotStopTheReading) {
 TEST(KeySequences, NoTwoRowsShareBytes) {
     std::set<std::string> seen;
     for (const KeySequence& row : keySequences()) {
-        EXPECT_TRUE(seen.insert(row.bytes).second)
+        EXPECT_TRUE(seen.insert(std::string(row.bytes)).second)
             << "duplicate row for scan code " << int(row.key.scanCode);
     }
 }

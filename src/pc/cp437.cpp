@@ -1,9 +1,6 @@
 #include "pc/cp437.h"
 
 #include <array>
-#include <string>
-
-#include "pc/utf8_encoder.h"
 
 namespace selfdoc::cp437 {
 namespace {
@@ -45,21 +42,6 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8 ° ∙ · √ ⁿ ² ■ nbsp
 };
 
-// Each glyph's UTF-8, worked out when the program is compiled: nothing to build at start-up.
-struct Utf8Glyph {
-    char bytes[kMaxUtf8Length] = {};
-    std::uint8_t length = 0;  // a byte, so that the table stays small in every program
-};
-
-constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
-    std::array<Utf8Glyph, 256> glyphs{};
-    for (unsigned b = 0; b < 256; ++b) {
-        const char32_t cp = (b == 0x00 || b == 0xFF) ? U' ' : kCodePoints[b];
-        glyphs[b].length = static_cast<std::uint8_t>(encodeUtf8(cp, glyphs[b].bytes));
-    }
-    return glyphs;
-}();
-
 }  // namespace
 
 char32_t codePoint(std::uint8_t byte) {
@@ -78,8 +60,11 @@ std::optional<std::uint8_t> byteFor(char32_t cp) {
     return std::nullopt;
 }
 
-std::string_view utf8Glyph(std::uint8_t byte) {
-    return {kUtf8Glyphs[byte].bytes, kUtf8Glyphs[byte].length};
+Utf8Glyph utf8Glyph(std::uint8_t byte) {
+    Utf8Glyph glyph;
+    const char32_t cp = (byte == 0x00 || byte == 0xFF) ? U' ' : kCodePoints[byte];
+    glyph.length = static_cast<std::uint8_t>(encodeUtf8(cp, glyph.bytes));
+    return glyph;
 }
 
 }  // namespace selfdoc::cp437

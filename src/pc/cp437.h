@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "pc/utf8_encoder.h"
+
 namespace selfdoc::cp437 {
 
 // The Unicode code point of the glyph of `byte`. 0x00 is U+0000 and 0xFF is U+00A0.
@@ -17,8 +19,21 @@ char32_t codePoint(std::uint8_t byte);
 // Every code point of the table maps back to its own byte.
 std::optional<std::uint8_t> byteFor(char32_t cp);
 
+// A glyph's UTF-8, held by value: it is encoded from the code point when asked for, since a
+// table of every glyph's bytes would weigh more in each packed program than the encoder.
+struct Utf8Glyph {
+    char bytes[kMaxUtf8Length];
+    std::uint8_t length;
+
+    std::size_t size() const { return length; }
+    operator std::string_view() const { return {bytes, length}; }
+    friend bool operator==(const Utf8Glyph& glyph, std::string_view text) {
+        return std::string_view(glyph) == text;
+    }
+};
+
 // The UTF-8 text a terminal is sent to show `byte`. 0x00 and 0xFF, which the PC
 // shows as empty cells, are a plain space.
-std::string_view utf8Glyph(std::uint8_t byte);
+Utf8Glyph utf8Glyph(std::uint8_t byte);
 
 }  // namespace selfdoc::cp437

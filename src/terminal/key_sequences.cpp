@@ -1,6 +1,7 @@
 #include "terminal/key_sequences.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/pc_keys.h"
@@ -83,7 +84,7 @@ constexpr std::array<KeypadKey, 18> kKeypadKeys = {{
 // clang-format on
 
 // The scan code for xterm modifier parameter m (1 + Shift 1, Alt 2, Ctrl 4).
-std::uint8_t modifiedScan(const NamedKey& key, int m) {
+constexpr std::uint8_t modifiedScan(const NamedKey& key, int m) {
     const int bits = m - 1;
     if (bits & 2) {
         return key.scans.alt;
@@ -94,15 +95,43 @@ std::uint8_t modifiedScan(const NamedKey& key, int m) {
     return key.scans.shift;
 }
 
-std::string csi(const std::string& body) {
-    return std::string{kEsc, '['} + body;
+constexpr std::size_t kLongestSequence = 8;
+
+// The bytes of one sequence, written a piece at a time.
+struct Sequence {
+    char bytes[kLongestSequence] = {};
+    std::size_t size = 0;
+
+    constexpr Sequence& operator<<(char c) {
+        bytes[size++] = c;
+        return *this;
+    }
+    constexpr Sequence& operator<<(int number) {  // in decimal, 1 to 99
+        if (number >= 10) {
+            *this << static_cast<char>('0' + number / 10);
+        }
+        return *this << static_cast<char>('0' + number % 10);
+    }
+    constexpr Sequence& operator<<(const Sequence& more) {
+        for (std::size_t i = 0; i < more.size; ++i) {
+            *this << more.bytes[i];
+        }
+        return *this;
+    }
+};
+
+constexpr Sequence csi() {
+    return Sequence{} << kEsc << '[';
 }
-std::string ss3(char final) {
-    return std::string{kEsc, 'O', final};
+constexpr Sequence ss3() {
+    return Sequence{} << kEsc << 'O';
 }
 
-std::vector<KeySequence> buildSequences() {
-    std::vector<KeySequence> rows;
+// Hands every row to `add(const Sequence&, KeyEvent)`. Run once when the program is compiled,
+// to size the table, and once at start-up to fill it: the rows as constants would weigh
+// several times this code in every program.
+template <typename Add>
+constexpr void describeSequences(Add&& add) {
     // The key each byte 0x00-0x7F is: characters, then Ctrl with a letter, then the others.
     std::array<KeyEvent, 0x80> single{};
     std::array<bool, 0x80> known{};
@@ -125,64 +154,95 @@ std::vector<KeySequence> buildSequences() {
         if (!known[b]) {
             continue;
         }
-        rows.push_back({std::string(1, static_cast<char>(b)), single[b]});
-        if (b != kEsc) {
-            rows.push_back(
-                {std::string{kEsc, static_cast<char>(b)}, {0x00, altScanOf(single[b].scanCode)}});
+        const char byte = static_cast<char>(b);
+        add(Sequence{} << byte, single[b]);
+        if (byte != kEsc) {
+            add(Sequence{} << kEsc << byte, {0x00, altScanOf(single[b].scanCode)});
         }
     }
 
     for (const NamedKey& k : kNamedKeys) {
-        std::vector<std::string> plainForms;
+        std::array<Sequence, 4> plainForms{};
+        std::size_t forms = 0;
         if (k.csiFinal != 0) {
             if (k.csiPlain) {
-                plainForms.push_back(csi(std::string(1, k.csiFinal)));
+                plainForms[forms++] = csi() << k.csiFinal;
             }
-            plainForms.push_back(ss3(k.csiFinal));
+            plainForms[forms++] = ss3() << k.csiFinal;
             for (int m = 2; m <= 8; ++m) {
-                rows.push_back(
-                    {csi("1;" + std::to_string(m) + k.csiFinal), {0x00, modifiedScan(k, m)}});
+                add(csi() << '1' << ';' << m << k.csiFinal, {0x00, modifiedScan(k, m)});
             }
         }
         for (const int n : {k.tilde, k.rxvtTilde}) {
             if (n == 0) {
                 continue;
             }
-            const std::string number = std::to_string(n);
-            plainForms.push_back(csi(number + "~"));
+            plainForms[forms++] = csi() << n << '~';
             for (int m = 2; m <= 8; ++m) {
-                rows.push_back(
-                    {csi(number + ";" + std::to_string(m) + "~"), {0x00, modifiedScan(k, m)}});
+                add(csi() << n << ';' << m << '~', {0x00, modifiedScan(k, m)});
             }
-            rows.push_back({csi(number + "$"), {0x00, k.scans.shift}});
-            rows.push_back({csi(number + "^"), {0x00, k.scans.ctrl}});
-            rows.push_back({csi(number + "@"), {0x00, k.scans.ctrl}});
+            add(csi() << n << '$', {0x00, k.scans.shift});
+            add(csi() << n << '^', {0x00, k.scans.ctrl});
+            add(csi() << n << '@', {0x00, k.scans.ctrl});
         }
         if (k.linuxF != 0) {
-            plainForms.push_back(csi(std::string{'[', k.linuxF}));
+            plainForms[forms++] = csi() << '[' << k.linuxF;
         }
         if (k.rxvtArrow != 0) {
-            rows.push_back({csi(std::string(1, k.rxvtArrow)), {0x00, k.scans.shift}});
-            rows.push_back({ss3(k.rxvtArrow), {0x00, k.scans.ctrl}});
+            add(csi() << k.rxvtArrow, {0x00, k.scans.shift});
+            add(ss3() << k.rxvtArrow, {0x00, k.scans.ctrl});
         }
-        for (const std::string& form : plainForms) {
-            rows.push_back({form, {0x00, k.scans.plain}});
-            rows.push_back({std::string(1, kEsc) + form, {0x00, k.scans.alt}});
+        for (std::size_t f = 0; f < forms; ++f) {
+            add(plainForms[f], {0x00, k.scans.plain});
+            add(Sequence{} << kEsc << plainForms[f], {0x00, k.scans.alt});
         }
     }
 
     for (const KeypadKey& k : kKeypadKeys) {
-        rows.push_back({ss3(k.final), k.key});
+        add(ss3() << k.final, k.key);
     }
-    rows.push_back({csi("Z"), keys::kShiftTab});
-    return rows;
+    add(csi() << 'Z', keys::kShiftTab);
 }
+
+struct TableSize {
+    std::size_t rows = 0;
+    std::size_t bytes = 0;
+};
+
+constexpr TableSize kTableSize = [] {
+    TableSize size;
+    describeSequences([&size](const Sequence& sequence, KeyEvent) {
+        ++size.rows;
+        size.bytes += sequence.size;
+    });
+    return size;
+}();
+
+// The rows, and the bytes they look at, in static memory: nothing of it is stored in the
+// program file.
+struct SequenceTable {
+    std::array<KeySequence, kTableSize.rows> rows{};
+    std::array<char, kTableSize.bytes> bytes{};
+
+    SequenceTable() {
+        std::size_t row = 0;
+        std::size_t used = 0;
+        describeSequences([&](const Sequence& sequence, KeyEvent key) {
+            char* start = bytes.data() + used;
+            for (std::size_t i = 0; i < sequence.size; ++i) {
+                start[i] = sequence.bytes[i];
+            }
+            used += sequence.size;
+            rows[row++] = {{start, sequence.size}, key};
+        });
+    }
+};
 
 }  // namespace
 
-const std::vector<KeySequence>& keySequences() {
-    static const std::vector<KeySequence> table = buildSequences();
-    return table;
+std::span<const KeySequence> keySequences() {
+    static const SequenceTable table;
+    return table.rows;
 }
 
 }  // namespace selfdoc

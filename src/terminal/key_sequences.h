@@ -1,7 +1,7 @@
 // The bytes terminals send for keys, and the PC key event (character code, scan code) each
 // stands for, as the PC keyboard BIOS delivers it with a US layout and NumLock off.
 //
-// One flat table, built once from rows that describe each key:
+// One flat table, built once from a description of each key:
 //   - every byte 0x00-0x7F as a typed character or control key (0x7F and 0x08 are both
 //     Backspace, 0x1B is Esc);
 //   - ESC followed by one of those bytes as Alt with that key: character 0, the key's scan
@@ -15,8 +15,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "pc/console_services.h"
 
@@ -26,11 +26,11 @@ namespace selfdoc {
 inline constexpr std::uint8_t kEscByte = 0x1B;
 
 struct KeySequence {
-    std::string bytes;
+    std::string_view bytes;
     KeyEvent key;
 };
 
-// No two rows have the same bytes.
-const std::vector<KeySequence>& keySequences();
+// No two rows have the same bytes. Built at the first call; the rows and their bytes stay.
+std::span<const KeySequence> keySequences();
 
 }  // namespace selfdoc

@@ -1,7 +1,6 @@
 #include "terminal/presenter.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pc/cp437.h"
 #include "pc/vga_palette.h"
@@ -36,9 +35,6 @@ std::string csiCount(int n, char final) {
     s += final;
     return s;
 }
-
-// The notice stands at the top left in the terminal's own colours.
-constexpr const char* kNoticeFormat = "Need %dx%d, have %dx%d";
 
 constexpr char kChooseLineDrawing[] = "\x1B(0";
 constexpr char kChooseAscii[] = "\x1B(B";
@@ -131,15 +127,15 @@ int Presenter::firstRowToUpdate(const TextScreen& screen) const {
 }
 
 void Presenter::showNotice() {
-    char text[64];
-    std::snprintf(text, sizeof text, kNoticeFormat, kScreenColumns, kMinimumRows, size_.columns,
-                  size_.rows);
     out_ += "\x1B[0m\x1B[r\x1B[2J";  // the reset homes the cursor
     if (glyphs_ == GlyphSet::DecGraphics) {
         out_ += kChooseAscii;
         lineDrawing_ = 0;
     }
-    out_ += text;
+    // The notice stands at the top left in the terminal's own colours. Built of numbers, not
+    // formatted: the program carries no printf for this one line.
+    out_ += "Need " + std::to_string(kScreenColumns) + 'x' + std::to_string(kMinimumRows) +
+            ", have " + std::to_string(size_.columns) + 'x' + std::to_string(size_.rows);
     bandTop_ = 0;
     bandBottom_ = size_.rows;
     attribute_ = kUnknown;

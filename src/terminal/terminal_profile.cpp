@@ -6,15 +6,16 @@
 namespace selfdoc {
 namespace {
 
-// TERM is one of a row's names, or one of them followed by '-' and more ("xterm-256color").
+// TERM is one of the names, or one of them followed by '-' and more ("xterm-256color").
 // The first row that matches wins, so a specific name goes before a general one.
 // `sequences` are the ones beyond the safe set that the family is known to handle, each
-// row saying how that is known; a family not known to handle one gets none.
+// row's comment saying how that is known; a family not known to handle one gets none. The
+// reasons are comments rather than data: the program never shows them, and every byte of
+// this table is in every packed program.
 struct FamilyRow {
     TerminalFamily family;
-    std::array<std::string_view, 4> names;
+    const char* name;
     TerminalSequences sequences;
-    const char* why;
 };
 
 //                                       REP    REP of any glyph  ECH   ICH/DCH CHA   wrap
@@ -23,35 +24,32 @@ constexpr TerminalSequences kAll{true, true, true, true, true, true};
 constexpr TerminalSequences kAsciiRepeat{true, false, true, true, true, true};
 constexpr TerminalSequences kAllButRepeat{false, false, true, true, true, true};
 
-constexpr std::array<FamilyRow, 10> kFamilies = {{
-    {TerminalFamily::Dumb, {"dumb"}, kNone, "no cursor control at all"},
-    {TerminalFamily::Xterm,
-     {"xterm"},
-     kAll,
-     "xterm has all four and wraps as a VT100 does; VTE (GNOME Terminal and its kin), kitty, "
-     "Konsole and WezTerm call "
-     "themselves xterm-* and have them too"},
-    {TerminalFamily::Tmux,
-     {"tmux"},
-     kAsciiRepeat,
-     "tmux interprets them itself and redraws its pane on the outer terminal, but repeats "
-     "only a glyph of one byte (it forgets any other, and REP then does nothing)"},
-    {TerminalFamily::Screen,
-     {"screen"},
-     kNone,
-     "GNU screen, and tmux when it is told to be screen: not checked, so the safe set"},
-    {TerminalFamily::Linux,
-     {"linux"},
-     kAllButRepeat,
-     "the Linux console lists ECH, ICH, DCH and CHA among its controls, and not REP"},
-    {TerminalFamily::Rxvt, {"rxvt"}, kNone, "not checked"},
-    {TerminalFamily::Vt,
-     {"vt100", "vt102", "vt220", "vt320"},
-     kNone,
-     "the DEC terminals lack REP and CHA, and the VT100 ICH and ECH"},
-    {TerminalFamily::Foot, {"foot"}, kAll, "foot has all four, and wraps as a VT100 does"},
-    {TerminalFamily::Alacritty, {"alacritty"}, kAll, "alacritty lists all four as implemented"},
-    {TerminalFamily::St, {"st"}, kNone, "not checked"},
+constexpr std::array<FamilyRow, 13> kFamilies = {{
+    // No cursor control at all.
+    {TerminalFamily::Dumb, "dumb", kNone},
+    // xterm has all four and wraps as a VT100 does; VTE (GNOME Terminal and its kin), kitty,
+    // Konsole and WezTerm call themselves xterm-* and have them too.
+    {TerminalFamily::Xterm, "xterm", kAll},
+    // tmux interprets them itself and redraws its pane on the outer terminal, but repeats
+    // only a glyph of one byte (it forgets any other, and REP then does nothing).
+    {TerminalFamily::Tmux, "tmux", kAsciiRepeat},
+    // GNU screen, and tmux when it is told to be screen: not checked, so the safe set.
+    {TerminalFamily::Screen, "screen", kNone},
+    // The Linux console lists ECH, ICH, DCH and CHA among its controls, and not REP.
+    {TerminalFamily::Linux, "linux", kAllButRepeat},
+    // Not checked.
+    {TerminalFamily::Rxvt, "rxvt", kNone},
+    // The DEC terminals lack REP and CHA, and the VT100 ICH and ECH.
+    {TerminalFamily::Vt, "vt100", kNone},
+    {TerminalFamily::Vt, "vt102", kNone},
+    {TerminalFamily::Vt, "vt220", kNone},
+    {TerminalFamily::Vt, "vt320", kNone},
+    // foot has all four, and wraps as a VT100 does.
+    {TerminalFamily::Foot, "foot", kAll},
+    // alacritty lists all four as implemented.
+    {TerminalFamily::Alacritty, "alacritty", kAll},
+    // Not checked.
+    {TerminalFamily::St, "st", kNone},
 }};
 
 bool namedBy(std::string_view term, std::string_view name) {
@@ -82,47 +80,53 @@ bool namesUtf8(std::string_view locale) {
     }
     std::string_view codeset = locale.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    std::string normal;
+    // Compared as it goes, '-' and '_' left out and in any case: no copy to build.
+    constexpr std::string_view kUtf8 = "utf8";
+    std::size_t matched = 0;
     for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            normal += lower(c);
+        if (c == '-' || c == '_') {
+            continue;
         }
+        if (matched == kUtf8.size() || lower(c) != kUtf8[matched]) {
+            return false;
+        }
+        ++matched;
     }
-    return normal == "utf8";
+    return matched == kUtf8.size();
 }
 
 struct ProfileRule {
     bool (*applies)(const TerminalEnvironment&);
     void (*apply)(TerminalProfile&);
-    const char* why;
 };
 
 // Every rule that applies is applied, in this order; a later one overrides an earlier one.
+// Each says in its comment why it is there.
 constexpr std::array<ProfileRule, 5> kRules = {{
+    // A dumb terminal cannot place the cursor, so a full-screen view cannot work there.
     {[](const TerminalEnvironment& e) { return terminalFamily(e.term) == TerminalFamily::Dumb; },
-     [](TerminalProfile& p) { p.fullScreen = false; },
-     "a dumb terminal cannot place the cursor, so a full-screen view cannot work there"},
+     [](TerminalProfile& p) { p.fullScreen = false; }},
+    // A terminal in another character set shows each UTF-8 byte as a character of its own,
+    // which garbles the frame and pushes the status row past the edge; with no locale set at
+    // all the terminal is taken to be UTF-8, as terminals are today.
     {[](const TerminalEnvironment& e) {
          const std::string_view locale = characterLocale(e);
          return !locale.empty() && !namesUtf8(locale);
      },
-     [](TerminalProfile& p) { p.glyphs = GlyphSet::DecGraphics; },
-     "a terminal in another character set shows each UTF-8 byte as a character of its own, "
-     "which garbles the frame and pushes the status row past the edge; with no locale set at "
-     "all the terminal is taken to be UTF-8, as terminals are today"},
+     [](TerminalProfile& p) { p.glyphs = GlyphSet::DecGraphics; }},
+    // The 16 ANSI colours are each terminal's own choice (xterm's blue is 0,0,238, not the
+    // PC's 0,0,170); the rest of the 256-colour palette is the same everywhere.
     {[](const TerminalEnvironment& e) { return e.term.find("256color") != std::string_view::npos; },
-     [](TerminalProfile& p) { p.colours = ColourDepth::Palette256; },
-     "the 16 ANSI colours are each terminal's own choice (xterm's blue is 0,0,238, not the "
-     "PC's 0,0,170); the rest of the 256-colour palette is the same everywhere"},
+     [](TerminalProfile& p) { p.colours = ColourDepth::Palette256; }},
+    // The terminal announces 24-bit colour, so the VGA colours can be sent exactly.
     {[](const TerminalEnvironment& e) {
          return e.colorterm == "truecolor" || e.colorterm == "24bit" || e.term.ends_with("-direct");
      },
-     [](TerminalProfile& p) { p.colours = ColourDepth::TrueColour; },
-     "the terminal announces 24-bit colour, so the VGA colours can be sent exactly"},
+     [](TerminalProfile& p) { p.colours = ColourDepth::TrueColour; }},
+    // The reader asked for no colour: attributes show as on a PC's monochrome display, so
+    // coloured text still stands out.
     {[](const TerminalEnvironment& e) { return !e.noColor.empty(); },
-     [](TerminalProfile& p) { p.colours = ColourDepth::Monochrome; },
-     "the reader asked for no colour: attributes show as on a PC's monochrome display, so "
-     "coloured text still stands out"},
+     [](TerminalProfile& p) { p.colours = ColourDepth::Monochrome; }},
 }};
 
 std::string_view variable(const char* name) {
@@ -136,10 +140,8 @@ namespace {
 
 const FamilyRow* familyRow(std::string_view term) {
     for (const FamilyRow& row : kFamilies) {
-        for (const std::string_view name : row.names) {
-            if (!name.empty() && namedBy(term, name)) {
-                return &row;
-            }
+        if (namedBy(term, row.name)) {
+            return &row;
         }
     }
     return nullptr;

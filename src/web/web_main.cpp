@@ -16,9 +16,11 @@ EM_JS(void, pageEnded, (), {
 // clang-format on
 
 // The page builds its glyph table from these: the UTF-8 text that shows `byte`, as on the
-// terminal.
+// terminal. The page reads the bytes before it asks for the next glyph, so one buffer serves.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* selfdocGlyph(int byte) {
-    return selfdoc::cp437::utf8Glyph(static_cast<std::uint8_t>(byte)).data();
+    static selfdoc::cp437::Utf8Glyph glyph;
+    glyph = selfdoc::cp437::utf8Glyph(static_cast<std::uint8_t>(byte));
+    return glyph.bytes;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int selfdocGlyphLength(int byte) {
     return static_cast<int>(selfdoc::cp437::utf8Glyph(static_cast<std::uint8_t>(byte)).size());
