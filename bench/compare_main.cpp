@@ -14,7 +14,9 @@
 // is not installed is left out. The last lines say whether the goals hold: every key's
 // bytes at most 0.9 x the best peer's, the first frame at most the best peer's, latency and
 // memory below every peer's.
-// "quit us" is from the quit key to the terminal restored.
+// "quit us" is from the quit key to the terminal restored: q for selfdoc and less, Q for most,
+// :qa! for vim. "Esc quit us" is the same for selfdoc's Esc, in a session of its own, since
+// a lone ESC must first be told apart from the start of a key's sequence.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +143,19 @@ void runOnce(const Program& program, Samples& samples) {
     session.finish();
 }
 
+// From Esc to the terminal restored, right after the first frame.
+void runEscQuit(const Program& program, Samples& samples) {
+    const std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                          "HOME=/tmp", "PATH=/usr/bin:/bin"};
+    PtySession session(program.argv, env, 25, 80);
+    session.readUntilQuiet(milliseconds(150), milliseconds(5000));
+    const auto sent = Clock::now();
+    session.send("\x1b");
+    const Answer restored = session.readUntilQuiet(milliseconds(100), milliseconds(2000));
+    samples.add("Esc quit us", microseconds(restored.lastByte - sent));
+    session.finish();
+}
+
 // The floor under selfdoc's frames of the key script, per key kind (medians).
 Samples floors(const std::string& utf8Document, const std::string& title) {
     const std::vector<std::uint8_t> imageBytes = layoutImage(storedForm(utf8Document));
@@ -200,7 +215,7 @@ void compare(const Document& document, const std::string& pack, const std::strin
         std::fprintf(stderr, "selfdoc-compare: packing failed: %s\n", packCommand.c_str());
         std::exit(1);
     }
-    std::vector<Program> programs = {{"selfdoc", {packed}, "\x1b", {}}};
+    std::vector<Program> programs = {{"selfdoc", {packed}, "q", {}}};
     for (const auto& [name, binary] : peers) {
         if (::access(binary.c_str(), X_OK) != 0 || (name == "vim -R" && document.wide)) {
             continue;
@@ -222,6 +237,7 @@ void compare(const Document& document, const std::string& pack, const std::strin
             const std::size_t i = run % 2 == 0 ? k : programs.size() - 1 - k;
             runOnce(programs[i], samples[i]);
         }
+        runEscQuit(programs[0], samples[0]);
     }
     const Samples floor = floors(document.text, "Benchmark document");
 
@@ -238,13 +254,19 @@ void compare(const Document& document, const std::string& pack, const std::strin
         figures.push_back(std::string(kind) + " us");
     }
     figures.push_back("quit us");
+    figures.push_back("Esc quit us");
     figures.push_back("peak memory KB");
     for (const std::string& figure : figures) {
         std::printf("%-18s", figure.c_str());
         const double own = samples[0].median(figure).value_or(0);
         std::optional<double> best;
         for (const Samples& s : samples) {
-            std::printf(" %10.0f", s.median(figure).value_or(0));
+            // A figure a program has no sample of (a key it lacks, Esc for a peer) shows "-".
+            if (const std::optional<double> v = s.median(figure)) {
+                std::printf(" %10.0f", *v);
+            } else {
+                std::printf(" %10s", "-");
+            }
         }
         for (std::size_t i = 1; i < samples.size(); ++i) {
             const std::optional<double> v = samples[i].median(figure);
@@ -266,10 +288,13 @@ void compare(const Document& document, const std::string& pack, const std::strin
             }
         }
         std::printf("\n");
+        const std::string where = document.name + " " + figure;
+        if (figure == "Esc quit us" && own > 5000) {
+            goals.missed.push_back(where + " (over 5 ms)");
+        }
         if (!best) {
             continue;
         }
-        const std::string where = document.name + " " + figure;
         if (figure == "first frame bytes" ? own > *best
             : bytes                       ? own > 0.9 * *best
                                           : own >= *best) {
@@ -302,7 +327,8 @@ int main(int argc, char** argv) {
         compare(document, pack, dir, runs, peers, goals);
     }
     std::printf(
-        "\ngoals (bytes <= 0.9 x best peer, first frame <= best peer, time and memory "
+        "\ngoals (bytes <= 0.9 x best peer, first frame <= best peer, Esc within 5 ms, time and "
+        "memory "
         "below every peer): %s\n",
         goals.missed.empty() ? "all met" : "missed:");
     for (const std::string& m : goals.missed) {
