@@ -296,7 +296,7 @@ TEST_F(DosFilesOnDisk, LinkIsWrittenThroughAndKept) {
 
 TEST_F(DosFilesOnDisk, EveryCloseIsAnnounced) {
     int closes = 0;
-    DosFiles announcing(title.data(), [&closes] { ++closes; });
+    DosFiles announcing(title.data(), {[](void* c) { ++*static_cast<int*>(c); }, &closes});
     for (const char* target : {"out.txt", "NUL"}) {
         const auto handle = announcing.createFile(name(target));
         ASSERT_TRUE(handle);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     terminal.enter();
     TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
     // Whatever was printed to may have been the terminal itself.
-    DosFiles files(title, [&console] { console.repaintInFull(); });
+    DosFiles files(title,
+                   {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});
     Viewer viewer(image, title, console, files);
     runViewer(viewer);
     terminal.leave();

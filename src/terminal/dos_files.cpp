@@ -132,10 +132,9 @@ pid_t spawnWithInput(char* const argv[], int input) {
 
 }  // namespace
 
-DosFiles::DosFiles(const std::uint8_t* titleText, std::function<void()> afterClose,
-                   int printerPatience)
+DosFiles::DosFiles(const std::uint8_t* titleText, AfterClose afterClose, int printerPatience)
     : jobTitle_(trimmedTitle(titleText)),
-      afterClose_(std::move(afterClose)),
+      afterClose_(afterClose),
       printerPatience_(printerPatience) {}
 
 DosFiles::~DosFiles() {
@@ -366,8 +365,8 @@ FileError DosFiles::close(Handle handle) {
             break;
     }
     *slot = Slot{};
-    if (afterClose_) {
-        afterClose_();
+    if (afterClose_.run != nullptr) {
+        afterClose_.run(afterClose_.context);
     }
     return error;
 }

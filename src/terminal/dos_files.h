@@ -28,7 +28,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -40,13 +39,20 @@ namespace selfdoc {
 inline constexpr int kDosTitleLength = 80;
 inline constexpr int kPrinterPatienceMilliseconds = 5000;
 
+// What runs after every close: a plain function and what it is handed, so that the program
+// carries no std::function for its one such call.
+struct AfterClose {
+    void (*run)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 class DosFiles : public FileServices {
   public:
     // `titleText` is the document's 80-byte title in code page 437; the columns the title
     // row shows (bytes 1 to 79) become the print job's title, trimmed of the zero bytes and
     // spaces around it, in UTF-8.
     // `afterClose` runs after every close: the name may have been the terminal itself.
-    explicit DosFiles(const std::uint8_t* titleText, std::function<void()> afterClose = {},
+    explicit DosFiles(const std::uint8_t* titleText, AfterClose afterClose = {},
                       int printerPatience = kPrinterPatienceMilliseconds);
     ~DosFiles() override;
     DosFiles(const DosFiles&) = delete;
@@ -81,7 +87,7 @@ class DosFiles : public FileServices {
     FileError finishPrinter(Slot& slot);
 
     std::string jobTitle_;
-    std::function<void()> afterClose_;
+    AfterClose afterClose_;
     int printerPatience_;
     unsigned temporaries_ = 0;
     std::array<Slot, kSlots> slots_{};
