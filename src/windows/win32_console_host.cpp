@@ -24,6 +24,21 @@ BOOL WINAPI onControlEvent(DWORD type) {
     return TRUE;
 }
 
+struct WindowOrigin {
+    SHORT row = 0;
+    SHORT column = 0;
+};
+
+// Where the window's top left cell is in the buffer: rows and columns we are given count
+// from there.
+WindowOrigin windowOrigin(HANDLE buffer) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(buffer, &info) == 0) {
+        return {};
+    }
+    return {info.srWindow.Top, info.srWindow.Left};
+}
+
 }  // namespace
 
 bool Win32ConsoleHost::open() {
@@ -94,13 +109,7 @@ void Win32ConsoleHost::writeCells(int top, int left, int rows, int columns,
                                   const ConsoleCell* cells) {
     // ConsoleCell has CHAR_INFO's layout: a UTF-16 character, then the attribute word.
     static_assert(sizeof(ConsoleCell) == sizeof(CHAR_INFO));
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    SHORT originRow = 0;
-    SHORT originColumn = 0;
-    if (GetConsoleScreenBufferInfo(buffer_, &info) != 0) {
-        originRow = info.srWindow.Top;
-        originColumn = info.srWindow.Left;
-    }
+    const auto [originRow, originColumn] = windowOrigin(buffer_);
     SMALL_RECT region{static_cast<SHORT>(originColumn + left), static_cast<SHORT>(originRow + top),
                       static_cast<SHORT>(originColumn + left + columns - 1),
                       static_cast<SHORT>(originRow + top + rows - 1)};
@@ -110,13 +119,7 @@ void Win32ConsoleHost::writeCells(int top, int left, int rows, int columns,
 }
 
 void Win32ConsoleHost::setCursor(int row, int column) {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    SHORT originRow = 0;
-    SHORT originColumn = 0;
-    if (GetConsoleScreenBufferInfo(buffer_, &info) != 0) {
-        originRow = info.srWindow.Top;
-        originColumn = info.srWindow.Left;
-    }
+    const auto [originRow, originColumn] = windowOrigin(buffer_);
     SetConsoleCursorPosition(buffer_, COORD{static_cast<SHORT>(originColumn + column),
                                             static_cast<SHORT>(originRow + row)});
 }
