@@ -4,6 +4,7 @@
 #include <string>
 
 #include "image/stub_region.h"
+#include "pack/little_endian.h"
 #include "pack/stub_patcher.h"
 
 namespace selfdoc {
@@ -23,20 +24,6 @@ constexpr std::size_t kSegmentOffset = 8;       // p_offset
 constexpr std::size_t kSegmentAddress = 16;     // p_vaddr
 constexpr std::size_t kSegmentFileSize = 32;    // p_filesz
 constexpr std::size_t kSegmentMemorySize = 40;  // p_memsz
-
-std::uint64_t readLittle(std::span<const std::uint8_t> bytes, std::size_t at, int size) {
-    std::uint64_t value = 0;
-    for (int k = size - 1; k >= 0; --k) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(k)];
-    }
-    return value;
-}
-
-void writeLittle(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        bytes[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
-    }
-}
 
 struct Segment {
     std::size_t header;  // where its program header is in the file

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "image/stub_region.h"
+#include "pack/little_endian.h"
 #include "pack/stub_patcher.h"
 
 namespace selfdoc {
@@ -28,19 +29,15 @@ constexpr std::size_t kSectionFlags = 36;
 constexpr std::uint32_t kInitializedData = 0x40;  // IMAGE_SCN_CNT_INITIALIZED_DATA
 
 std::uint32_t word32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return static_cast<std::uint32_t>(readLittle(bytes, at, 4));
 }
 
 std::uint32_t word16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+    return static_cast<std::uint32_t>(readLittle(bytes, at, 2));
 }
 
 void putWord32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    writeLittle(bytes, at, value, 4);
 }
 
 PackError notPe(const char* why) {

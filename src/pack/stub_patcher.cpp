@@ -5,16 +5,10 @@
 #include <string>
 
 #include "image/stub_region.h"
+#include "pack/little_endian.h"
 
 namespace selfdoc {
 namespace {
-
-std::uint32_t readWord32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) |
-           (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
 
 std::vector<std::size_t> magicOffsets(std::span<const std::uint8_t> stub) {
     std::vector<std::size_t> offsets;
@@ -61,12 +55,14 @@ Outcome<std::size_t> locateRegionHeader(std::span<const std::uint8_t> stub) {
     if (stub.size() - at < kRegionHeaderSize) {
         return refused("its region header is cut short");
     }
-    const std::uint32_t version = readWord32(stub, at + kRegionMagic.size());
+    const std::uint32_t version =
+        static_cast<std::uint32_t>(readLittle(stub, at + kRegionMagic.size(), 4));
     if (version != kRegionVersion) {
         return refused("its region has format version " + std::to_string(version) +
                        ", this packer knows version " + std::to_string(kRegionVersion));
     }
-    const std::uint32_t capacity = readWord32(stub, at + kRegionMagic.size() + 4);
+    const std::uint32_t capacity =
+        static_cast<std::uint32_t>(readLittle(stub, at + kRegionMagic.size() + 4, 4));
     if (capacity != kRegionCapacity) {
         return refused("its region holds " + std::to_string(capacity) + " bytes, expected " +
                        std::to_string(kRegionCapacity));
