@@ -26,7 +26,7 @@
 #include <span>
 #include <string_view>
 
-#include "terminal/presenter.h"
+#include "terminal/terminal_types.h"
 
 namespace selfdoc {
 

@@ -1,0 +1,38 @@
+// What the presenter's parts (presenter*.cpp) share: which cells a terminal cannot tell
+// apart, and the shortest form of a counted control sequence.
+#pragma once
+
+#include <string>
+
+#include "pc/decimal_text.h"
+#include "pc/text_screen.h"
+#include "pc/vga_palette.h"
+
+namespace selfdoc::presenter_parts {
+
+// Cells a terminal cannot tell apart: blanks differ only by their background.
+inline bool isBlank(std::uint8_t character) {
+    return character == 0x20 || character == 0x00 || character == 0xFF;
+}
+
+inline bool looksSame(const Cell& a, const Cell& b) {
+    if (isBlank(a.character) && isBlank(b.character)) {
+        return backgroundOf(a.attribute) == backgroundOf(b.attribute);
+    }
+    return a == b;
+}
+
+// "CSI n x", with n left out when it is 1.
+inline std::string csiCount(int n, char final) {
+    std::string s = "\x1B[";
+    if (n != 1) {
+        appendDecimal(s, n);
+    }
+    s += final;
+    return s;
+}
+
+inline constexpr char kChooseLineDrawing[] = "\x1B(0";
+inline constexpr char kChooseAscii[] = "\x1B(B";
+
+}  // namespace selfdoc::presenter_parts
