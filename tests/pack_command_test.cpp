@@ -290,11 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "selfdoc-pack: error: --title \"" + std::string(79, 'T') +
                         "\": title too long: 79 characters, the limit is 78 characters\n"},
-        RefusalCase{
-            "NoOutputGiven",
-            {"good.txt"},
-            2,
-            "selfdoc-pack: error: -o OUTPUT is required (or --check to only validate)\n" + kUsageHint},
+        RefusalCase{"NoOutputGiven",
+                    {"good.txt"},
+                    2,
+                    "selfdoc-pack: error: -o OUTPUT is required (or --check to only validate)\n" +
+                        kUsageHint},
         RefusalCase{"NoDocumentGiven",
                     {"-o", "out"},
                     2,
@@ -514,8 +514,8 @@ std::string windowsNote(const std::string& place) {
 }
 
 std::string transliterateNote(const std::string& place, const std::string& lookAlike) {
-    return place + ": note: --transliterate writes look-alikes for such characters ('" +
-           lookAlike + "' for this one)\n";
+    return place + ": note: --transliterate writes look-alikes for such characters ('" + lookAlike +
+           "' for this one)\n";
 }
 
 std::string curlyQuoteLines(int count) {
@@ -563,15 +563,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"many.txt", curlyQuoteLines(21)}},
                     {"-o", "many", "many.txt"},
                     curlyQuoteErrors(20) + "selfdoc-pack: and 1 more error\n"},
-        MistakeCase{
-            "Windows1252ReadAsUtf8",
-            {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
-            {"-o", "w", "w.txt"},
-            "w.txt:1:4: error: invalid UTF-8: the character begun by byte 0xE9 is "
-            "cut short\n" +
-                windowsNote("w.txt:1:4") +
-                "w.txt:1:6: error: invalid UTF-8: byte 0x93 cannot begin a character\n"
-                "w.txt:1:8: error: invalid UTF-8: byte 0x94 cannot begin a character\n"},
+        MistakeCase{"Windows1252ReadAsUtf8",
+                    {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
+                    {"-o", "w", "w.txt"},
+                    "w.txt:1:4: error: invalid UTF-8: the character begun by byte 0xE9 is "
+                    "cut short\n" +
+                        windowsNote("w.txt:1:4") +
+                        "w.txt:1:6: error: invalid UTF-8: byte 0x93 cannot begin a character\n"
+                        "w.txt:1:8: error: invalid UTF-8: byte 0x94 cannot begin a character\n"},
         MistakeCase{"Windows1252WithoutTransliteration",
                     {{"w.txt", "Caf\xE9 \x93q\x94 \x80\n"}},
                     {"--encoding", "windows-1252", "-o", "w", "w.txt"},
@@ -614,12 +613,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "d.txt:1:1: error: U+2026 '\xE2\x80\xA6' cannot be shown in code "
                         "page 437\n" +
                         transliterateNote("d.txt:1:1", "...")},
-        MistakeCase{"ControlCharactersInTheTitleAreEscaped",
-                    {{"d.txt", "x\n"}},
-                    {"--title", "\xE2\x95\x90\x1B[31m", "-o", "d", "d.txt"},
-                    "selfdoc-pack: error: --title \"\xE2\x95\x90\\x1B[31m\": column 2: control character "
-                    "U+001B cannot be shown; for the glyph of byte 0x1B write U+2190 "
-                    "'\xE2\x86\x90'\n"},
+        MistakeCase{
+            "ControlCharactersInTheTitleAreEscaped",
+            {{"d.txt", "x\n"}},
+            {"--title", "\xE2\x95\x90\x1B[31m", "-o", "d", "d.txt"},
+            "selfdoc-pack: error: --title \"\xE2\x95\x90\\x1B[31m\": column 2: control character "
+            "U+001B cannot be shown; for the glyph of byte 0x1B write U+2190 "
+            "'\xE2\x86\x90'\n"},
         MistakeCase{"ControlCharactersInAFileNameAreEscaped",
                     {{"\x1B[31m\x9B.txt", "\x80\n"}},
                     {"-o", "d", "\x1B[31m\x9B.txt"},
@@ -779,9 +779,10 @@ TEST_F(PackCommand, OutputDashIsRefusedOnATerminal) {
     const auto run = pack({"-o", "-", "doc.txt"}, "", "", terminal);
     ::close(master);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "selfdoc-pack: error: -o -: standard output is a terminal; redirect it to a file or a "
-              "pipe\n");
+    EXPECT_EQ(
+        run.err,
+        "selfdoc-pack: error: -o -: standard output is a terminal; redirect it to a file or a "
+        "pipe\n");
 }
 
 TEST_F(PackCommand, SvgIsTheFirstScreenCellByCell) {
@@ -901,8 +902,9 @@ TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {
     writeBytes(at("doc.txt"), "one line\n");
     const auto run = pack({"--target", "linux-vax", "-o", "out", "doc.txt"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "selfdoc-pack: error: this packer cannot write target linux-vax; it writes " +
-                           names + "\n" + kUsageHint);
+    EXPECT_EQ(run.err,
+              "selfdoc-pack: error: this packer cannot write target linux-vax; it writes " + names +
+                  "\n" + kUsageHint);
     EXPECT_FALSE(fs::exists(at("out")));
 }
 

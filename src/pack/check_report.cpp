@@ -24,10 +24,10 @@ std::vector<PackError> lookAlikesWritten(const ConvertedText& converted) {
         for (const char byte : r.written) {
             written += cp437::utf8Glyph(static_cast<std::uint8_t>(byte));
         }
-        listed.emplace_back(r.line, r.column,
-                            codePointName(r.codePoint) + " '" + original + "' written as '" +
-                                written + "'",
-                            std::string(), Advice{}, Severity::remark);
+        listed.emplace_back(
+            r.line, r.column,
+            codePointName(r.codePoint) + " '" + original + "' written as '" + written + "'",
+            std::string(), Advice{}, Severity::remark);
     }
     return listed;
 }

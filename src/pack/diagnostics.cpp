@@ -52,8 +52,7 @@ void DiagnosticWriter::writeAll(const std::vector<PackError>& diagnostics) {
     }
     if (errors > kMaxErrorsShown) {
         const std::size_t more = errors - kMaxErrorsShown;
-        out_ << kPackerName << ": and " << more << " more error" << (more == 1 ? "" : "s")
-             << '\n';
+        out_ << kPackerName << ": and " << more << " more error" << (more == 1 ? "" : "s") << '\n';
     }
 }
 

@@ -83,7 +83,7 @@ class WarningScan {
                 case MarkupKind::DroppedTilde:
                     warn(line, token.position,
                          "'~" + glyphs(text().subspan(token.position + 1, 2)) +
-                                 "' is no colour escape: the '~' is dropped and the rest shown",
+                             "' is no colour escape: the '~' is dropped and the rest shown",
                          literalTilde());
                     break;
                 case MarkupKind::Marker:

@@ -37,7 +37,7 @@ struct PackRequest {
                                        // kStandardStream: standard output
     std::optional<std::string> title;  // the document's file name when not given
     ConversionOptions conversion;
-    bool warningsInReport = false;     // --check: the writer reports the warnings itself
+    bool warningsInReport = false;  // --check: the writer reports the warnings itself
 };
 
 // What every writer is made from.

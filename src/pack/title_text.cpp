@@ -36,8 +36,11 @@ Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
     if (auto* error = std::get_if<PackError>(&converted)) {
         // The title is no file, so no other character set is advised for it.
         Advice advice = error->advice.kind == AdviceKind::encoding ? Advice{} : error->advice;
-        return PackError{0, 0, "column " + std::to_string(error->column) + ": " + error->message,
-                         {}, std::move(advice)};
+        return PackError{0,
+                         0,
+                         "column " + std::to_string(error->column) + ": " + error->message,
+                         {},
+                         std::move(advice)};
     }
     auto characters = std::get<std::vector<std::uint8_t>>(std::move(converted));
     if (!characters.empty()) {
