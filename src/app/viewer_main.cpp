@@ -11,7 +11,7 @@
 #include "image/document_image.h"
 #include "image/program_options.h"
 #include "image/stub_region.h"
-#include "pc/write_all.h"
+#include "base/write_all.h"
 #include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
 #include "terminal/terminal.h"

@@ -10,7 +10,7 @@
 #include "pack/character_names.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {

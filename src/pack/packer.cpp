@@ -8,7 +8,7 @@
 
 #include "pack/image_builder.h"
 #include "pack/output_file.h"
-#include "pc/write_all.h"
+#include "base/write_all.h"
 
 namespace selfdoc {
 namespace {

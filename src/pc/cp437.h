@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 
 namespace selfdoc::cp437 {
 

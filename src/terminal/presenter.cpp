@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pc/cp437.h"
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
 #include "pc/vga_palette.h"
 #include "terminal/look_alike_glyphs.h"
 #include "terminal/palette_256.h"
