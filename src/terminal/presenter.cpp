@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pc/cp437.h"
 #include "base/decimal_text.h"
+#include "pc/cp437.h"
 #include "pc/vga_palette.h"
 #include "terminal/look_alike_glyphs.h"
 #include "terminal/palette_256.h"
@@ -63,7 +63,8 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         size_ = size;
         invalidate();
     }
-    if (size.columns < kScreenColumns || size.rows < kMinimumRows) {
+    const Placement placement = placeScreen(size.columns, size.rows);
+    if (!placement.fits) {
         if (!valid_ || !notice_) {
             showNotice();
         }
@@ -71,7 +72,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         ringBells(screen);
         return out_;
     }
-    hiddenRows_ = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
+    hiddenRows_ = placement.hiddenRows;
     visibleRows_ = kScreenRows - hiddenRows_;
     if (valid_ && !notice_) {
         rowsToCompare_ = screen.changedRows() >> hiddenRows_;
@@ -133,16 +134,9 @@ void Presenter::showNotice() {
         out_ += kChooseAscii;
         lineDrawing_ = 0;
     }
-    // The notice stands at the top left in the terminal's own colours. Built of its numbers,
-    // not formatted: the program carries no printf for this one line.
-    out_ += "Need ";
-    appendNumber(out_, kScreenColumns);
-    out_ += 'x';
-    appendNumber(out_, kMinimumRows);
-    out_ += ", have ";
-    appendNumber(out_, size_.columns);
-    out_ += 'x';
-    appendNumber(out_, size_.rows);
+    // The notice stands at the top left in the terminal's own colours.
+    const SizeNotice notice = sizeNotice(size_.columns, size_.rows);
+    out_.append(notice.text, notice.length);
     bandTop_ = 0;
     bandBottom_ = size_.rows;
     attribute_ = kUnknown;

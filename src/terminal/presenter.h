@@ -43,6 +43,7 @@
 #include <array>
 #include <string>
 
+#include "pc/screen_placement.h"
 #include "pc/text_screen.h"
 
 namespace selfdoc {
@@ -72,8 +73,6 @@ struct TerminalSize {
     int columns = 0;
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
-
-inline constexpr int kMinimumRows = 24;
 
 // The sequences beyond the set every terminal this runs on has. Which terminals have them is
 // the terminal profile's to say; a terminal that is not known gets none of them.
