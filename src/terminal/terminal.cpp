@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "pc/console_services.h"
+
 namespace selfdoc {
 namespace {
 

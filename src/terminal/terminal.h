@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "base/write_all.h"
-#include "terminal/presenter.h"
+#include "terminal/terminal_types.h"
 
 namespace selfdoc {
 
