@@ -4,12 +4,12 @@
 #include <sstream>
 #include <string>
 
+#include "base/utf8_encoder.h"
 #include "pack/character_names.h"
 #include "pack/diagnostics.h"
 #include "pack/document_summary.h"
 #include "pack/document_warnings.h"
 #include "pc/cp437.h"
-#include "pc/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {

@@ -10,7 +10,7 @@
 #include "pack/document_warnings.h"
 #include "pack/image_builder.h"
 #include "pack/output_file.h"
-#include "pc/write_all.h"
+#include "base/write_all.h"
 
 namespace selfdoc {
 namespace {

@@ -6,7 +6,7 @@
 #include "pack/transliteration.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {
