@@ -885,6 +885,14 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
         ASSERT_EQ(run.status, 0) << run.err;
         const Bytes program = readBytes(at(target));
         ASSERT_GT(program.size(), 20u);
+        if (target == "dos") {
+            // An MZ program without a newer header: its length fields give the file's length.
+            EXPECT_TRUE(program[0] == 'M' && program[1] == 'Z');
+            const std::size_t pages = program[4] | program[5] << 8;
+            const std::size_t last = program[2] | program[3] << 8;
+            EXPECT_EQ((pages - 1) * 512 + (last == 0 ? 512 : last), program.size());
+            continue;
+        }
         const ProgramKind kind = kindOf(target);
         EXPECT_NE(kind.machine, 0) << "a target this test does not know";
         EXPECT_EQ(machineIn(program, kind.pe), kind.machine);

@@ -5,7 +5,7 @@
 // answer on standard output. The status it answers is the program's exit status.
 #include "dos/bios_console.h"
 #include "dos/command_tail.h"
-#include "dos/dos_files.h"
+#include "dos/dos_system_files.h"
 #include "dos/dos_text_output.h"
 #include "dos/int21_file_calls.h"
 #include "dos/real_mode_calls.h"
@@ -18,9 +18,9 @@ namespace {
 
 using namespace selfdoc;
 
-constexpr std::uint32_t kCommandTail = 0x80;    // in the PSP
-constexpr std::uint32_t kEnvironment = 0x2C;    // in the PSP: the environment's segment
-constexpr std::size_t kMaxProgramName = 13;     // an 8.3 name and its zero byte
+constexpr std::uint32_t kCommandTail = 0x80;  // in the PSP
+constexpr std::uint32_t kEnvironment = 0x2C;  // in the PSP: the environment's segment
+constexpr std::size_t kMaxProgramName = 13;   // an 8.3 name and its zero byte
 
 // Standard output is the console: DOS's device information (21h, 4400h) says a device that
 // is the console's output.
@@ -92,8 +92,7 @@ extern "C" std::uint32_t dosRegionUsedBytes(const std::uint8_t* loaded) {
 }
 
 extern "C" int dosMain() {
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    const auto [title, image] = ownDocument();
     const ProgramMode mode = commandTailMode(dos::pspBytes(kCommandTail));
     char name[kMaxProgramName];
     programName(name);
@@ -127,7 +126,7 @@ extern "C" int dosMain() {
     }
     TextMode screen;
     BiosConsole console;
-    DosFiles files(calls);
+    DosSystemFiles files(calls);
     Viewer viewer(image, title, console, files);
     runViewer(viewer);
     return 0;

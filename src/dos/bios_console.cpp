@@ -48,8 +48,7 @@ CursorPosition BiosConsole::readCursor() {
     return {static_cast<int>((r.dx >> 8) & 0xFF), static_cast<int>(r.dx & 0xFF)};
 }
 
-void BiosConsole::scrollUp(int count, int top, int left, int bottom, int right,
-                           std::uint8_t fill) {
+void BiosConsole::scrollUp(int count, int top, int left, int bottom, int right, std::uint8_t fill) {
     scroll(0x06, count, top, left, bottom, right, fill);
 }
 
@@ -90,9 +89,11 @@ TextMode::TextMode() {
     } else if (foundPage_ != 0) {
         video({.ax = word(0x05, 0)});
     }
+    video({.ax = 0x1003, .bx = 0});  // bit 7: bright background
 }
 
 TextMode::~TextMode() {
+    video({.ax = 0x1003, .bx = 1});  // bit 7: blinking, as DOS sets a text mode
     if (modeSet_) {
         video({.ax = word(0x00, foundMode_)});
     } else if (foundPage_ != 0) {

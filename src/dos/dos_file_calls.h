@@ -8,7 +8,7 @@
 namespace selfdoc {
 
 struct DosAnswer {
-    bool failed = false;     // the carry flag
+    bool failed = false;      // the carry flag
     std::uint16_t value = 0;  // AX
 };
 
@@ -16,11 +16,11 @@ class DosFileCalls {
   public:
     virtual ~DosFileCalls() = default;
     // `name` is zero-terminated and below 64 KB in the program's memory.
-    virtual DosAnswer create(const std::uint8_t* name) = 0;        // 3Ch, attribute 0
+    virtual DosAnswer create(const std::uint8_t* name) = 0;          // 3Ch, attribute 0
     virtual DosAnswer openForWriting(const std::uint8_t* name) = 0;  // 3Dh, mode 2
     // Up to 32 KB from anywhere in the program's memory.
     virtual DosAnswer write(std::uint16_t handle, const std::uint8_t* data,
-                            std::uint16_t count) = 0;  // 40h
+                            std::uint16_t count) = 0;   // 40h
     virtual DosAnswer close(std::uint16_t handle) = 0;  // 3Eh
 };
 

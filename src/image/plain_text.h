@@ -38,7 +38,7 @@ void forEachPlainTextGlyph(const DocumentImage& image, Glyph&& glyph, LineEnd&& 
 template <typename Put>
 void forEachPlainTextPiece(const DocumentImage& image, Put&& put) {
     forEachPlainTextGlyph(
-        image, [&put](std::uint8_t byte) { put(cp437::utf8Glyph(byte)); },
+        image, [&put](std::uint8_t glyph) { put(cp437::utf8Glyph(glyph)); },
         [&put] { put(std::string_view("\n")); });
 }
 

@@ -31,17 +31,6 @@ inline constexpr std::size_t kRegionSize = kRegionHeaderSize + kRegionCapacity;
 static_assert(kRegionCapacity == SELFDOC_REGION_CAPACITY,
               "region_capacity.h must give the title and the largest image");
 
-// The bytes of a region that hold something: its header, the title and the image's used
-// bytes, or only the image's header when it holds no document (an index count below 1).
-inline std::size_t regionUsedBytes(const std::uint8_t* region) {
-    const DocumentImage image({region + kRegionHeaderSize + kRegionTitleSize, kMaxImageSize});
-    const std::size_t header = kRegionHeaderSize + kRegionTitleSize + kImageHeaderSize;
-    if (image.indexCount() < 1) {
-        return header;
-    }
-    return header + image.indexOffset() + std::size_t{2} * static_cast<std::uint16_t>(image.indexCount());
-}
-
 }  // namespace selfdoc
 
 // Defined by stub_region.S; only the viewer stub links it.
@@ -58,6 +47,18 @@ struct StoredDocument {
 inline StoredDocument storedDocument(const std::uint8_t* region) {
     const std::uint8_t* title = region + kRegionHeaderSize;
     return {title, DocumentImage({title + kRegionTitleSize, kMaxImageSize})};
+}
+
+// The bytes of a region that hold something: its header, the title and the image's used
+// bytes, or up to the image's header when it holds no document (an index count below 1).
+inline std::size_t regionUsedBytes(const std::uint8_t* region) {
+    const DocumentImage image = storedDocument(region).image;
+    const std::size_t header = kRegionHeaderSize + kRegionTitleSize + kImageHeaderSize;
+    if (image.indexCount() < 1) {
+        return header;
+    }
+    return header + image.indexOffset() +
+           std::size_t{2} * static_cast<std::uint16_t>(image.indexCount());
 }
 
 // What the program's own region holds.

@@ -138,13 +138,13 @@ dosExit:
     movb $0x09, %ah
     int $0x21
     movw $__memory_kilobytes, %ax
-    movw $no_memory_end, %di
+    movl $no_memory_end, %edi
     movw $10, %bx
 7:  xorw %dx, %dx
     divw %bx
     addb $'0', %dl
-    decw %di
-    movb %dl, (%di)
+    decl %edi
+    movb %dl, (%edi)
     testw %ax, %ax
     jnz 7b
     movw %di, %dx

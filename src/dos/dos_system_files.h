@@ -16,9 +16,9 @@ namespace selfdoc {
 
 inline constexpr std::uint16_t kDosWritePiece = 0x8000;
 
-class DosFiles final : public FileServices {
+class DosSystemFiles final : public FileServices {
   public:
-    explicit DosFiles(DosFileCalls& calls) : calls_(calls) {}
+    explicit DosSystemFiles(DosFileCalls& calls) : calls_(calls) {}
 
     Opened createFile(const std::uint8_t* name) override;
     Opened openFile(const std::uint8_t* name) override;

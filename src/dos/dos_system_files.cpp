@@ -1,4 +1,4 @@
-#include "dos/dos_files.h"
+#include "dos/dos_system_files.h"
 
 #include "dos/dos_errors.h"
 #include "pc/device_name.h"
@@ -30,17 +30,17 @@ FileServices::Opened opened(DosAnswer answer) {
 
 }  // namespace
 
-FileServices::Opened DosFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened DosSystemFiles::createFile(const std::uint8_t* name) {
     std::uint8_t device[kMaxDeviceName];
     return opened(calls_.create(dosName(name, device)));
 }
 
-FileServices::Opened DosFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened DosSystemFiles::openFile(const std::uint8_t* name) {
     std::uint8_t device[kMaxDeviceName];
     return opened(calls_.openForWriting(dosName(name, device)));
 }
 
-FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
+FileError DosSystemFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
     while (count > 0) {
         const std::uint16_t piece = count < kDosWritePiece ? count : kDosWritePiece;
         const DosAnswer answer = calls_.write(static_cast<std::uint16_t>(handle), data, piece);
@@ -56,7 +56,7 @@ FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t
     return FileError::None;
 }
 
-FileError DosFiles::close(Handle handle) {
+FileError DosSystemFiles::close(Handle handle) {
     const DosAnswer answer = calls_.close(static_cast<std::uint16_t>(handle));
     return answer.failed ? fileErrorFromDosCode(answer.value) : FileError::None;
 }
