@@ -65,5 +65,6 @@ int main(int argc, char** argv) {
     Viewer viewer(image, title, console, files);
     runViewer(viewer);
     terminal.leave();
+    endAsSignalled();
     return 0;
 }
