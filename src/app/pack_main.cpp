@@ -12,8 +12,10 @@
 #include <string>
 
 #include "app/first_screen.h"
+#include "app/help_formatter.h"
 #include "pack/character_names.h"
 #include "pack/check_report.h"
+#include "pack/diagnostics.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
@@ -24,7 +26,7 @@
 namespace {
 
 int usageError(const std::string& what) {
-    std::cerr << selfdoc::kPackerName << ": " << selfdoc::escapedForTerminal(what) << "\n"
+    std::cerr << selfdoc::formatDiagnostic(selfdoc::PackError{0, 0, what}) << "\n"
               << "Run with --help for more information.\n";
     return selfdoc::kExitUsage;
 }
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     using namespace selfdoc;
     CLI::App app{"Packs a text document into a program that shows it on an 80x25 PC text screen."};
     app.name(std::string(kPackerName));
+    app.formatter(std::make_shared<WrappingFormatter>());
     app.set_version_flag("--version", std::string(kPackerName) + " " SELFDOC_VERSION);
 
     PackRequest request;
@@ -143,13 +146,16 @@ int main(int argc, char** argv) {
     // The one place that picks what the prepared document becomes.
     Writer writer;
     if (check) {
+        request.warningsInReport = true;
         writer = checkReportWriter();
     } else if (*svgOption) {
         writer = svgWriter();
     } else if (html) {
         if (moduleStub().empty()) {
-            std::cerr << kPackerName << ": this selfdoc-pack was built without Emscripten and "
-                      << "cannot write browser pages\n";
+            std::cerr << formatDiagnostic(PackError{0, 0,
+                                                    "this selfdoc-pack was built without "
+                                                    "Emscripten and cannot write browser pages"})
+                      << '\n';
             return kExitRejected;
         }
         writer = pageWriter(pageTemplate(), moduleStub());

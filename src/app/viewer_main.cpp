@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/write_all.h"
 #include "image/document_image.h"
 #include "image/program_options.h"
 #include "image/stub_region.h"
-#include "pc/write_all.h"
 #include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
 #include "terminal/terminal.h"
@@ -29,8 +29,7 @@ int answer(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace selfdoc;
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    const auto [title, image] = ownDocument();
     const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
     const ProgramMode mode = programMode(argc, argv);
     if (mode == ProgramMode::Version) {
