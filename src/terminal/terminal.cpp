@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "pc/console_services.h"
+
 namespace selfdoc {
 namespace {
 
@@ -123,24 +125,18 @@ void install(int signal, void (*handler)(int), int flags) {
 // Writes all of `bytes` to the non-blocking `fd`, waiting while it takes nothing; false at
 // an error or when the program is told to end meanwhile.
 bool writeUnlessEnded(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = writeWithoutBlocking(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (waitForDescriptor(fd, POLLOUT, -1) != Readiness::Ready) {
-                return false;
-            }
-            continue;
-        }
-        return false;
+    // A shared open file is non-blocking only for as long as this write lasts.
+    const int flags = gShared != 0 ? ::fcntl(fd, F_GETFL) : 0;
+    if (gShared != 0) {
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     }
-    return true;
+    const bool written =
+        writeAll(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                 WriteTo::file, waitForDescriptor) == WriteOutcome::Written;
+    if (gShared != 0) {
+        ::fcntl(fd, F_SETFL, flags);
+    }
+    return written;
 }
 
 }  // namespace
