@@ -293,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoOutputGiven",
                     {"good.txt"},
                     2,
-                    "selfdoc-pack: error: -o OUTPUT is required (or --check to only validate)\n" +
+                    "selfdoc-pack: error: -o OUTPUT is required (or --check to only validate, "
+                    "--view to look)\n" +
                         kUsageHint},
         RefusalCase{"NoDocumentGiven",
                     {"-o", "out"},
@@ -309,6 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--check", "-o", "out", "good.txt"},
                     2,
                     "selfdoc-pack: error: --output excludes --check\n" + kUsageHint},
+        RefusalCase{"ViewWithOutput",
+                    {"--view", "-o", "out", "good.txt"},
+                    2,
+                    "selfdoc-pack: error: --output excludes --view\n" + kUsageHint},
+        RefusalCase{"ViewOfAnInvalidDocument",
+                    {"--view", "bad.txt"},
+                    1,
+                    "bad.txt:2:5: error: CR (0x0D) not followed by LF; a line must end "
+                    "with LF or CR LF\n"},
         RefusalCase{"TargetWithHtml",
                     {"--html", "--target", "linux-x86_64", "-o", "out", "good.txt"},
                     2,

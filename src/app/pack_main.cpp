@@ -13,6 +13,7 @@
 
 #include "app/first_screen.h"
 #include "app/help_formatter.h"
+#include "app/preview.h"
 #include "pack/character_names.h"
 #include "pack/check_report.h"
 #include "pack/diagnostics.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     std::string encoding = "utf-8";
     bool check = false;
     bool html = false;
+    bool view = false;
     std::string svgPath;
     std::string targetName(nativeTargetName());
     auto* titleOption =
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
     auto* htmlOption = app.add_flag("--html", html,
                                     "Write a self-contained HTML page that shows the document "
                                     "in a browser instead of a program");
+    auto* viewOption = app.add_flag("--view", view,
+                                    "Show the document in this terminal as its program would, "
+                                    "packed in memory; writes nothing");
     auto* checkOption = app.add_flag("--check", check,
                                      "Only validate the document and print its warnings, "
                                      "its summary and the lines of its markers; writes "
@@ -108,6 +113,9 @@ int main(int argc, char** argv) {
     app.add_option("DOCUMENT", request.documentPath,
                    "The text document to pack; - reads it from standard input")
         ->required();
+    for (auto* other : {outputOption, htmlOption, checkOption, svgOption, targetOption}) {
+        viewOption->excludes(other);
+    }
     checkOption->excludes(outputOption);
     checkOption->excludes(htmlOption);
     checkOption->excludes(targetOption);
@@ -128,8 +136,8 @@ int main(int argc, char** argv) {
     if (*svgOption) {
         request.outputPath = svgPath;
     }
-    if (!check && request.outputPath.empty()) {
-        return usageError("-o OUTPUT is required (or --check to only validate)");
+    if (!check && !view && request.outputPath.empty()) {
+        return usageError("-o OUTPUT is required (or --check to only validate, --view to look)");
     }
     if (*titleOption) {
         request.title = title;
@@ -142,6 +150,10 @@ int main(int argc, char** argv) {
     }
     request.conversion.encoding = *chosen;
     request.conversion.charset = encoding;
+
+    if (view) {
+        return previewDocument(request, std::cerr);
+    }
 
     // The one place that picks what the prepared document becomes.
     Writer writer;
