@@ -8,17 +8,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/terminal_viewer.h"
+#include "base/write_all.h"
 #include "image/document_image.h"
 #include "image/program_options.h"
 #include "image/region_image.h"
 #include "image/stub_region.h"
-#include "pc/write_all.h"
-#include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
-#include "terminal/terminal.h"
-#include "terminal/terminal_console.h"
-#include "terminal/terminal_profile.h"
-#include "viewer/command_loop.h"
 
 namespace {
 
@@ -43,8 +39,7 @@ int main(int argc, char** argv) {
     if (!unpackRegionImage(selfdocRegion)) {
         return refuse("selfdoc: this program's document is damaged\n");
     }
-    const std::uint8_t* title = regionTitle(selfdocRegion);
-    const DocumentImage image = regionImage(selfdocRegion);
+    const auto [title, image] = ownDocument();
     if (image.indexCount() < 1) {
         return refuse("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
     }
@@ -54,21 +49,5 @@ int main(int argc, char** argv) {
     if (mode == ProgramMode::Text) {
         return emitPlainText(image);
     }
-    const TerminalProfile profile = terminalProfile(processEnvironment());
-    if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
-        return emitPlainText(image);
-    }
-    Terminal terminal;
-    if (!terminal.open()) {
-        return emitPlainText(image);
-    }
-    terminal.enter();
-    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
-    // Whatever was printed to may have been the terminal itself.
-    DosFiles files(title,
-                   {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});
-    Viewer viewer(image, title, console, files);
-    runViewer(viewer);
-    terminal.leave();
-    return 0;
+    return showOnTerminal(image, title);
 }

@@ -64,8 +64,7 @@ extern "C" [[noreturn]] void selfdocStart() {
         writeError("selfdoc: this program's document is damaged\n");
         ExitProcess(1);
     }
-    const std::uint8_t* title = regionTitle(selfdocRegion);
-    const DocumentImage image = regionImage(selfdocRegion);
+    const auto [title, image] = ownDocument();
     if (image.indexCount() < 1) {
         writeError("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
         ExitProcess(1);

@@ -1,6 +1,7 @@
 #include "image/region_image.h"
 
 #include "base/inflate.h"
+#include "image/stub_region.h"
 
 namespace selfdoc {
 

@@ -3,7 +3,7 @@
 //   magic       8 bytes "SDOCREGN"
 //   version     32-bit little-endian, kRegionVersion
 //   capacity    32-bit little-endian, bytes that follow the header: title, packed, image area
-//   title       kRegionTitleSize bytes
+//   title       kRegionTitleSize bytes of code page 437 (title_row.h)
 //   packed      32-bit little-endian: 0 when the image area holds the image as it is, else
 //               the size of the zlib stream at the area's start that start-up inflates in
 //               place, so that the area then holds the image (region_image.h)
@@ -51,5 +51,24 @@ static_assert(kRegionVersion == SELFDOC_REGION_VERSION,
 }  // namespace selfdoc
 
 // Defined by stub_region.S; only the viewer stub links it. Writable: start-up inflates the
-// image in it.
+// image in it (region_image.h).
 extern "C" std::uint8_t selfdocRegion[];
+
+namespace selfdoc {
+
+// What a region holds: the title row and the document, once its image is unpacked.
+struct StoredDocument {
+    const std::uint8_t* title;  // kRegionTitleSize bytes
+    DocumentImage image;
+};
+
+inline StoredDocument storedDocument(const std::uint8_t* region) {
+    return {region + kRegionHeaderSize, DocumentImage({region + kRegionImageAt, kMaxImageSize})};
+}
+
+// What the program's own region holds.
+inline StoredDocument ownDocument() {
+    return storedDocument(selfdocRegion);
+}
+
+}  // namespace selfdoc

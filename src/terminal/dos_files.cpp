@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <span>
 
+#include "base/decimal_text.h"
 #include "image/title_row.h"
 #include "pc/cp437.h"
-#include "pc/decimal_text.h"
 #include "pc/device_name.h"
 #include "terminal/posix_file_error.h"
 #include "terminal/printer_text.h"
@@ -30,36 +30,24 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
 constexpr std::size_t kPrinterChunk = 1024;
 
-// Writes all of `bytes` to `fd`, through short writes and EINTR. While a non-blocking `fd`
-// takes nothing it waits, at most `patience` milliseconds at a time (negative: no limit),
-// and beside the end signals: an end gives Interrupted, a wait past the patience TimedOut.
+// Writes all of `bytes` to `fd`, waiting while a non-blocking `fd` takes nothing at most
+// `patience` milliseconds at a time (negative: no limit), and beside the end signals: an end
+// gives Interrupted, a wait past the patience TimedOut.
 FileError writeWaiting(int fd, std::span<const std::uint8_t> bytes, bool socket, int patience) {
-    while (!bytes.empty()) {
-        const ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                 : ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes = bytes.subspan(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n == 0) {
-            return FileError::ShortWrite;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    switch (writeAll(fd, bytes, socket ? WriteTo::socket : WriteTo::file, waitForDescriptor,
+                     patience)) {
+        case WriteOutcome::Written:
+            return FileError::None;
+        case WriteOutcome::Failed:
             return fileErrorFromErrno(errno);
-        }
-        switch (waitForDescriptor(fd, POLLOUT, patience)) {
-            case Readiness::Ready:
-                break;
-            case Readiness::TimedOut:
-                return FileError::TimedOut;
-            case Readiness::Ended:
-                return FileError::Interrupted;
-        }
+        case WriteOutcome::Refused:
+            return FileError::ShortWrite;
+        case WriteOutcome::TimedOut:
+            return FileError::TimedOut;
+        case WriteOutcome::Ended:
+            return FileError::Interrupted;
     }
-    return FileError::None;
+    return FileError::Other;
 }
 
 long long monotonicMilliseconds() {

@@ -38,25 +38,20 @@
 // DECSTBM. While it is set, LF, CUD and CUU stop at or scroll at its margins, so cursor moves
 // use them only where they cannot reach a margin, and VPA or CUP otherwise; the presenter
 // never leaves the cursor to wrap. Whoever leaves the terminal resets the band (CSI r).
+//
+// Its parts, one file each: placement (presenter.cpp), the journal and the scroll band
+// (presenter_journal.cpp), rows and their runs (presenter_rows.cpp), cursor motion
+// (presenter_cursor.cpp), colours and glyphs (presenter_sgr.cpp).
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "pc/screen_placement.h"
 #include "pc/text_screen.h"
+#include "terminal/terminal_types.h"
 
 namespace selfdoc {
-
-// How colours are sent:
-//   Monochrome  no colours: intensity as bold, a light background as reverse video, underline
-//               where a PC monochrome display underlines (foreground blue), blink as blink
-//   Sixteen     the ANSI colours, each PC colour as the one of the same name
-//   Palette256  the nearest entries of the 256-colour palette's fixed part
-//   TrueColour  the VGA colours exactly
-enum class ColourDepth { Monochrome, Sixteen, Palette256, TrueColour };
-
-// How glyphs are sent: UTF-8, or look-alikes from the DEC special graphics set and ASCII.
-enum class GlyphSet { Utf8, DecGraphics };
 
 // The monochrome display's rendering of a PC attribute.
 struct MonochromeLook {
@@ -66,28 +61,6 @@ struct MonochromeLook {
     friend bool operator==(const MonochromeLook&, const MonochromeLook&) = default;
 };
 MonochromeLook monochromeLook(std::uint8_t attribute);
-
-struct TerminalSize {
-    int rows = 0;
-    int columns = 0;
-    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
-
-inline constexpr int kMinimumRows = 24;
-
-// The sequences beyond the set every terminal this runs on has. Which terminals have them is
-// the terminal profile's to say; a terminal that is not known gets none of them.
-struct TerminalSequences {
-    bool repeat = false;           // REP, after a glyph that goes out as one byte
-    bool repeatAnyGlyph = false;   // REP after any glyph (tmux, for one, repeats only ASCII)
-    bool eraseCharacters = false;  // ECH
-    bool shiftCharacters = false;  // ICH and DCH
-    bool columnAbsolute = false;   // CHA
-    // A glyph in the last column leaves the cursor there waiting, and the next glyph goes to
-    // the next row's first column (scrolling at the band's bottom margin), as on a VT100.
-    bool autowrap = false;
-    friend bool operator==(const TerminalSequences&, const TerminalSequences&) = default;
-};
 
 class Presenter {
   public:

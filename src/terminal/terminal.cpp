@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "pc/console_services.h"
+
 namespace selfdoc {
 namespace {
 
@@ -101,24 +103,8 @@ void install(int signal, void (*handler)(int), int flags) {
 // Writes all of `bytes` to the non-blocking `fd`, waiting while it takes nothing; false at
 // an error or when the program is told to end meanwhile.
 bool writeUnlessEnded(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (waitForDescriptor(fd, POLLOUT, -1) != Readiness::Ready) {
-                return false;
-            }
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return writeAll(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                    WriteTo::file, waitForDescriptor) == WriteOutcome::Written;
 }
 
 }  // namespace

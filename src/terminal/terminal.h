@@ -26,11 +26,10 @@
 #include <span>
 #include <string_view>
 
-#include "terminal/presenter.h"
+#include "base/write_all.h"
+#include "terminal/terminal_types.h"
 
 namespace selfdoc {
-
-enum class Readiness { Ready, TimedOut, Ended };
 
 // Waits until `fd` is ready for `events` (poll's), `milliseconds` pass (negative: no limit)
 // or an end signal has arrived (also before the call). Usable by anything the viewer waits

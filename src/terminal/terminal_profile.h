@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/presenter.h"
+#include "terminal/terminal_types.h"
 
 namespace selfdoc {
 

@@ -30,8 +30,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int selfdocGlyphLength(int byte) {
 int main() {
     using namespace selfdoc;
     // The page's packer stores the image as it is (the page deflates the whole module).
-    const std::uint8_t* title = regionTitle(selfdocRegion);
-    const DocumentImage image = regionImage(selfdocRegion);
+    const auto [title, image] = ownDocument();
     web::WebConsole console;
     web::WebFiles files;
     Viewer viewer(image, title, console, files);

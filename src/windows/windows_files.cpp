@@ -1,5 +1,6 @@
 #include "windows/windows_files.h"
 
+#include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
 
@@ -33,20 +34,11 @@ std::array<char16_t, kMaxNameLength + 8> pathFor(const std::uint8_t* name, bool 
 }  // namespace
 
 WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText) : calls_(calls) {
-    int first = 1;
-    int last = kPrintJobTitleLength + 1;  // the title row's columns 1 to 79
-    auto blank = [&](int i) {
-        return titleText[i] == 0x00 || titleText[i] == 0x20 || titleText[i] == 0xFF;
-    };
-    while (first < last && blank(first)) {
-        ++first;
-    }
-    while (last >= first && blank(last)) {
-        --last;
-    }
+    const TitleBytes shown = shownTitleBytes(titleText);
     std::size_t at = 0;
-    for (int i = first; i <= last; ++i) {
-        jobTitle_[at++] = blank(i) ? u' ' : static_cast<char16_t>(cp437::codePoint(titleText[i]));
+    for (std::size_t i = shown.first; i < shown.end; ++i) {
+        const std::uint8_t b = titleText[i];
+        jobTitle_[at++] = cp437::isBlank(b) ? u' ' : static_cast<char16_t>(cp437::codePoint(b));
     }
 }
 

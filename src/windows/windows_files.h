@@ -17,12 +17,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "image/stub_region.h"
 #include "pc/file_services.h"
 #include "windows/file_calls.h"
 
 namespace selfdoc {
-
-inline constexpr int kPrintJobTitleLength = 78;
 
 class WindowsFiles : public FileServices {
   public:
@@ -49,7 +48,7 @@ class WindowsFiles : public FileServices {
 
     FileCalls& calls_;
     // Bytes 1 to 79 of the title as the spooler shows it, without the spaces around it.
-    std::array<char16_t, kPrintJobTitleLength + 2> jobTitle_{};
+    std::array<char16_t, kRegionTitleSize> jobTitle_{};  // at most 79 characters, then 0
     std::array<Slot, kSlots> slots_{};
 };
 

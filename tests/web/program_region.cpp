@@ -30,9 +30,9 @@ StoredDocument readStoredDocument(const std::string& path) {
     if (!unpackRegionImage(region.data())) {
         throw std::runtime_error(path + " holds a damaged image");
     }
-    const std::uint8_t* title = regionTitle(region.data());
-    const std::uint8_t* image = region.data() + kRegionImageAt;
-    return {{title, title + kRegionTitleSize}, {image, image + kMaxImageSize}};
+    const auto [title, image] = storedDocument(region.data());
+    const auto bytes = image.bytes();
+    return {{title, title + kRegionTitleSize}, {bytes.begin(), bytes.end()}};
 }
 
 }  // namespace selfdoc::testing

@@ -1,0 +1,37 @@
+// What the presenter's parts (presenter*.cpp) share: which cells a terminal cannot tell
+// apart, and the shortest form of a counted control sequence.
+#pragma once
+
+#include <string>
+
+#include "base/decimal_text.h"
+#include "pc/cp437.h"
+#include "pc/text_screen.h"
+#include "pc/vga_palette.h"
+
+namespace selfdoc::presenter_parts {
+
+using cp437::isBlank;
+
+// Cells a terminal cannot tell apart: blanks differ only by their background.
+inline bool looksSame(const Cell& a, const Cell& b) {
+    if (isBlank(a.character) && isBlank(b.character)) {
+        return backgroundOf(a.attribute) == backgroundOf(b.attribute);
+    }
+    return a == b;
+}
+
+// "CSI n x", with n left out when it is 1.
+inline std::string csiCount(int n, char final) {
+    std::string s = "\x1B[";
+    if (n != 1) {
+        appendDecimal(s, n);
+    }
+    s += final;
+    return s;
+}
+
+inline constexpr char kChooseLineDrawing[] = "\x1B(0";
+inline constexpr char kChooseAscii[] = "\x1B(B";
+
+}  // namespace selfdoc::presenter_parts
