@@ -31,8 +31,8 @@ StoredDocument readStoredDocument(const std::string& path) {
         throw std::runtime_error(path + " holds a damaged image");
     }
     const auto [title, image] = storedDocument(region.data());
-    const auto bytes = image.bytes();
-    return {{title, title + kRegionTitleSize}, {bytes.begin(), bytes.end()}};
+    const auto imageBytes = image.bytes();
+    return {{title, title + kRegionTitleSize}, {imageBytes.begin(), imageBytes.end()}};
 }
 
 }  // namespace selfdoc::testing
