@@ -15,6 +15,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// What the stub's file holds after the region's header: the title, the packed word and the
+// image's header, all zero.
+constexpr std::size_t kZeroTail = kRegionTitleSize + kRegionPackedSize + kImageHeaderSize;
+
 void put16(Bytes& bytes, std::size_t at, std::size_t value) {
     bytes[at] = static_cast<std::uint8_t>(value);
     bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -46,24 +50,14 @@ Bytes fakeMz(std::size_t code = 700) {
     for (std::size_t k = 10; k < 32; ++k) {
         bytes[k] = 0;
     }
-    const std::uint8_t header[16] = {'S',
-                                     'D',
-                                     'O',
-                                     'C',
-                                     'R',
-                                     'E',
-                                     'G',
-                                     'N',
-                                     1,
-                                     0,
-                                     0,
-                                     0,
-                                     static_cast<std::uint8_t>(kRegionCapacity),
-                                     static_cast<std::uint8_t>(kRegionCapacity >> 8),
-                                     static_cast<std::uint8_t>(kRegionCapacity >> 16),
-                                     0};
+    Bytes header(kRegionMagic.begin(), kRegionMagic.end());
+    for (const std::size_t word : {std::size_t{kRegionVersion}, kRegionCapacity}) {
+        for (int k = 0; k < 4; ++k) {
+            header.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
+        }
+    }
     bytes.insert(bytes.end(), std::begin(header), std::end(header));
-    bytes.resize(bytes.size() + kRegionTitleSize + kImageHeaderSize, 0);
+    bytes.resize(bytes.size() + kZeroTail, 0);
     declareLength(bytes);
     return bytes;
 }
@@ -79,7 +73,7 @@ TEST(MzStub, TheProgramIsTheStubUpToTheTitleThenTitleAndImageWithItsLengthDeclar
     for (const std::size_t imageSize : {std::size_t{6}, std::size_t{300}, std::size_t{512}}) {
         SCOPED_TRACE(imageSize);
         const Bytes stub = fakeMz();
-        const std::size_t contents = stub.size() - kRegionTitleSize - kImageHeaderSize;
+        const std::size_t contents = stub.size() - kZeroTail;
         Bytes image(imageSize, 'i');
         Bytes expected(stub.begin(), stub.begin() + static_cast<std::ptrdiff_t>(contents));
         const TitleText title = someTitle();
@@ -94,8 +88,7 @@ TEST(MzStub, TheProgramIsTheStubUpToTheTitleThenTitleAndImageWithItsLengthDeclar
     }
     // A file of whole pages says so with a last page of 0 bytes, which DOS reads as 512.
     const Bytes stub = fakeMz();
-    const std::size_t whole =
-        1024 - (stub.size() - kRegionTitleSize - kImageHeaderSize) - kRegionTitleSize;
+    const std::size_t whole = 1024 - (stub.size() - kZeroTail) - kRegionTitleSize;
     const auto program = patchMzStub(stub, someTitle(), Bytes(whole, 'i'));
     ASSERT_TRUE(std::holds_alternative<Bytes>(program));
     EXPECT_EQ(get16(std::get<Bytes>(program), 2), 0u);
@@ -143,7 +136,9 @@ TEST(MzStub, TheBuiltStubIsOneTheWriterTakes) {
     // DOS gives the program what it asks beyond the file, at least none and at most all.
     EXPECT_EQ(get16(stub, 10), 0u);
     EXPECT_EQ(get16(stub, 12), 0xFFFFu);
-    const auto program = patchMzStub(stub, someTitle(), Bytes(6, 0));
+    // A stored image of no document: the packed word and an image header, as the stub has.
+    const auto program =
+        patchMzStub(stub, someTitle(), Bytes(kRegionPackedSize + kImageHeaderSize, 0));
     ASSERT_TRUE(std::holds_alternative<Bytes>(program)) << std::get<PackError>(program).message;
     EXPECT_EQ(std::get<Bytes>(program).size(), stub.size());
 }

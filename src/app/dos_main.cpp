@@ -11,6 +11,7 @@
 #include "dos/real_mode_calls.h"
 #include "image/document_image.h"
 #include "image/program_options.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "viewer/command_loop.h"
 
@@ -92,7 +93,6 @@ extern "C" std::uint32_t dosRegionUsedBytes(const std::uint8_t* loaded) {
 }
 
 extern "C" int dosMain() {
-    const auto [title, image] = ownDocument();
     const ProgramMode mode = commandTailMode(dos::pspBytes(kCommandTail));
     char name[kMaxProgramName];
     programName(name);
@@ -102,6 +102,12 @@ extern "C" int dosMain() {
         return answer(calls, kStandardOutput,
                       [&](auto emit) { emitVersion(program, SELFDOC_VERSION, emit); });
     }
+    if (!unpackRegionImage(selfdocRegion)) {
+        answer(calls, kStandardError,
+               [](auto emit) { emit("selfdoc: this program's document is damaged\n"); });
+        return 1;
+    }
+    const auto [title, image] = ownDocument();
     if (image.indexCount() < 1) {
         answer(calls, kStandardError, [](auto emit) {
             emit("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");

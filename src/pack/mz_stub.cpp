@@ -16,6 +16,8 @@ constexpr std::size_t kRelocations = 6;
 constexpr std::size_t kHeaderParagraphs = 8;
 constexpr std::size_t kMzHeaderSize = 28;
 constexpr std::size_t kPageSize = 512;
+// What the stub's file holds after the region's header, all zero (stub_region_dos.S).
+constexpr std::size_t kZeroTail = kRegionTitleSize + kRegionPackedSize + kImageHeaderSize;
 
 PackError notMz(const char* why) {
     return PackError{0, 0, std::string("not a usable DOS viewer stub: ") + why};
@@ -51,8 +53,9 @@ Outcome<std::vector<std::uint8_t>> patchMzStub(std::span<const std::uint8_t> stu
         return *error;
     }
     const std::size_t contents = std::get<std::size_t>(located);
-    if (contents + kRegionTitleSize + kImageHeaderSize != stub.size()) {
-        return notMz("its region's title and image header are not the end of the file");
+    if (contents + kZeroTail != stub.size()) {
+        return notMz(
+            "its region's title, packed word and image header are not the end of the file");
     }
     std::vector<std::uint8_t> program(stub.begin(),
                                       stub.begin() + static_cast<std::ptrdiff_t>(contents));

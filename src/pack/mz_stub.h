@@ -1,8 +1,8 @@
 // Writes a packed DOS program from the DOS viewer stub, an MZ program whose file ends with the
-// region's header, its title and the image's header, all zero (src/runtime/dos/program.ld,
+// region's header, its title, packed word and the image's header, all zero (src/runtime/dos/program.ld,
 // src/image/stub_region_dos.S); the program makes its own room for the rest of the region
 // when it starts. The program is the stub up to the region's contents, then the title and
-// the image; the header's two size fields (bytes in the last 512-byte page, pages) are set
+// the stored image (the packed word and what follows); the header's two size fields (bytes in the last 512-byte page, pages) are set
 // for the new length, which is all DOS loads. A stub that is not such an MZ program is
 // refused.
 #pragma once

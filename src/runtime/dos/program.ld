@@ -17,7 +17,7 @@ OUTPUT_ARCH(i386)
 ENTRY(_start)
 
 kBootStack = 256;
-kStack = 8192;
+kStack = 12288;  /* the inflater's tables at start-up, the viewer's calls after */
 
 SECTIONS
 {
