@@ -21,7 +21,7 @@ using namespace selfdoc;
 
 constexpr std::uint32_t kCommandTail = 0x80;  // in the PSP
 constexpr std::uint32_t kEnvironment = 0x2C;  // in the PSP: the environment's segment
-constexpr std::size_t kMaxProgramName = 13;   // an 8.3 name and its zero byte
+constexpr std::size_t kMaxProgramName = 80;   // a DOS path (at most 67) and its zero byte
 
 // Standard output is the console: DOS's device information (21h, 4400h) says a device that
 // is the console's output.
@@ -45,8 +45,8 @@ std::uint8_t farByte(std::uint16_t segment, std::uint16_t offset) {
     return value;
 }
 
-// The program's file name without its folders and extension, as a reader types it ("GUIDE"),
-// from the path DOS 3 and later put after the environment's strings; "SELFDOC" without one.
+// The path the program was started as, which DOS 3 and later put after the environment's
+// strings ("C:\\DOCS\\GUIDE.EXE"); "SELFDOC" without one.
 void programName(char (&name)[kMaxProgramName]) {
     const std::uint16_t segment = dos::pspWord(kEnvironment);
     std::size_t length = 0;
@@ -57,26 +57,17 @@ void programName(char (&name)[kMaxProgramName]) {
         }
         at += 2;
         if (farByte(segment, at) == 1 && farByte(segment, at + 1) == 0) {  // one more string
-            for (at += 2; farByte(segment, at) != 0 && at < 0x7FFF; ++at) {
-                const char c = static_cast<char>(farByte(segment, at));
-                if (c == '\\' || c == ':') {
-                    length = 0;
-                } else if (length + 1 < kMaxProgramName) {
-                    name[length++] = c;
-                }
+            for (at += 2; farByte(segment, at) != 0 && length + 1 < kMaxProgramName; ++at) {
+                name[length++] = static_cast<char>(farByte(segment, at));
             }
         }
     }
-    std::size_t end = 0;
-    while (end < length && name[end] != '.') {
-        ++end;
-    }
-    if (end == 0) {
+    if (length == 0) {
         for (const char c : std::string_view("SELFDOC")) {
-            name[end++] = c;
+            name[length++] = c;
         }
     }
-    name[end] = '\0';
+    name[length] = '\0';
 }
 
 int answer(Int21FileCalls& calls, std::uint16_t handle, auto&& emitAnswer) {
