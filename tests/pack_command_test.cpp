@@ -917,6 +917,21 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
     }
 }
 
+TEST_F(PackCommand, ADosProgramNotNamedLikeOneIsWrittenWithAWarning) {
+    if (!linesOf(pack({"--list-targets"}).out).back().starts_with("dos")) {
+        GTEST_SKIP() << "this packer carries no dos stub";
+    }
+    writeBytes(at("doc.txt"), "one line\n");
+    const auto named = pack({"--target", "dos", "-o", "DOC.EXE", "doc.txt"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "");
+    const auto unnamed = pack({"--target", "dos", "-o", "document", "doc.txt"});
+    EXPECT_EQ(unnamed.status, 0);
+    EXPECT_EQ(unnamed.err.rfind("document: warning: DOS runs a program only by a name", 0), 0u)
+        << unnamed.err;
+    EXPECT_EQ(readBytes(at("document")), readBytes(at("DOC.EXE")));
+}
+
 TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {
     std::string names;
     for (const auto& target : linesOf(pack({"--list-targets"}).out)) {
