@@ -213,6 +213,51 @@ TEST_P(EachTarget, APipeGetsTheDocumentAsText) {
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
 }
 
+struct AnswerFailure {
+    const char* what;
+    std::string command;  // sh; VIEWER is the program
+    std::string linux;    // what the shell's standard output receives from a Linux program
+    std::string windows;  // and from a Windows one
+};
+
+// Whatever the program writes to its standard output, a failure says why under the program's
+// own name and ends with status 1; a reader that goes away ends it quietly, as it ends cat
+// (killed by SIGPIPE on Linux, status 0 on Windows, where there is no such signal).
+const AnswerFailure kAnswerFailures[] = {
+    {"text to a reader that leaves",
+     "exec 3>&1; (VIEWER --text 2>&3; echo status=$? >&3) | head -c 1 >/dev/null", "status=141\n",
+     "status=0\n"},
+    {"help to a full disk", "VIEWER --help 2>&1 >/dev/full; echo status=$?",
+     "document: cannot write the help: No space left on device\nstatus=1\n",
+     "document.exe: cannot write the help: No space left on device\nstatus=1\n"},
+    {"version to a closed output", "VIEWER --version 2>&1 >&-; echo status=$?",
+     "document: cannot write the version: Bad file descriptor\nstatus=1\n",
+     "document.exe: cannot write the version: The handle is invalid\nstatus=1\n"},
+    {"text to a closed output", "VIEWER --text 2>&1 >&-; echo status=$?",
+     "document: cannot write the text: Bad file descriptor\nstatus=1\n",
+     "document.exe: cannot write the text: The handle is invalid\nstatus=1\n"},
+};
+
+TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
+    const testing::TempDir dir;
+    // 400 lines of 70 glyphs of three bytes each in UTF-8: 84 KB of text, more than a pipe
+    // holds, so the reader leaves before the end.
+    std::string doubleLine;
+    for (int i = 0; i < 70; ++i) {
+        doubleLine += "═";
+    }
+    const ShownDocument document = testing::packTestDocument(
+        dir, std::vector<std::string>(400, doubleLine), kTitle, GetParam());
+    for (const AnswerFailure& c : kAnswerFailures) {
+        SCOPED_TRACE(c.what);
+        std::string command = c.command;
+        command.replace(command.find("VIEWER"), 6, document.program);
+        const auto result =
+            testing::runProcess({"sh", "-c", command}, testing::pipedEnvironment(GetParam()));
+        EXPECT_EQ(result.output, GetParam().wine ? c.windows : c.linux);
+    }
+}
+
 // The terminal's line editing, echo and signal keys: "icanon echo isig" when on.
 std::string sttyFlags(TmuxSession& tmux) {
     const auto result = testing::runProcess({"stty", "-F", tmux.paneTty(), "-a"});
@@ -416,9 +461,9 @@ struct OutputFailure {
 // where the case says.
 const OutputFailure kOutputFailures[] = {
     {"full disk", "VIEWER 2>&1 >/dev/full; echo status=$?",
-     "selfdoc: cannot write the text: No space left on device\nstatus=1\n"},
+     "document: cannot write the text: No space left on device\nstatus=1\n"},
     {"closed output", "VIEWER 2>&1 >&-; echo status=$?",
-     "selfdoc: cannot write the text: Bad file descriptor\nstatus=1\n"},
+     "document: cannot write the text: Bad file descriptor\nstatus=1\n"},
     // The text is larger than a pipe holds, so the reader leaves before the end of it.
     {"reader gone", "exec 3>&1; (VIEWER 2>&3; echo status=$? >&3) | head -c 1 >/dev/null",
      "status=141\n"},

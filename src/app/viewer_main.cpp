@@ -5,7 +5,9 @@
 // program, the terminal restored by the crash handler.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/terminal_viewer.h"
@@ -17,8 +19,11 @@
 
 namespace {
 
-int answer(const std::string& text) {
-    return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size()) ? 0 : 1;
+int answer(const std::string& text, std::string_view program, std::string_view what) {
+    errno = 0;
+    return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size())
+               ? 0
+               : selfdoc::endAfterFailedWrite(program, what);
 }
 
 }  // namespace
@@ -29,20 +34,20 @@ int main(int argc, char** argv) {
     const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
     const ProgramMode mode = programMode(argc, argv);
     if (mode == ProgramMode::Version) {
-        return answer(versionText(program, SELFDOC_VERSION));
+        return answer(versionText(program, SELFDOC_VERSION), program, "version");
     }
     if (image.indexCount() < 1) {
-        constexpr std::string_view kNoDocument =
-            "selfdoc: this viewer holds no document; make one with selfdoc-pack\n";
-        [[maybe_unused]] const ssize_t n =
-            ::write(STDERR_FILENO, kNoDocument.data(), kNoDocument.size());
+        const std::size_t slash = program.rfind('/');
+        std::string message(slash == std::string_view::npos ? program : program.substr(slash + 1));
+        message += ": this viewer holds no document; make one with selfdoc-pack\n";
+        writeAll(STDERR_FILENO, message.data(), message.size());
         return 1;
     }
     if (mode == ProgramMode::Help) {
-        return answer(helpText(program, title));
+        return answer(helpText(program, title), program, "help");
     }
     if (mode == ProgramMode::Text) {
-        return emitPlainText(image);
+        return emitPlainText(image, program);
     }
-    return showOnTerminal(image, title);
+    return showOnTerminal(image, title, program);
 }
