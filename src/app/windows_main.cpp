@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "image/document_image.h"
+#include "image/image_check.h"
 #include "image/program_options.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pc/file_error.h"
 #include "viewer/command_loop.h"
@@ -78,12 +80,24 @@ template <typename EmitAnswer>
 
 extern "C" [[noreturn]] void selfdocStart() {
     using namespace selfdoc;
-    const auto [title, image] = ownDocument();
     const CommandLineArguments arguments(reinterpret_cast<const char16_t*>(GetCommandLineW()));
     const std::string_view program = arguments.count() > 0 ? arguments.values()[0] : "selfdoc";
     const ProgramMode mode = programMode(arguments.count(), arguments.values());
     if (mode == ProgramMode::Version) {
         answer(program, "version", [&](auto emit) { emitVersion(program, SELFDOC_VERSION, emit); });
+    }
+    if (!unpackRegionImage(selfdocRegion)) {
+        writeError(ownName(program));
+        writeError(": this program's document is damaged\n");
+        ExitProcess(1);
+    }
+    const auto [title, image] = ownDocument();
+    if (const char* damage = imageDamage(image); damage != nullptr) {
+        writeError(ownName(program));
+        writeError(": this program is damaged: ");
+        writeError(damage);
+        writeError("\n");
+        ExitProcess(1);
     }
     if (image.indexCount() < 1) {
         writeError(ownName(program));
