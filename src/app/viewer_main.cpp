@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         return emitPlainText(image);
     }
     terminal.enter();
-    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
+    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,
+                            !profile.identified);
     // Whatever was printed to may have been the terminal itself.
     DosFiles files(title,
                    {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});
