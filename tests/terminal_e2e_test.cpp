@@ -240,13 +240,13 @@ struct SignalCase {
     int status;  // as the shell reports it
 };
 
-// Told to end, the viewer ends with status 0; after a crash it dies of the signal. Either way
-// the terminal is as it was.
+// Told to end, or after a crash, the viewer dies of the signal, so that a shell or a
+// supervisor can tell it from a reader's Esc. Either way the terminal is as it was.
 const SignalCase kSignalCases[] = {
-    {"term", SIGTERM, 0},
-    {"hup", SIGHUP, 0},
-    {"int", SIGINT, 0},
-    {"quit", SIGQUIT, 0},
+    {"term", SIGTERM, 128 + SIGTERM},
+    {"hup", SIGHUP, 128 + SIGHUP},
+    {"int", SIGINT, 128 + SIGINT},
+    {"quit", SIGQUIT, 128 + SIGQUIT},
     {"segv", SIGSEGV, 128 + SIGSEGV},
     {"abrt", SIGABRT, 128 + SIGABRT},
     // Any other signal whose default action ends the process ends it the same way.

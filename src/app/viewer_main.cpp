@@ -8,16 +8,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/terminal_viewer.h"
+#include "base/write_all.h"
 #include "image/document_image.h"
 #include "image/program_options.h"
 #include "image/stub_region.h"
-#include "pc/write_all.h"
-#include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
-#include "terminal/terminal.h"
-#include "terminal/terminal_console.h"
-#include "terminal/terminal_profile.h"
-#include "viewer/command_loop.h"
 
 namespace {
 
@@ -29,8 +25,7 @@ int answer(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace selfdoc;
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    const auto [title, image] = ownDocument();
     const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
     const ProgramMode mode = programMode(argc, argv);
     if (mode == ProgramMode::Version) {
@@ -49,22 +44,5 @@ int main(int argc, char** argv) {
     if (mode == ProgramMode::Text) {
         return emitPlainText(image);
     }
-    const TerminalProfile profile = terminalProfile(processEnvironment());
-    if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
-        return emitPlainText(image);
-    }
-    Terminal terminal;
-    if (!terminal.open()) {
-        return emitPlainText(image);
-    }
-    terminal.enter();
-    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,
-                            !profile.identified);
-    // Whatever was printed to may have been the terminal itself.
-    DosFiles files(title,
-                   {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});
-    Viewer viewer(image, title, console, files);
-    runViewer(viewer);
-    terminal.leave();
-    return 0;
+    return showOnTerminal(image, title);
 }

@@ -53,8 +53,7 @@ UINT answer(EmitAnswer&& emitAnswer) {
 
 extern "C" [[noreturn]] void selfdocStart() {
     using namespace selfdoc;
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    const auto [title, image] = ownDocument();
     const CommandLineArguments arguments(reinterpret_cast<const char16_t*>(GetCommandLineW()));
     const std::string_view program = arguments.count() > 0 ? arguments.values()[0] : "selfdoc";
     const ProgramMode mode = programMode(arguments.count(), arguments.values());

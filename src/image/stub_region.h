@@ -3,7 +3,7 @@
 //   magic      8 bytes "SDOCREGN"
 //   version    32-bit little-endian, kRegionVersion
 //   capacity   32-bit little-endian, bytes that follow the header: title + largest image
-//   title      kTitleLength bytes
+//   title      kRegionTitleSize bytes of code page 437 (title_row.h)
 //   image      up to kMaxImageSize bytes (a DocumentImage)
 //
 // The region is defined in assembly so that no compiler ever sees its contents: the packer
@@ -35,3 +35,23 @@ static_assert(kRegionCapacity == SELFDOC_REGION_CAPACITY,
 
 // Defined by stub_region.S; only the viewer stub links it.
 extern "C" const std::uint8_t selfdocRegion[];
+
+namespace selfdoc {
+
+// What a region holds: the title row and the document.
+struct StoredDocument {
+    const std::uint8_t* title;  // kRegionTitleSize bytes
+    DocumentImage image;
+};
+
+inline StoredDocument storedDocument(const std::uint8_t* region) {
+    const std::uint8_t* title = region + kRegionHeaderSize;
+    return {title, DocumentImage({title + kRegionTitleSize, kMaxImageSize})};
+}
+
+// What the program's own region holds.
+inline StoredDocument ownDocument() {
+    return storedDocument(selfdocRegion);
+}
+
+}  // namespace selfdoc

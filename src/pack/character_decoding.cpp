@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "pack/character_names.h"
-#include "pc/utf8_decoder.h"
+#include "base/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {

@@ -10,7 +10,6 @@
 #include "pack/character_names.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {
@@ -34,13 +33,6 @@ class WarningScan {
     explicit WarningScan(const ConvertedText& converted) : converted_(converted) {}
 
     std::vector<PackError> run() {
-        for (const Replacement& r : converted_.replacements) {
-            std::string original;
-            appendUtf8(original, r.codePoint);
-            notes_.emplace_back(r.line, r.column,
-                                codePointName(r.codePoint) + " '" + original + "' written as '" +
-                                    glyphs(bytesOf(r.written)) + "'");
-        }
         for (std::size_t line = 1; line <= converted_.lineStarts.size(); ++line) {
             readLine(line);
         }
@@ -62,17 +54,15 @@ class WarningScan {
         std::uint8_t value;
     };
 
-    static std::span<const std::uint8_t> bytesOf(const std::string& s) {
-        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-    }
-
     std::span<const std::uint8_t> text() const { return converted_.text; }
 
-    void warn(std::size_t line, std::size_t position, std::string message) {
+    void warn(std::size_t line, std::size_t position, std::string message, Advice advice = {}) {
         const std::size_t storedColumn = position - converted_.lineStarts[line - 1] + 1;
-        notes_.emplace_back(line, converted_.fileColumn(line, storedColumn),
-                            "warning: " + std::move(message));
+        notes_.push_back(warningAt(line, converted_.fileColumn(line, storedColumn),
+                                   std::move(message), std::move(advice)));
     }
+
+    static Advice literalTilde() { return {AdviceKind::literalTilde, "write '~~' for a tilde"}; }
 
     void readLine(std::size_t line) {
         const std::size_t start = converted_.lineStarts[line - 1];
@@ -93,8 +83,8 @@ class WarningScan {
                 case MarkupKind::DroppedTilde:
                     warn(line, token.position,
                          "'~" + glyphs(text().subspan(token.position + 1, 2)) +
-                             "' is no colour escape: the '~' is dropped and the rest shown; "
-                             "write '~~' for a tilde");
+                             "' is no colour escape: the '~' is dropped and the rest shown",
+                         literalTilde());
                     break;
                 case MarkupKind::Marker:
                     marker(line, token);
@@ -120,7 +110,7 @@ class WarningScan {
             next == kCarriageReturn
                 ? "'~' at the end of the line"
                 : "'~' followed by '" + glyphs(text().subspan(token.end(), 1)) + "'";
-        warn(line, token.position, what + " is shown as written; write '~~' for a tilde");
+        warn(line, token.position, what + " is shown as written", literalTilde());
     }
 
     void marker(std::size_t line, const MarkupToken& token) {

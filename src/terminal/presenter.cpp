@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
 #include "terminal/presenter_parts.h"
 
 namespace selfdoc {
@@ -18,7 +18,8 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         size_ = size;
         invalidate();
     }
-    if (size.columns < kScreenColumns || size.rows < kMinimumRows) {
+    const Placement placement = placeScreen(size.columns, size.rows);
+    if (!placement.fits) {
         if (!valid_ || !notice_) {
             showNotice();
         }
@@ -26,7 +27,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         ringBells(screen);
         return out_;
     }
-    hiddenRows_ = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
+    hiddenRows_ = placement.hiddenRows;
     visibleRows_ = kScreenRows - hiddenRows_;
     if (valid_ && !notice_) {
         rowsToCompare_ = screen.changedRows() >> hiddenRows_;
@@ -90,16 +91,9 @@ void Presenter::showNotice() {
         out_ += kChooseAscii;
         lineDrawing_ = 0;
     }
-    // The notice stands at the top left in the terminal's own colours. Built of its numbers,
-    // not formatted: the program carries no printf for this one line.
-    out_ += "Need ";
-    appendDecimal(out_, kScreenColumns);
-    out_ += 'x';
-    appendDecimal(out_, kMinimumRows);
-    out_ += ", have ";
-    appendDecimal(out_, size_.columns);
-    out_ += 'x';
-    appendDecimal(out_, size_.rows);
+    // The notice stands at the top left in the terminal's own colours.
+    const SizeNotice notice = sizeNotice(size_.columns, size_.rows);
+    out_.append(notice.text, notice.length);
     bandTop_ = 0;
     bandBottom_ = size_.rows;
     attribute_ = kUnknown;

@@ -47,6 +47,7 @@
 #include <array>
 #include <string>
 
+#include "pc/screen_placement.h"
 #include "pc/text_screen.h"
 #include "terminal/look_alike_glyphs.h"
 #include "terminal/terminal_types.h"

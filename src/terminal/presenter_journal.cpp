@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
 #include "terminal/presenter.h"
 #include "terminal/presenter_parts.h"
 

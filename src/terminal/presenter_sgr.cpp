@@ -1,7 +1,7 @@
 // Colours and glyphs: the SGR that sets a PC attribute at the chosen colour depth, and the
 // bytes of a glyph in UTF-8 or in the DEC special graphics set.
+#include "base/decimal_text.h"
 #include "pc/cp437.h"
-#include "pc/decimal_text.h"
 #include "pc/vga_palette.h"
 #include "terminal/look_alike_glyphs.h"
 #include "terminal/palette_256.h"

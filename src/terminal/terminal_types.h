@@ -11,8 +11,6 @@ struct TerminalSize {
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
-inline constexpr int kMinimumRows = 24;
-
 // How colours are sent:
 //   Monochrome  no colours: intensity as bold, a light background as reverse video, underline
 //               where a PC monochrome display underlines (foreground blue), blink as blink

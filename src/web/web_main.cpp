@@ -28,8 +28,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int selfdocGlyphLength(int byte) {
 
 int main() {
     using namespace selfdoc;
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    const auto [title, image] = ownDocument();
     web::WebConsole console;
     web::WebFiles files;
     Viewer viewer(image, title, console, files);
