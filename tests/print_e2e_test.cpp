@@ -62,29 +62,47 @@ TEST_P(PrintInTheTerminal, TheFileHoldsTheStoredTextExactly) {
     const testing::ShownDocument document =
         testing::packTestDocument(dir, kMarkedUp, "Test document", target);
     ASSERT_EQ(std::string(document.storedText.begin(), document.storedText.end()), kStored);
-    const std::string file = (dir / "printed.txt").string();
+    // The DOS program prints into C:\ in DOSBox, which the test reads back from there.
+    const std::string hostFile = (dir / "printed.txt").string();
+    const std::string file = target.dos ? "PRINTED.TXT" : hostFile;
     const std::string name = c.device != nullptr ? c.device : file;
     if (!c.before.empty()) {
-        testing::writeText(file, c.before);
+        testing::writeText(hostFile, c.before);
     }
     const std::vector<KeyStroke> keys = testing::typing("t") + testing::typing(name) +
                                         std::vector<KeyStroke>{{"Enter", testing::kEnter}};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
     const testing::WorkingDirectory inDir(dir.path());  // where a NUL file would be made
-    const auto tmux = testing::startInPane(document, 80, 25);
+    std::unique_ptr<testing::DosBoxSession> dos;
+    std::unique_ptr<testing::ProgramSession> pane;
+    if (target.dos) {
+        std::vector<testing::DosFile> before;
+        if (!c.before.empty()) {
+            before.push_back({file, hostFile});
+        }
+        dos = testing::startInDosBox(document, {testing::kDosProgram}, before);
+    } else {
+        pane = testing::startInPane(document, 80, 25);
+    }
+    testing::ProgramSession& session = dos ? *dos : *pane;
     ASSERT_EQ(
-        testing::compareEachKey(*tmux, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
+        testing::compareEachKey(session, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
         "");
-    EXPECT_EQ(tmux->capture().text(5), "  ENTER: " + name);
-    ASSERT_EQ(testing::compareEachKey(*tmux, *headless, keys, target.rendering, 0, keys.size() - 1),
-              "");
+    EXPECT_EQ(session.capture().text(5), "  ENTER: " + name);
+    ASSERT_EQ(
+        testing::compareEachKey(session, *headless, keys, target.rendering, 0, keys.size() - 1),
+        "");
     if (c.device != nullptr) {
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_FALSE(std::filesystem::exists(dir / c.device));
+        if (dos) {
+            EXPECT_EQ(dos->readFile(file), std::nullopt);
+        }
         return;
     }
     // The redraw after the write is on the screen, so the file is closed.
-    const auto bytes = testing::readBytes(file);
+    const auto bytes =
+        dos ? dos->readFile(file).value_or(std::vector<std::uint8_t>{}) : testing::readBytes(file);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kStored);
 }
 

@@ -139,14 +139,36 @@ TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
               "");
     const PaneCapture c = tmux->capture();
     EXPECT_EQ(c.text(1), kFirstLine);
-    EXPECT_EQ(c.cursorRow, 24);
-    EXPECT_EQ(c.cursorColumn, 79);
+    if (!GetParam().dos) {  // DOSBox's picture has no cursor
+        EXPECT_EQ(c.cursorRow, 24);
+        EXPECT_EQ(c.cursorColumn, 79);
+    }
+}
+
+// Esc and q end the DOS program with status 0, back at DOS's prompt.
+TEST_P(EachTarget, EscAndQEndTheDosProgramWithStatusZero) {
+    if (!GetParam().dos) {
+        GTEST_SKIP() << "the DOS program's ending; the others' is the case below";
+    }
+    for (const std::string key : {"Escape", "q"}) {
+        SCOPED_TRACE(key);
+        // "@" keeps the line itself off the screen: only ECHO's output says "status=0".
+        const auto dos = testing::startInDosBox(
+            document_, {testing::kDosProgram, "@IF NOT ERRORLEVEL 1 ECHO status=0"});
+        ASSERT_TRUE(dos->waitForText("Row=0001"));
+        dos->sendKeys({key});
+        ASSERT_TRUE(dos->waitForText("status=0"));
+        EXPECT_TRUE(dos->waitForText("C:\\>"));
+    }
 }
 
 // Esc and Ctrl+C end the program with status 0. On Linux the terminal is also back on its
 // main screen; a Windows console's own buffer is given back by the console, which Wine's
 // does not redraw, so there only the status counts.
 TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS program runs in DOSBox, not in a terminal: the case above";
+    }
     for (const std::string key : {"Escape", "C-c"}) {
         SCOPED_TRACE(key);
         const std::string& command = document_.program;
@@ -185,7 +207,9 @@ TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
     const testing::TempDir guideDir;
     const ShownDocument guide =
         testing::packTestDocument(guideDir, guideLines, SELFDOC_GUIDE_TITLE, GetParam());
-    const std::string file = GetParam().wine ? "document.exe" : "document";
+    const std::string file = GetParam().dos    ? testing::kDosProgram
+                             : GetParam().wine ? "document.exe"
+                                               : "document";
     const auto codeAndHeaders = [&file](const testing::TempDir& dir, const ShownDocument& d) {
         const auto image = buildImage(d.storedText);
         return static_cast<long>(testing::readBytes(dir / file).size()) -
@@ -207,6 +231,17 @@ TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
 }
 
 TEST_P(EachTarget, APipeGetsTheDocumentAsText) {
+    if (GetParam().dos) {
+        // Standard output redirected to a file: DOS's text, code page 437 with CR LF.
+        const auto dos = testing::startInDosBox(
+            document_, {std::string(testing::kDosProgram) + " --text > OUT.TXT", "@ECHO ended"});
+        ASSERT_TRUE(dos->waitForText("ended"));
+        const auto text = dos->readFile("OUT.TXT");
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(std::string(text->begin(), text->end()),
+                  std::string(kFirstLine) + "\r\n" + kSecondLine + "\r\n");
+        return;
+    }
     const auto result =
         testing::runProcess(document_.command, testing::pipedEnvironment(GetParam()));
     EXPECT_EQ(result.status, 0);
