@@ -10,6 +10,7 @@
 
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
+#include "pack/image_packing.h"
 #include "pc/cp437.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
@@ -192,7 +193,7 @@ TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
     }
 }
 
-// A program is its code, then the title and the image: what two documents of very different
+// A program is its code, then the title and the image packed: what two documents of very different
 // sizes leave besides their images is the same, but for the file's alignment. The guide,
 // packed for the target, then shows the headless viewer's screens as it is paged through.
 TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
@@ -213,8 +214,9 @@ TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
     const auto codeAndHeaders = [&file](const testing::TempDir& dir, const ShownDocument& d) {
         const auto image = buildImage(d.storedText);
         return static_cast<long>(testing::readBytes(dir / file).size()) -
-               static_cast<long>(kRegionTitleSize +
-                                 std::get<std::vector<std::uint8_t>>(image).size());
+               static_cast<long>(
+                   kRegionTitleSize +
+                   packedRegionImage(std::get<std::vector<std::uint8_t>>(image)).size());
     };
     const long guideRest = codeAndHeaders(guideDir, guide);
     const long oneLineRest = codeAndHeaders(dir_, document_);
