@@ -10,6 +10,7 @@
 #include "dos/int21_file_calls.h"
 #include "dos/real_mode_calls.h"
 #include "image/document_image.h"
+#include "image/image_check.h"
 #include "image/program_options.h"
 #include "image/region_image.h"
 #include "image/stub_region.h"
@@ -35,6 +36,12 @@ bool outputIsConsole() {
     constexpr std::uint32_t kDevice = 0x80;
     constexpr std::uint32_t kConsoleOutput = 0x02;
     return (r.dx & kDevice) != 0 && (r.dx & kConsoleOutput) != 0;
+}
+
+// The program's file name without the drive and folders it was started from.
+std::string_view baseName(std::string_view path) {
+    const std::size_t cut = path.find_last_of("\\:");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
 // A byte of memory outside the program's segment (below it), which a 16-bit offset from a
@@ -70,10 +77,37 @@ void programName(char (&name)[kMaxProgramName]) {
     name[length] = '\0';
 }
 
-int answer(Int21FileCalls& calls, std::uint16_t handle, auto&& emitAnswer) {
-    DosTextWriter out(calls, handle);
-    emitAnswer([&out](std::string_view piece) { out.text(piece); });
-    return out.finish() == FileError::None ? 0 : 1;
+// Writes on standard output what `write` puts into the writer it is given; the status to end
+// with. A failed write says why on standard error ("GUIDE.EXE: cannot write the help: ...").
+int answer(Int21FileCalls& calls, std::string_view program, std::string_view what, auto&& write) {
+    DosTextWriter out(calls, kStandardOutput);
+    write(out);
+    const FileError error = out.finish();
+    if (error == FileError::None) {
+        return 0;
+    }
+    DosTextWriter message(calls, kStandardError);
+    message.text(baseName(program));
+    message.text(": cannot write the ");
+    message.text(what);
+    message.text(": ");
+    message.text(fileErrorText(error));
+    message.text("\n");
+    message.finish();
+    return 1;
+}
+
+// Says on standard error, under the program's own name, why it shows nothing; answers 1.
+int refuse(Int21FileCalls& calls, std::string_view program, std::string_view why,
+           std::string_view detail = {}) {
+    DosTextWriter message(calls, kStandardError);
+    message.text(baseName(program));
+    message.text(": ");
+    message.text(why);
+    message.text(detail);
+    message.text("\n");
+    message.finish();
+    return 1;
 }
 
 }  // namespace
@@ -90,36 +124,29 @@ extern "C" int dosMain() {
     const std::string_view program(name);
     Int21FileCalls calls;
     if (mode == ProgramMode::Version) {
-        return answer(calls, kStandardOutput,
-                      [&](auto emit) { emitVersion(program, SELFDOC_VERSION, emit); });
+        return answer(calls, program, "version", [&](DosTextWriter& out) {
+            emitVersion(program, SELFDOC_VERSION,
+                        [&out](std::string_view piece) { out.text(piece); });
+        });
     }
     if (!unpackRegionImage(selfdocRegion)) {
-        answer(calls, kStandardError,
-               [](auto emit) { emit("selfdoc: this program's document is damaged\n"); });
-        return 1;
+        return refuse(calls, program, "this program's document is damaged");
     }
     const auto [title, image] = ownDocument();
+    if (const char* damage = imageDamage(image); damage != nullptr) {
+        return refuse(calls, program, "this program is damaged: ", damage);
+    }
     if (image.indexCount() < 1) {
-        answer(calls, kStandardError, [](auto emit) {
-            emit("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
-        });
-        return 1;
+        return refuse(calls, program, "this viewer holds no document; make one with selfdoc-pack");
     }
     if (mode == ProgramMode::Help) {
-        return answer(calls, kStandardOutput, [&](auto emit) { emitHelp(program, title, emit); });
+        return answer(calls, program, "help", [&](DosTextWriter& out) {
+            emitHelp(program, title, [&out](std::string_view piece) { out.text(piece); });
+        });
     }
     if (mode == ProgramMode::Text || !outputIsConsole()) {
-        DosTextWriter out(calls, kStandardOutput);
-        const FileError error = writeDocumentText(image, out);
-        if (error == FileError::None) {
-            return 0;
-        }
-        answer(calls, kStandardError, [error](auto emit) {
-            emit("selfdoc: cannot write the text: ");
-            emit(fileErrorText(error));
-            emit("\n");
-        });
-        return 1;
+        return answer(calls, program, "text",
+                      [&](DosTextWriter& out) { writeDocumentText(image, out); });
     }
     TextMode screen;
     BiosConsole console;
