@@ -74,7 +74,9 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
         result.status = dos->capture().contains("status=0") ? 0 : 1;
         for (const std::uint8_t byte :
              dos->readFile("OUT.TXT").value_or(std::vector<std::uint8_t>{})) {
-            if (byte != '\r') {
+            if (byte == '\n') {
+                result.output += '\n';
+            } else if (byte != '\r') {
                 appendUtf8(result.output, cp437::codePoint(byte));
             }
         }
@@ -82,11 +84,12 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
     }
 
     // The name the program knows itself by: the path it was started as; under Wine, that
-    // path as Wine gives it to a Windows program, on its drive Z:; on DOS, the path DOS
-    // gives after the environment.
+    // path as Wine gives it to a Windows program, on its drive Z:; on DOS, the name a reader
+    // types, without folder and extension.
     std::string programName() const {
         if (GetParam().dos) {
-            return std::string("C:\\") + testing::kDosProgram;
+            const std::string file = testing::kDosProgram;
+            return file.substr(0, file.find('.'));
         }
         if (!GetParam().wine) {
             return document_.program;
