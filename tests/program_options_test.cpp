@@ -46,10 +46,13 @@ TEST(ProgramMode, OnlyItsOwnOptionsChangeWhatTheProgramDoes) {
 // The packed program of each target, asked with one more argument.
 class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTarget> {
   protected:
+    // Packed once the target is known to be there: a packer without its stub refuses.
     void SetUp() override {
         if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
             GTEST_SKIP() << why;
         }
+        document_ = testing::packTestDocument(
+            dir_, {"first line, café", "second ~1Fline~07"}, "Notes about é", GetParam());
     }
 
     testing::ProcessResult run(const std::string& argument) const {
@@ -100,8 +103,7 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
     }
 
     testing::TempDir dir_;
-    testing::ShownDocument document_ = testing::packTestDocument(
-        dir_, {"first line, café", "second ~1Fline~07"}, "Notes about é", GetParam());
+    testing::ShownDocument document_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, PackedProgramOptions,
