@@ -24,7 +24,7 @@ constexpr TerminalSequences kAll{true, true, true, true, true, true};
 constexpr TerminalSequences kAsciiRepeat{true, false, true, true, true, true};
 constexpr TerminalSequences kAllButRepeat{false, false, true, true, true, true};
 
-constexpr std::array<FamilyRow, 13> kFamilies = {{
+constexpr FamilyRow kFamilies[] = {
     // No cursor control at all.
     {"dumb", TerminalFamily::Dumb, kNone},
     // xterm has all four and wraps as a VT100 does; VTE (GNOME Terminal and its kin), kitty,
@@ -50,7 +50,7 @@ constexpr std::array<FamilyRow, 13> kFamilies = {{
     {"alacritty", TerminalFamily::Alacritty, kAll},
     // Not checked.
     {"st", TerminalFamily::St, kNone},
-}};
+};
 
 bool namedBy(std::string_view term, std::string_view name) {
     return term == name ||
@@ -102,7 +102,7 @@ struct ProfileRule {
 
 // Every rule that applies is applied, in this order; a later one overrides an earlier one.
 // Each says in its comment why it is there.
-constexpr std::array<ProfileRule, 5> kRules = {{
+constexpr ProfileRule kRules[] = {
     // A dumb terminal cannot place the cursor, so a full-screen view cannot work there.
     {[](const TerminalEnvironment& e) { return terminalFamily(e.term) == TerminalFamily::Dumb; },
      [](TerminalProfile& p) { p.fullScreen = false; }},
@@ -127,7 +127,7 @@ constexpr std::array<ProfileRule, 5> kRules = {{
     // coloured text still stands out.
     {[](const TerminalEnvironment& e) { return !e.noColor.empty(); },
      [](TerminalProfile& p) { p.colours = ColourDepth::Monochrome; }},
-}};
+};
 
 std::string_view variable(const char* name) {
     const char* value = std::getenv(name);

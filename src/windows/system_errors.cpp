@@ -11,7 +11,7 @@ struct SystemCode {
 };
 
 // clang-format off
-constexpr std::array<SystemCode, 22> kCodes = {{
+constexpr SystemCode kCodes[] = {
     {2,    FileError::NotFound},       // ERROR_FILE_NOT_FOUND
     {3,    FileError::NotFound},       // ERROR_PATH_NOT_FOUND
     {4,    FileError::TooManyOpen},    // ERROR_TOO_MANY_OPEN_FILES
@@ -34,7 +34,7 @@ constexpr std::array<SystemCode, 22> kCodes = {{
     {232,  FileError::BrokenPipe},     // ERROR_NO_DATA: the pipe is being closed
     {1223, FileError::Interrupted},    // ERROR_CANCELLED
     {1801, FileError::PrinterMissing}, // ERROR_INVALID_PRINTER_NAME
-}};
+};
 // clang-format on
 
 }  // namespace
