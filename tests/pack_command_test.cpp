@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "image/document_image.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
+#include "pack/image_packing.h"
 #include "pack/stub_patcher.h"
 #include "pack/title_text.h"
 
@@ -113,7 +115,7 @@ class PackCommand : public testing::Test {
     }
 
     // The program must be the stub up to its region's header, then exactly `title` and the
-    // image of `document`: nothing of the region's unused capacity is stored.
+    // image of `document` packed: nothing of the region's unused capacity is stored.
     void expectPacked(const fs::path& program, std::string_view document,
                       const ConversionOptions& options, const TitleText& title) {
         struct stat status {};
@@ -129,9 +131,10 @@ class PackCommand : public testing::Test {
         const auto image = imageFromDocument(Bytes(document.begin(), document.end()), options);
         ASSERT_TRUE(std::holds_alternative<Bytes>(image));
         const auto& imageBytes = std::get<Bytes>(image);
-        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + imageBytes.size());
+        const Bytes stored = packedRegionImage(imageBytes);
+        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + stored.size());
         Bytes expectedRegion(title.begin(), title.end());
-        expectedRegion.insert(expectedRegion.end(), imageBytes.begin(), imageBytes.end());
+        expectedRegion.insert(expectedRegion.end(), stored.begin(), stored.end());
         EXPECT_TRUE(std::equal(expectedRegion.begin(), expectedRegion.end(),
                                packed.begin() + static_cast<std::ptrdiff_t>(contents)));
         // Before the region the program is the stub but for the ELF headers' sizes.
@@ -160,14 +163,16 @@ PackedContents packedContents(const Bytes& program) {
         return {};
     }
     // The file holds the region's used bytes; the rest is zero, as the loader leaves it.
-    const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
-                                                std::get<std::size_t>(located) + kRegionHeaderSize);
-    Bytes region(contents, program.end());
-    region.resize(kRegionCapacity, 0);
-    const DocumentImage image({region.data() + kRegionTitleSize, kMaxImageSize});
+    // Then the image is unpacked as start-up unpacks it.
+    Bytes region(program.begin() + static_cast<std::ptrdiff_t>(std::get<std::size_t>(located)),
+                 program.end());
+    region.resize(kRegionSize, 0);
+    if (!unpackRegionImage(region.data())) {
+        return {};
+    }
+    const auto [title, image] = storedDocument(region.data());
     const auto text = image.documentText();
-    return {Bytes(region.begin(), region.begin() + kRegionTitleSize),
-            Bytes(text.begin(), text.end())};
+    return {Bytes(title, title + kRegionTitleSize), Bytes(text.begin(), text.end())};
 }
 
 Bytes bytesOf(std::string_view s) {

@@ -28,6 +28,7 @@ int showOnTerminal(const DocumentImage& image, const std::uint8_t* title) {
     Viewer viewer(image, title, console, files);
     runViewer(viewer);
     terminal.leave();
+    endAsSignalled();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "base/write_all.h"
 #include "image/document_image.h"
 #include "image/program_options.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "terminal/plain_text_output.h"
 
@@ -21,22 +22,26 @@ int answer(const std::string& text) {
     return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size()) ? 0 : 1;
 }
 
+int refuse(std::string_view why) {
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, why.data(), why.size());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace selfdoc;
-    const auto [title, image] = ownDocument();
     const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
     const ProgramMode mode = programMode(argc, argv);
     if (mode == ProgramMode::Version) {
         return answer(versionText(program, SELFDOC_VERSION));
     }
+    if (!unpackRegionImage(selfdocRegion)) {
+        return refuse("selfdoc: this program's document is damaged\n");
+    }
+    const auto [title, image] = ownDocument();
     if (image.indexCount() < 1) {
-        constexpr std::string_view kNoDocument =
-            "selfdoc: this viewer holds no document; make one with selfdoc-pack\n";
-        [[maybe_unused]] const ssize_t n =
-            ::write(STDERR_FILENO, kNoDocument.data(), kNoDocument.size());
-        return 1;
+        return refuse("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
     }
     if (mode == ProgramMode::Help) {
         return answer(helpText(program, title));

@@ -26,6 +26,10 @@ volatile std::sig_atomic_t gRaw = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 volatile std::sig_atomic_t gEndRequested = 0;
+volatile std::sig_atomic_t gEndSignal = 0;  // the end signal that came first
+// The terminal's open file is shared with whoever started the viewer (standard input): it
+// stays blocking for them and is made non-blocking only for the length of each write.
+volatile std::sig_atomic_t gShared = 0;
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
@@ -60,10 +64,28 @@ void onSignal(int signal) {
             gContinued = 1;
             break;
         default:
+            if (gEndRequested == 0) {
+                gEndSignal = signal;
+            }
             gEndRequested = 1;
             break;
     }
     wake();
+}
+
+// One write that never blocks, whoever else shares the descriptor's open file; safe in a
+// signal handler.
+ssize_t writeWithoutBlocking(int fd, const void* bytes, std::size_t count) {
+    if (gShared == 0) {
+        return ::write(fd, bytes, count);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = ::write(fd, bytes, count);
+    const int saved = errno;
+    ::fcntl(fd, F_SETFL, flags);
+    errno = saved;
+    return n;
 }
 
 // Restores the terminal's settings with async-signal-safe calls only, without waiting for
@@ -81,7 +103,7 @@ void restoreSettings() {
 void restoreNow() {
     if (gRaw != 0 && gTerminalFd >= 0) {
         [[maybe_unused]] const ssize_t n =
-            ::write(gTerminalFd, kLeaveModes, sizeof kLeaveModes - 1);
+            writeWithoutBlocking(gTerminalFd, kLeaveModes, sizeof kLeaveModes - 1);
     }
     restoreSettings();
 }
@@ -103,8 +125,18 @@ void install(int signal, void (*handler)(int), int flags) {
 // Writes all of `bytes` to the non-blocking `fd`, waiting while it takes nothing; false at
 // an error or when the program is told to end meanwhile.
 bool writeUnlessEnded(int fd, std::string_view bytes) {
-    return writeAll(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                    WriteTo::file, waitForDescriptor) == WriteOutcome::Written;
+    // A shared open file is non-blocking only for as long as this write lasts.
+    const int flags = gShared != 0 ? ::fcntl(fd, F_GETFL) : 0;
+    if (gShared != 0) {
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
+    const bool written =
+        writeAll(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                 WriteTo::file, waitForDescriptor) == WriteOutcome::Written;
+    if (gShared != 0) {
+        ::fcntl(fd, F_SETFL, flags);
+    }
+    return written;
 }
 
 }  // namespace
@@ -135,6 +167,22 @@ bool endRequested() {
     return gEndRequested != 0;
 }
 
+void endAsSignalled() {
+    const int signal = gEndSignal;
+    if (signal == 0) {
+        return;
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    ::sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    ::raise(signal);
+}
+
 Terminal::~Terminal() {
     leave();
 }
@@ -144,9 +192,11 @@ bool Terminal::open() {
     // signal (writes wait in poll beside the wake pipe). The descriptor is the viewer's own.
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0 && ::isatty(STDIN_FILENO) == 1) {
-        // A root without /dev (a bare chroot or container): the terminal is standard input.
-        // Left blocking, since its open file is shared with whoever started the viewer.
+        // No controlling terminal (a bare chroot or container, a session of its own): the
+        // terminal is standard input. Its open file is shared with whoever started the
+        // viewer, so it is left blocking and each write is made non-blocking on its own.
         fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        gShared = fd_ >= 0 ? 1 : 0;
     }
     if (fd_ < 0 || ::tcgetattr(fd_, &gSaved) != 0) {
         return false;

@@ -17,8 +17,11 @@
 //
 // Signals only set flags and wake the wait through a pipe: SIGWINCH (resize), SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT (end), SIGTSTP (stop) and SIGCONT (continued). SIGPIPE and SIGXFSZ
-// are ignored: a write reports them. The terminal is written without blocking: while it
-// takes nothing the write waits beside the wake pipe, and an end signal abandons it.
+// are ignored: a write reports them. The terminal is written without blocking, also when it
+// is standard input: while it takes nothing the write waits beside the wake pipe, and an end
+// signal abandons it, so the viewer ends at once whatever its output does. Once the terminal
+// is restored, endAsSignalled() ends the program by the end signal, as its default action
+// would have, so that whoever started it can tell it was ended.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,9 @@ namespace selfdoc {
 Readiness waitForDescriptor(int fd, short events, int milliseconds);
 // An end signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) has arrived.
 bool endRequested();
+// When an end signal has arrived, ends the program by it with its default action; else
+// returns.
+void endAsSignalled();
 
 class Terminal {
   public:

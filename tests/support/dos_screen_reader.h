@@ -51,6 +51,9 @@ class DosScreenReader {
     // Row `row` of read() as text (bytes as they are), trailing blanks dropped.
     std::string rowText(const ScreenPicture& picture, int row) const;
 
+    // Colour `number` (0-15) as 0xRRGGBB.
+    std::uint32_t colour(int number) const { return palette_.at(number); }
+
     // Draws `screen` as DOSBox would, with this reader's glyphs and colours.
     ScreenPicture draw(const TextScreen& screen) const;
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "pc/cp437.h"
+
 namespace selfdoc::testing {
 namespace {
 
@@ -205,6 +207,12 @@ void DosBoxSession::sendKey(const std::string& name) {
     throw std::runtime_error("no DOS key is called " + name);
 }
 
+void DosBoxSession::sendKeys(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        sendKey(name);
+    }
+}
+
 void DosBoxSession::sendText(std::string_view text) {
     for (const char c : text) {
         int code = static_cast<unsigned char>(c);
@@ -250,6 +258,35 @@ std::string DosBoxSession::waitForScreen(const TextScreen& screen,
         report += "... " + std::to_string(last.size() - 12) + " cells more\n";
     }
     return report;
+}
+
+std::string DosBoxSession::waitForScreen(const TextScreen& screen, Rendering /*rendering*/,
+                                         int hiddenRows, std::chrono::milliseconds limit) {
+    if (hiddenRows != 0) {
+        return "the DOS screen has no hidden rows\n";
+    }
+    return waitForScreen(screen, limit);
+}
+
+PaneCapture DosBoxSession::capture() {
+    const TextScreen shown = screen();
+    PaneCapture pane;
+    pane.rows = kScreenRows;
+    pane.columns = kScreenColumns;
+    pane.cursorRow = -1;
+    pane.cursorColumn = -1;
+    pane.cells.assign(kScreenRows, std::vector<ModelCell>(kScreenColumns));
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell cell = shown.cell(row, column);
+            ModelCell& model = pane.cells[row][column];
+            model.glyph = cell.character == 0x00 ? U' ' : cp437::codePoint(cell.character);
+            model.foreground =
+                kRgbColour | static_cast<int>(reader_->colour(cell.attribute & 0x0F));
+            model.background = kRgbColour | static_cast<int>(reader_->colour(cell.attribute >> 4));
+        }
+    }
+    return pane;
 }
 
 bool DosBoxSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {

@@ -25,12 +25,12 @@ struct DosFile {
     std::string hostPath;  // the file's contents
 };
 
-class DosBoxSession {
+class DosBoxSession : public ProgramSession {
   public:
     // Boots DOSBox with `files` in C:\ and runs `commands` after the calibration, as
     // AUTOEXEC.BAT lines. Throws std::runtime_error when DOSBox cannot start or calibrate.
     DosBoxSession(const std::vector<DosFile>& files, const std::vector<std::string>& commands);
-    ~DosBoxSession();
+    ~DosBoxSession() override;
     DosBoxSession(const DosBoxSession&) = delete;
     DosBoxSession& operator=(const DosBoxSession&) = delete;
 
@@ -40,17 +40,24 @@ class DosBoxSession {
     // A key by tmux's name ("Down", "PageUp", "Escape", "Enter", "F3", "BSpace", "C-c"), or
     // one character of `text` as typed on a US keyboard (Shift where it needs it).
     void sendKey(const std::string& name);
-    void sendText(std::string_view text);
+    void sendKeys(const std::vector<std::string>& names) override;
+    void sendText(std::string_view text) override;
 
     ScreenPicture picture();
     const DosScreenReader& reader() const { return *reader_; }
     TextScreen screen() { return reader_->read(picture()); }
+    // The screen as read(), glyphs in Unicode and colours as shown; the cursor, which
+    // DOSBox's picture leaves out, at -1.
+    PaneCapture capture() override;
     // Polls until the screen shows `screen` (DosScreenReader::differences); empty then, else
     // what differed on the last picture.
     std::string waitForScreen(const TextScreen& screen,
                               std::chrono::milliseconds limit = kWaitLimit);
+    // The same for the end-to-end cases: the DOS screen has no rows hidden and one rendering.
+    std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
+                              std::chrono::milliseconds limit = kWaitLimit) override;
     // Polls until some row of the screen holds `text`.
-    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit);
+    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit) override;
     // A file in C:\ as the programs left it; nothing when there is none.
     std::optional<std::vector<std::uint8_t>> readFile(const std::string& name);
 
