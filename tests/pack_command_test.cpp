@@ -702,6 +702,88 @@ TEST_F(PackCommand, AnEditorsErrorListReadsEveryDiagnostic) {
     EXPECT_EQ(checked.out.substr(0, checked.out.find("my notes.txt: a valid")), packed.err);
 }
 
+struct TildeCase {
+    const char* name;
+    std::string document;
+    std::string err;  // of packing it, which succeeds
+};
+
+void PrintTo(const TildeCase& testCase, std::ostream* os) {
+    *os << testCase.name;
+}
+
+class Tildes : public PackCommand, public testing::WithParamInterface<TildeCase> {};
+
+// Tildes of plain texts (READMEs, changelogs, shell documentation) are pointed out where
+// they would vanish or colour the text; a document written with markup packs without a word.
+TEST_P(Tildes, ThoseThatReadAsProseAreWarnedOf) {
+    const auto& c = GetParam();
+    writeBytes(at("t.txt"), c.document);
+    const auto run = pack({"-o", "t", "t.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.err);
+}
+
+const std::string kNoMarkupNote =
+    ": note: --no-markup stores every '~' as text; with markup, '~~' is one tilde\n";
+
+std::string proseWarning(const std::string& place, const std::string& escape) {
+    return "t.txt:" + place + ": warning: '" + escape +
+           "' is taken as a colour change, not shown as text\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tildes,
+    testing::Values(
+        TildeCase{"AboutSoManyMinutes", "It takes ~20 minutes and ~15 seconds.\n",
+                  proseWarning("1:10", "~20") + "t.txt:1:10" + kNoMarkupNote +
+                      proseWarning("1:26", "~15") +
+                      "t.txt:1:26: warning: colour ~15 is still in force at the end of the "
+                      "document; end it with ~07\n"},
+        TildeCase{"PercentagesInAChangelog",
+                  "  * ~10% faster, ~15% smaller\n  * ~12% less memory\n~07\n",
+                  proseWarning("1:5", "~10") + "t.txt:1:5" + kNoMarkupNote +
+                      proseWarning("1:18", "~15") + proseWarning("2:5", "~12")},
+        TildeCase{"ADebianVersion", "bash (5.2~beta-1) unstable\n",
+                  proseWarning("1:10", "~be") + "t.txt:1:10" + kNoMarkupNote +
+                      "t.txt:1:10: warning: colour ~BE is still in force at the end of the "
+                      "document; end it with ~07\n"},
+        // The ~07 below restores no colour of the line it is in.
+        TildeCase{"ARangeOfNumbers", "wait 10~20 s\n~07\n",
+                  proseWarning("1:8", "~20") + "t.txt:1:8" + kNoMarkupNote},
+        TildeCase{"AHomeFolder", "cp notes.txt ~/backup/\n",
+                  "t.txt:1:14: warning: '~' followed by '/' is shown as written\nt.txt:1:14" +
+                      kNoMarkupNote},
+        TildeCase{"AUsersHome", "ls ~root\n",
+                  "t.txt:1:4: warning: '~' followed by 'r' is shown as written\nt.txt:1:4" +
+                      kNoMarkupNote},
+        TildeCase{"AboutFive", "about ~5 s\n",
+                  "t.txt:1:7: warning: '~5 ' is no colour escape: the '~' is dropped and the "
+                  "rest shown\nt.txt:1:7" +
+                      kNoMarkupNote},
+        // Markup on purpose: colours at the start or end of a line, after other markup, or
+        // changed back after a run of text.
+        TildeCase{"ATitleBar", "~1F            Guide            ~07\nbody\n", ""},
+        TildeCase{"AWordInColour", "Run ~0FSETUP.EXE~07 and follow it.\n", ""},
+        TildeCase{"AKeyBar", "~70 F1 ~07 Help  ~70 F2 ~07 Save\n", ""},
+        TildeCase{"AColouredBlock", "plain~1E\n yellow on blue\n~07\n", ""},
+        TildeCase{"BodyColourRestored", "~1Fbody ~1Ehot~1F body\n~07\n", ""},
+        TildeCase{"AMarkerThenColour", "~#1~0BChapter one~07\n", ""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PackCommand, NoMarkupStoresEveryTildeAsText) {
+    writeBytes(at("plain.txt"), "It takes ~20 minutes in ~/src, ~~ and ~#1.\n");
+    const auto run = pack({"--no-markup", "-o", "plain", "plain.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(packedContents(readBytes(at("plain"))).text,
+              bytesOf("It takes ~~20 minutes in ~~/src, ~~~~ and ~~#1.\r\n"));
+    // Columns stay the file's: the error after a doubled tilde is at its own character.
+    writeBytes(at("plain.txt"), "~~\xE2\x80\x9C\n");
+    const auto refused = pack({"--no-markup", "-o", "plain", "plain.txt"});
+    EXPECT_EQ(refused.err.substr(0, refused.err.find(" error")), "plain.txt:1:3:");
+}
+
 TEST_F(PackCommand, AWindows1252DocumentTransliterated) {
     writeBytes(at("w.txt"), "Caf\xE9 \x93q\x94 \x80 \x85 \x96\n");
     const auto run =
@@ -745,7 +827,8 @@ TEST_F(PackCommand, CheckWarnsAtThePlaceOfEachLikelySlip) {
               "and 0) and hides the 'x'\n"
               "slips.txt:1:5: warning: '~1G' is no colour escape: the '~' is dropped and the "
               "rest shown\n"
-              "slips.txt:1:5: note: write '~~' for a tilde\n"
+              "slips.txt:1:5: note: --no-markup stores every '~' as text; with markup, '~~' is one "
+              "tilde\n"
               "slips.txt:1:10: warning: '~' at the end of the line is shown as written\n"
               "slips.txt:3:1: warning: marker 1 is used again (first at line 2); F1 jumps to "
               "whichever comes next\n"

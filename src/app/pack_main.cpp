@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
                  "Write characters that code page 437 has no glyph for as look-alikes (\" for "
                  "curly quotes, - and -- for dashes, ... for an ellipsis, EUR for the euro sign) "
                  "instead of refusing them; with --check, list each one");
+    app.add_flag("--no-markup", request.conversion.noMarkup,
+                 "Take every ~ as text: the document holds no colours or markers");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
                  "Store tabs as they are instead of spaces to the next multiple of 8");
     auto* outputOption =

@@ -21,7 +21,8 @@ int showOnTerminal(const DocumentImage& image, const std::uint8_t* title) {
         return emitPlainText(image);
     }
     terminal.enter();
-    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
+    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,
+                            !profile.identified);
     // Whatever was printed to may have been the terminal itself.
     DosFiles files(title,
                    {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cerrno>
 
-#include "pack/character_names.h"
 #include "base/utf8_decoder.h"
+#include "pack/character_names.h"
 
 namespace selfdoc {
 namespace {

@@ -30,8 +30,7 @@ enum class AdviceKind : std::uint8_t {
     none,
     encoding,       // the file looks like another character set
     transliterate,  // --transliterate has look-alikes
-    literalTilde,   // write '~~' for a tilde
-    noMarkup,       // --no-markup stores every '~' as text
+    noMarkup,       // --no-markup stores every '~' as text, '~~' is one
     fromAnsi,       // --from ansi reads colour codes
 };
 

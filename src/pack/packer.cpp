@@ -6,11 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/write_all.h"
 #include "pack/diagnostics.h"
 #include "pack/document_warnings.h"
 #include "pack/image_builder.h"
 #include "pack/output_file.h"
-#include "base/write_all.h"
 
 namespace selfdoc {
 namespace {

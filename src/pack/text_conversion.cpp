@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "base/utf8_encoder.h"
+#include "image/markup.h"
 #include "pack/character_names.h"
 #include "pack/transliteration.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "base/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {
@@ -142,6 +143,11 @@ class Converter {
 
     void put(const std::string& bytes) {
         for (const char byte : bytes) {
+            // The escape doubled stands for itself.
+            if (byte == static_cast<char>(kEscapeChar) && options_.noMarkup) {
+                out_.text.push_back(kEscapeChar);
+                out_.fileColumns.push_back(column_);
+            }
             out_.text.push_back(static_cast<std::uint8_t>(byte));
             out_.fileColumns.push_back(column_);
         }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_decoder.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "base/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {

@@ -5,6 +5,10 @@
 // continues) and the end of the terminal or of the program: from then on every read is Esc,
 // which leaves any prompt and then the viewer, and nothing more is shown.
 //
+// Told to identify the terminal (terminal_identity.h), it sends the query after the first
+// frame, which goes out with the sequences it was given (the safe ones, for a terminal not
+// known); an answer in time gives the presenter the family's sequences from the next frame.
+//
 // Written over any terminal device with Terminal's calls, so that the tests drive the key
 // loop with one of their own; the program has the one for Terminal (terminal_console.cpp).
 #pragma once
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "pc/pc_keys.h"
@@ -21,6 +26,7 @@
 #include "terminal/pending_keys.h"
 #include "terminal/presenter.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_identity.h"
 
 namespace selfdoc {
 
@@ -57,20 +63,26 @@ template <TerminalDevice Device>
 class BasicTerminalConsole : public ScreenConsole {
   public:
     BasicTerminalConsole(Device& terminal, ColourDepth depth, GlyphSet glyphs,
-                         TerminalSequences sequences = {})
-        : terminal_(terminal), presenter_(depth, glyphs, sequences) {}
+                         TerminalSequences sequences = {}, bool identify = false)
+        : terminal_(terminal), presenter_(depth, glyphs, sequences), identity_(identify) {
+        if (identify) {
+            pending_.showDropped(&BasicTerminalConsole::takeAnswer, this);
+        }
+    }
 
     KeyEvent readKey() override;
     // The terminal may show anything now: the next present repaints every cell.
     void repaintInFull() { presenter_.invalidate(); }
 
   private:
-    void present() { terminal_.write(presenter_.present(screen(), terminal_.size())); }
+    void present();
     void handleSignals();
+    static void takeAnswer(void* console, std::span<const std::uint8_t> sequence);
 
     Device& terminal_;
     Presenter presenter_;
     PendingKeys pending_;
+    TerminalIdentity identity_;
 };
 
 template <TerminalDevice Device>
@@ -102,6 +114,7 @@ KeyEvent BasicTerminalConsole<Device>::readKey() {
         if (!key) {
             continue;
         }
+        identity_.keyRead();
         if (*key == kSuspendKey) {
             terminal_.suspend();
             presenter_.invalidate();
@@ -109,6 +122,19 @@ KeyEvent BasicTerminalConsole<Device>::readKey() {
         }
         return *key;
     }
+}
+
+template <TerminalDevice Device>
+void BasicTerminalConsole<Device>::present() {
+    const std::string& frame = presenter_.present(screen(), terminal_.size());
+    const std::string_view query = identity_.query();
+    if (query.empty()) {
+        terminal_.write(frame);
+        return;
+    }
+    std::string asked = frame;  // one write
+    asked += query;
+    terminal_.write(asked);
 }
 
 template <TerminalDevice Device>
