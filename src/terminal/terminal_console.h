@@ -10,7 +10,7 @@
 // known); an answer in time gives the presenter the family's sequences from the next frame.
 //
 // Written over any terminal device with Terminal's calls, so that the tests drive the key
-// loop with one of their own; the program has the one for Terminal (terminal_console.cpp).
+// loop with one of their own; the program has TerminalConsole, the one for Terminal.
 #pragma once
 
 #include <concepts>
@@ -77,7 +77,12 @@ class BasicTerminalConsole : public ScreenConsole {
   private:
     void present();
     void handleSignals();
-    static void takeAnswer(void* console, std::span<const std::uint8_t> sequence);
+    static void takeAnswer(void* console, std::span<const std::uint8_t> sequence) {
+        auto& self = *static_cast<BasicTerminalConsole*>(console);
+        if (const auto sequences = self.identity_.answer(sequence)) {
+            self.presenter_.useSequences(*sequences);
+        }
+    }
 
     Device& terminal_;
     Presenter presenter_;
@@ -153,7 +158,6 @@ void BasicTerminalConsole<Device>::handleSignals() {
     }
 }
 
-extern template class BasicTerminalConsole<Terminal>;
 using TerminalConsole = BasicTerminalConsole<Terminal>;
 
 }  // namespace selfdoc
