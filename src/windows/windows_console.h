@@ -23,6 +23,9 @@ class WindowsConsole : public ScreenConsole {
     explicit WindowsConsole(ConsoleHost& host) : host_(host) {}
 
     KeyEvent readKey() override;
+    // The next frame writes every row: what the window shows is not known (the document was
+    // printed to the console itself).
+    void repaintInFull() { valid_ = false; }
 
   private:
     void present();
