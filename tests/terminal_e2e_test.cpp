@@ -120,14 +120,16 @@ TEST_F(TerminalEndToEnd, AResizeRepaintsAtOnce) {
 // The start-up, Esc and the plain text on each target's program.
 class EachTarget : public ::testing::TestWithParam<testing::ProgramTarget> {
   protected:
+    // Packed once the target is known to be there: a packer without its stub refuses.
     void SetUp() override {
         if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
             GTEST_SKIP() << why;
         }
+        document_ = testing::packTestDocument(dir_, kLines, kTitle, GetParam());
     }
 
     testing::TempDir dir_;
-    ShownDocument document_ = testing::packTestDocument(dir_, kLines, kTitle, GetParam());
+    ShownDocument document_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, EachTarget, ::testing::ValuesIn(testing::endToEndTargets()),
