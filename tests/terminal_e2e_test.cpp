@@ -278,6 +278,10 @@ const AnswerFailure kAnswerFailures[] = {
 };
 
 TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS program runs in DOSBox, not under sh; its failed writes are "
+                        "DosTextOutput's cases";
+    }
     const testing::TempDir dir;
     // 400 lines of 70 glyphs of three bytes each in UTF-8: 84 KB of text, more than a pipe
     // holds, so the reader leaves before the end.
@@ -300,6 +304,10 @@ TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
 // A program whose region was changed: its image, stored as it is, has the header a changed
 // byte gives. Every way of reading the document refuses it with the reason and status 1.
 TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS program runs in DOSBox, not under sh, and DOS does not "
+                        "redirect its standard error";
+    }
     const testing::TempDir dir;
     const ShownDocument document =
         testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());

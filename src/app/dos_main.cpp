@@ -22,7 +22,7 @@ using namespace selfdoc;
 
 constexpr std::uint32_t kCommandTail = 0x80;  // in the PSP
 constexpr std::uint32_t kEnvironment = 0x2C;  // in the PSP: the environment's segment
-constexpr std::size_t kMaxProgramName = 80;   // a DOS path (at most 67) and its zero byte
+constexpr std::size_t kMaxProgramName = 13;   // an 8.3 name and its zero byte
 
 // Standard output is the console: DOS's device information (21h, 4400h) says a device that
 // is the console's output.
@@ -38,12 +38,6 @@ bool outputIsConsole() {
     return (r.dx & kDevice) != 0 && (r.dx & kConsoleOutput) != 0;
 }
 
-// The program's file name without the drive and folders it was started from.
-std::string_view baseName(std::string_view path) {
-    const std::size_t cut = path.find_last_of("\\:");
-    return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
-
 // A byte of memory outside the program's segment (below it), which a 16-bit offset from a
 // segment of its own reaches also in virtual-8086 mode.
 std::uint8_t farByte(std::uint16_t segment, std::uint16_t offset) {
@@ -52,8 +46,8 @@ std::uint8_t farByte(std::uint16_t segment, std::uint16_t offset) {
     return value;
 }
 
-// The path the program was started as, which DOS 3 and later put after the environment's
-// strings ("C:\\DOCS\\GUIDE.EXE"); "SELFDOC" without one.
+// The program's file name without its folders and extension, as a reader types it ("GUIDE"),
+// from the path DOS 3 and later put after the environment's strings; "SELFDOC" without one.
 void programName(char (&name)[kMaxProgramName]) {
     const std::uint16_t segment = dos::pspWord(kEnvironment);
     std::size_t length = 0;
@@ -64,21 +58,30 @@ void programName(char (&name)[kMaxProgramName]) {
         }
         at += 2;
         if (farByte(segment, at) == 1 && farByte(segment, at + 1) == 0) {  // one more string
-            for (at += 2; farByte(segment, at) != 0 && length + 1 < kMaxProgramName; ++at) {
-                name[length++] = static_cast<char>(farByte(segment, at));
+            for (at += 2; farByte(segment, at) != 0 && at < 0x7FFF; ++at) {
+                const char c = static_cast<char>(farByte(segment, at));
+                if (c == '\\' || c == ':') {
+                    length = 0;
+                } else if (length + 1 < kMaxProgramName) {
+                    name[length++] = c;
+                }
             }
         }
     }
-    if (length == 0) {
+    std::size_t end = 0;
+    while (end < length && name[end] != '.') {
+        ++end;
+    }
+    if (end == 0) {
         for (const char c : std::string_view("SELFDOC")) {
-            name[length++] = c;
+            name[end++] = c;
         }
     }
-    name[length] = '\0';
+    name[end] = '\0';
 }
 
 // Writes on standard output what `write` puts into the writer it is given; the status to end
-// with. A failed write says why on standard error ("GUIDE.EXE: cannot write the help: ...").
+// with. A failed write says why on standard error ("GUIDE: cannot write the help: ...").
 int answer(Int21FileCalls& calls, std::string_view program, std::string_view what, auto&& write) {
     DosTextWriter out(calls, kStandardOutput);
     write(out);
@@ -87,7 +90,7 @@ int answer(Int21FileCalls& calls, std::string_view program, std::string_view wha
         return 0;
     }
     DosTextWriter message(calls, kStandardError);
-    message.text(baseName(program));
+    message.text(program);
     message.text(": cannot write the ");
     message.text(what);
     message.text(": ");
@@ -101,7 +104,7 @@ int answer(Int21FileCalls& calls, std::string_view program, std::string_view wha
 int refuse(Int21FileCalls& calls, std::string_view program, std::string_view why,
            std::string_view detail = {}) {
     DosTextWriter message(calls, kStandardError);
-    message.text(baseName(program));
+    message.text(program);
     message.text(": ");
     message.text(why);
     message.text(detail);
