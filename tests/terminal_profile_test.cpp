@@ -228,7 +228,9 @@ TEST(TerminalProfile, TheEnvironmentNamesTheFamilyOrLeavesItToTheQuery) {
          TerminalFamily::Tmux, true},
         {"screen or tmux unannounced", with("screen.xterm-256color", nullptr, ""),
          TerminalFamily::Unknown, false},
-        {"GNU screen", with("screen", nullptr, ""), TerminalFamily::Screen, false},
+        {"screen or tmux told to be it", with("screen", nullptr, ""), TerminalFamily::Screen,
+         false},
+        {"GNU screen", with("screen", &E::sty, "1234.pts-0.host"), TerminalFamily::Screen, true},
         {"the console", with("linux", nullptr, ""), TerminalFamily::Linux, true},
         {"foot", with("foot", nullptr, ""), TerminalFamily::Foot, true},
         {"nothing", with("", nullptr, ""), TerminalFamily::Unknown, false},
@@ -244,6 +246,16 @@ TEST(TerminalProfile, TheEnvironmentNamesTheFamilyOrLeavesItToTheQuery) {
     both.kittyWindowId = "3";
     EXPECT_EQ(terminalProfile(both).family, TerminalFamily::Xterm);
     EXPECT_FALSE(terminalProfile(both).identified);
+}
+
+// GNU screen 4.9 has no 24-bit colour; inside it COLORTERM is the outer terminal's.
+TEST(TerminalProfile, InsideGnuScreenTheAnnouncementOf24BitColourIsNotItsOwn) {
+    TerminalEnvironment screen{"screen", "truecolor", "", "", "C.UTF-8", "", ""};
+    EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::Sixteen);
+    screen.term = "screen-256color";
+    EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::Palette256);
+    screen.tmux = "/tmp/tmux-0/default,1,0";  // tmux, which has it
+    EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::TrueColour);
 }
 
 // The Linux console decodes UTF-8 whatever the locale says, and ignores ESC ( 0 then.

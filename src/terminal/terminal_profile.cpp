@@ -224,9 +224,12 @@ constexpr ProfileRule kRules[] = {
     // PC's 0,0,170); the rest of the 256-colour palette is the same everywhere.
     {[](const TerminalEnvironment& e) { return e.term.find("256color") != std::string_view::npos; },
      [](TerminalProfile& p) { p.colours = ColourDepth::Palette256; }},
-    // The terminal announces 24-bit colour, so the VGA colours can be sent exactly.
+    // The terminal announces 24-bit colour, so the VGA colours can be sent exactly. Not
+    // inside GNU screen (4.9 has no 24-bit colour): there COLORTERM is the outer terminal's.
     {[](const TerminalEnvironment& e) {
-         return e.colorterm == "truecolor" || e.colorterm == "24bit" || e.term.ends_with("-direct");
+         const bool screen = e.tmux.empty() && terminalFamily(e.term) == TerminalFamily::Screen;
+         return !screen && (e.colorterm == "truecolor" || e.colorterm == "24bit" ||
+                            e.term.ends_with("-direct"));
      },
      [](TerminalProfile& p) { p.colours = ColourDepth::TrueColour; }},
     // The reader asked for no colour: attributes show as on a PC's monochrome display, so
@@ -297,6 +300,9 @@ TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
             profile.family = signed_;
             profile.identified = true;
         }
+    }
+    if (profile.family == TerminalFamily::Screen && !environment.sty.empty()) {
+        profile.identified = true;  // GNU screen itself, not tmux told to call itself screen
     }
     if (!environment.tmux.empty() && profile.family != TerminalFamily::Dumb) {
         // Inside tmux TERM may say anything (screen, or the outer terminal's name), but tmux
@@ -373,6 +379,7 @@ TerminalEnvironment processEnvironment() {
     e.kittyWindowId = variable("KITTY_WINDOW_ID");
     e.termProgram = variable("TERM_PROGRAM");
     e.mlterm = variable("MLTERM");
+    e.sty = variable("STY");
     return e;
 }
 
