@@ -90,7 +90,7 @@ const ProfileCase kProfileCases[] = {
      GlyphSet::Utf8,
      ColourDepth::TrueColour},
     {"COLORTERM 24bit",
-     {"screen", "24bit", "", "", "", "", ""},
+     {"xterm", "24bit", "", "", "", "", ""},
      true,
      GlyphSet::Utf8,
      ColourDepth::TrueColour},
@@ -286,6 +286,8 @@ TEST(TerminalProfile, AnAnswerNamesAFamilyOnlyWhenWhole) {
         {"\x1B[>84;0;0c", TerminalFamily::Tmux},
         {"\x1B[>85;95;0c", TerminalFamily::Rxvt},
         {"\x1B[>1;4000;28c", TerminalFamily::Unknown},  // kitty, foot, VTE, Konsole all say 1
+        {"\x1B[>0;276;0c", TerminalFamily::XtermJs},
+        {"\x1B[>0;95;0c", TerminalFamily::Unknown},
         // Echoes of the query, and what is not quite an answer.
         {"\x1B[>q", TerminalFamily::Unknown},
         {"\x1B[>c", TerminalFamily::Unknown},

@@ -144,14 +144,17 @@ constexpr NameRow kAnswerNames[] = {
 
 struct TypeRow {
     int type;
+    int version;  // -1: any
     TerminalFamily family;
 };
 
 constexpr TypeRow kAnswerTypes[] = {
-    {41, TerminalFamily::XtermItself},
-    {83, TerminalFamily::Screen},
-    {84, TerminalFamily::Tmux},
-    {85, TerminalFamily::Rxvt},
+    {41, -1, TerminalFamily::XtermItself},
+    {83, -1, TerminalFamily::Screen},
+    {84, -1, TerminalFamily::Tmux},
+    {85, -1, TerminalFamily::Rxvt},
+    // xterm.js answers no XTVERSION, and DA2 always as 0;276;0 (type 0 alone says nothing).
+    {0, 276, TerminalFamily::XtermJs},
 };
 
 bool namedBy(std::string_view term, std::string_view name) {
@@ -340,8 +343,8 @@ TerminalFamily answeredFamily(std::span<const std::uint8_t> reply) {
     }
     const std::string_view fields =
         text.substr(kAttributesStart.size(), text.size() - kAttributesStart.size() - 1);
-    int type = 0;
-    int digits = 0;
+    int numbers[2] = {0, 0};  // type and version
+    int digits = 0;           // of the number being read
     int separators = 0;
     for (const char c : fields) {
         if (c == ';') {
@@ -349,20 +352,21 @@ TerminalFamily answeredFamily(std::span<const std::uint8_t> reply) {
                 return TerminalFamily::Unknown;
             }
             ++separators;
+            digits = 0;
         } else if (c >= '0' && c <= '9' && digits < 6) {
-            if (separators == 0) {
-                type = type * 10 + (c - '0');
-                ++digits;
+            if (separators < 2) {
+                numbers[separators] = numbers[separators] * 10 + (c - '0');
             }
+            ++digits;
         } else {
             return TerminalFamily::Unknown;
         }
     }
-    if (digits == 0 || separators != 2) {
+    if (separators != 2) {
         return TerminalFamily::Unknown;
     }
     for (const TypeRow& row : kAnswerTypes) {
-        if (row.type == type) {
+        if (row.type == numbers[0] && (row.version < 0 || row.version == numbers[1])) {
             return row.family;
         }
     }

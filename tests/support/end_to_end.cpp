@@ -9,6 +9,7 @@
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
 #include "support/process.h"
+#include "support/xtermjs_session.h"
 
 namespace selfdoc::testing {
 namespace {
@@ -156,9 +157,13 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes) {
     return keys;
 }
 
-bool insideGnuScreen() {
+std::string_view e2eHost() {
     const char* host = std::getenv("SELFDOC_E2E_HOST");
-    return host != nullptr && std::string_view(host) == "screen";
+    return host == nullptr ? std::string_view{} : std::string_view(host);
+}
+
+bool insideGnuScreen() {
+    return e2eHost() == "screen";
 }
 
 std::string compareEachKey(ProgramSession& session, const ViewerRun& headless,
@@ -210,6 +215,13 @@ std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int c
                                      " x " + std::to_string(rows));
         }
         return startInDosBox(document);
+    }
+    if (e2eHost() == "xtermjs" && !document.target.wine) {
+        if (const std::string why = xtermJsUnavailable(); !why.empty()) {
+            throw std::runtime_error(why);
+        }
+        return std::make_unique<XtermJsSession>(document.program, columns, rows,
+                                                paneEnvironment(document.target));
     }
     std::string command = document.program;
     if (insideGnuScreen()) {
