@@ -18,6 +18,7 @@
 #include "terminal/terminal_console.h"
 #include "terminal/terminal_profile.h"
 #include "viewer/command_loop.h"
+#include "viewer/key_help.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == ProgramMode::Help) {
-        return answer(helpText(program, title));
+        return answer(helpText(program, title, kKeyList));
     }
     if (mode == ProgramMode::Text) {
         return emitPlainText(image);

@@ -10,6 +10,7 @@
 #include "image/stub_region.h"
 #include "pc/file_error.h"
 #include "viewer/command_loop.h"
+#include "viewer/key_help.h"
 #include "windows/command_line.h"
 #include "windows/plain_text_writer.h"
 #include "windows/system_errors.h"
@@ -66,7 +67,7 @@ extern "C" [[noreturn]] void selfdocStart() {
         ExitProcess(1);
     }
     if (mode == ProgramMode::Help) {
-        ExitProcess(answer([&](auto emit) { emitHelp(program, title, emit); }));
+        ExitProcess(answer([&](auto emit) { emitHelp(program, title, kKeyList, emit); }));
     }
     Win32ConsoleHost host;
     if (mode == ProgramMode::Text || !host.open()) {

@@ -20,8 +20,12 @@ class TerminalConsole : public ScreenConsole {
         : ScreenConsole(screen_), terminal_(terminal), presenter_(depth, glyphs, sequences) {}
 
     KeyEvent readKey() override;
-    // The terminal may show anything now: the next present repaints every cell.
-    void repaintInFull() { presenter_.invalidate(); }
+    // The terminal may show anything now: the next present sends the modes again, clears and
+    // repaints every cell.
+    void repaintInFull() override {
+        presenter_.invalidate();
+        terminal_.restoreModes();
+    }
 
   private:
     void present();

@@ -25,6 +25,8 @@ class WindowsConsole : public ScreenConsole {
     explicit WindowsConsole(ConsoleHost& host) : ScreenConsole(screen_), host_(host) {}
 
     KeyEvent readKey() override;
+    // The next frame writes the whole buffer.
+    void repaintInFull() override { valid_ = false; }
 
   private:
     void present();
