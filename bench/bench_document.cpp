@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <span>
 
 #include "pack/text_conversion.h"
@@ -92,6 +93,21 @@ std::string sparseDocumentUtf8() {
             text += std::to_string(line + 1);
         }
         text += "\n";
+    }
+    return text;
+}
+
+std::string proseDocumentUtf8() {
+    std::string text;
+    for (const char* name : {"GPL-3", "GPL-2", "LGPL-2.1"}) {
+        std::ifstream in(std::string("/usr/share/common-licenses/") + name);
+        for (std::string line; std::getline(in, line);) {
+            std::erase(line, '\f');
+            if (text.size() + line.size() + 1 > 60000) {
+                return text;
+            }
+            text += line + "\n";
+        }
     }
     return text;
 }

@@ -15,7 +15,7 @@
 
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 #include "terminal/key_sequences.h"
 
 namespace {

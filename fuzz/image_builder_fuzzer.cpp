@@ -29,7 +29,7 @@
 #include "image/document_image.h"
 #include "pack/image_builder.h"
 #include "pc/cp437.h"
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 
 namespace {
 

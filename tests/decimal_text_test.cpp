@@ -1,5 +1,5 @@
 // Numbers in decimal as the terminal backend writes them into sequences and file names.
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -235,10 +235,14 @@ TEST_F(DosFilesOnDisk, DeviceIsWrittenInPlaceAndItsErrorReported) {
 }
 
 // Writing over a file must not destroy it when the new text does not fit: the text goes to a
-// new file first, which replaces the old one only when it is all there.
+// new file first, which replaces the old one only when it is all there. A name that is a link
+// (or a chain of them, relative to each link's folder) replaces the file it leads to the same
+// way and stays a link.
 TEST_F(DosFilesOnDisk, FailedWriteLeavesTheOldFileWhole) {
     const std::string old(15373, 'o');
-    writeText(dir / "doc.txt", old);
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink("doc.txt", dir / "link.txt");
+    std::filesystem::create_symlink("../link.txt", dir / "sub" / "chain");
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     struct sigaction ignore {};
@@ -246,18 +250,24 @@ TEST_F(DosFilesOnDisk, FailedWriteLeavesTheOldFileWhole) {
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous {};
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit small = saved;
-    small.rlim_cur = 8192;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto handle = files.createFile(name("doc.txt"));
-    const FileError error =
-        handle ? writeAndClose(files, *handle, std::vector<std::uint8_t>(20000, 'n'))
-               : handle.error;
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    for (const char* printed : {"doc.txt", "link.txt", "sub/chain"}) {
+        SCOPED_TRACE(printed);
+        writeText(dir / "doc.txt", old);
+        rlimit small = saved;
+        small.rlim_cur = 8192;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto handle = files.createFile(name(printed));
+        const FileError error =
+            handle ? writeAndClose(files, *handle, std::vector<std::uint8_t>(20000, 'n'))
+                   : handle.error;
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(error, FileError::TooLarge);
+        EXPECT_EQ(readBytes(dir / "doc.txt"), bytesOf(old));
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"doc.txt", "link.txt", "sub"}))
+            << "no temporary left";
+        EXPECT_EQ(namesIn(dir / "sub"), std::vector<std::string>{"chain"});
+    }
     ::sigaction(SIGXFSZ, &previous, nullptr);
-    EXPECT_EQ(error, FileError::TooLarge);
-    EXPECT_EQ(readBytes(dir / "doc.txt"), bytesOf(old));
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"doc.txt"}) << "no temporary left";
 }
 
 TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsPermissionsAndNothingElseIsLeft) {
@@ -286,12 +296,46 @@ TEST_F(DosFilesOnDisk, LongestNameCanBeReplaced) {
 
 TEST_F(DosFilesOnDisk, LinkIsWrittenThroughAndKept) {
     writeText(dir / "real.txt", "old text");
+    ASSERT_EQ(::chmod("real.txt", 0604), 0);
     std::filesystem::create_symlink("real.txt", dir / "link.txt");
-    const auto handle = files.createFile(name("link.txt"));
+    std::filesystem::create_symlink("absent.txt", dir / "dangling");
+    for (const char* printed : {"link.txt", "dangling"}) {
+        SCOPED_TRACE(printed);
+        const auto handle = files.createFile(name(printed));
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(writeAndClose(files, *handle, bytesOf("new")), FileError::None);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / printed));
+        EXPECT_EQ(readBytes(dir / printed), bytesOf("new"));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("real.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"absent.txt", "dangling", "link.txt", "real.txt"}));
+}
+
+// A link that leads to itself is refused with the system's reason, and nothing is made.
+TEST_F(DosFilesOnDisk, LinkLoopIsRefused) {
+    std::filesystem::create_symlink("b", dir / "a");
+    std::filesystem::create_symlink("a", dir / "b");
+    EXPECT_EQ(files.createFile(name("a")).error, FileError::LinkLoop);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
+}
+
+// As root the replacement keeps the old file's owner and group, not root's.
+TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsOwnerWhenRunAsRoot) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file away";
+    }
+    writeText(dir / "doc.txt", "old");
+    ASSERT_EQ(::chown("doc.txt", 4321, 4322), 0);
+    const auto handle = files.createFile(name("doc.txt"));
     ASSERT_TRUE(handle);
     EXPECT_EQ(writeAndClose(files, *handle, bytesOf("new")), FileError::None);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(readBytes(dir / "real.txt"), bytesOf("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat("doc.txt", &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
 }
 
 TEST_F(DosFilesOnDisk, EveryCloseIsAnnounced) {

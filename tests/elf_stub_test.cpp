@@ -60,8 +60,8 @@ Bytes fakeElf() {
     put(bytes, kDataSegment + 32, kStubEnd - kDataAt, 8);
     put(bytes, kDataSegment + 40, kStubEnd - kDataAt + kRegionCapacity + 64, 8);
     std::fill(bytes.begin() + kDataAt, bytes.begin() + kHeaderAt, 'D');
-    const std::string header = std::string(kRegionMagic) + std::string("\x01\0\0\0", 4);
-    std::copy(header.begin(), header.end(), bytes.begin() + kHeaderAt);
+    std::copy(kRegionMagic.begin(), kRegionMagic.end(), bytes.begin() + kHeaderAt);
+    put(bytes, kHeaderAt + 8, kRegionVersion, 4);
     put(bytes, kHeaderAt + 12, kRegionCapacity, 4);
     return bytes;
 }
@@ -110,10 +110,10 @@ TEST(PatchElfStub, APackedProgramPacksAgainAsTheStubDoes) {
 
 TEST(PatchElfStub, TheLargestImageFitsAndOneByteMoreIsRefused) {
     const Bytes stub = fakeElf();
-    EXPECT_EQ(packed(stub, Bytes(kMaxImageSize, 1)).size(), kStubEnd + kRegionCapacity);
-    const auto refused = patchElfStub(stub, someTitle(), Bytes(kMaxImageSize + 1));
+    EXPECT_EQ(packed(stub, Bytes(kMaxStoredImageSize, 1)).size(), kStubEnd + kRegionCapacity);
+    const auto refused = patchElfStub(stub, someTitle(), Bytes(kMaxStoredImageSize + 1));
     EXPECT_EQ(std::get<PackError>(refused).message,
-              "image of 131076 bytes does not fit the region's 131075");
+              "image of 131336 bytes does not fit the region's 131335");
 }
 
 struct RefusalCase {

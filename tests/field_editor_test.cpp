@@ -158,14 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "ABCD", 4, "ABCD"},
         EditCase{"DelOnLastCellOfFullField", 4, "ABCD", false, keys({times(3, kRight), {kDel}}),
                  "ABC", 3, "ABC "},
-        EditCase{"DelMovesBytesBehindFirstZero",
-                 6,
-                 "AB\0CD"sv,
-                 false,
-                 {kRight, kDel},
-                 "A\0CD"sv,
-                 1,
-                 "A     "},
+        EditCase{"DelMovesBytesBehindFirstZero", 6, "ABCDE", false,
+                 keys({times(2, kRight), {kHome}, typed("CD"), times(3, kLeft), {kDel}}), "\0CD"sv,
+                 1, "      "},
         EditCase{"HomeEmptiesWithoutMoving", 6, "ABCDE", false, keys({times(3, kRight), {kHome}}),
                  "", 3, "      "},
         EditCase{"EndEmptiesWithoutMoving", 6, "ABCDE", false, keys({times(3, kRight), {kEnd}}), "",
@@ -203,6 +198,19 @@ TEST(EditField, EscClearsEveryTextByteAndTheNextUseShowsItEmpty) {
         EXPECT_EQ(run.edit(field), kEnterCode);
         EXPECT_EQ(rowText(run.screen(), kFieldRow).substr(kFieldColumn, 6), "      ");
     }
+}
+
+// Bytes typed behind zeros after Home are not shown by the next use, so they must not join
+// its answer: "xy" typed there is "xy", not "xycd".
+TEST(EditField, NextUseNeverTakesBytesItDoesNotShow) {
+    FieldEdit run(keys({typed("ab"), {kHome}, typed("cd"), {kEnter}, typed("xy"), {kEnter}}));
+    InputField field(6);
+    EXPECT_EQ(run.edit(field), kEnterCode);
+    EXPECT_EQ(textBytes(field), "\0\0cd\0\0"sv);
+
+    EXPECT_EQ(run.edit(field), kEnterCode);
+    EXPECT_EQ(textBytes(field), "xy\0\0\0\0"sv);
+    EXPECT_EQ(rowText(run.screen(), kFieldRow).substr(kFieldColumn, 6), "xy    ");
 }
 
 TEST(EditField, CtrlMEndsLikeEnter) {

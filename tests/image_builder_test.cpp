@@ -144,9 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"ColumnsCountCharactersNotBytes",
                             "\xC3\xA9\t\xE2\x82\xAC",
                             kUtf8,
-                            {1, 3,
-                             "U+20AC '\xE2\x82\xAC' cannot be shown in code page 437; "
-                             "--transliterate writes 'EUR'"}},
+                            {1,
+                             3,
+                             "U+20AC '\xE2\x82\xAC' cannot be shown in code page 437",
+                             {},
+                             {AdviceKind::transliterate,
+                              "--transliterate writes look-alikes for such characters ('EUR' for "
+                              "this one)"}}},
                     BadCase{"ByteOrderMarkInsideText",
                             "a\xEF\xBB\xBF",
                             kUtf8,

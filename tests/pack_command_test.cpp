@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "image/document_image.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
+#include "pack/image_packing.h"
 #include "pack/stub_patcher.h"
 #include "pack/title_text.h"
 
@@ -113,7 +115,7 @@ class PackCommand : public testing::Test {
     }
 
     // The program must be the stub up to its region's header, then exactly `title` and the
-    // image of `document`: nothing of the region's unused capacity is stored.
+    // image of `document` packed: nothing of the region's unused capacity is stored.
     void expectPacked(const fs::path& program, std::string_view document,
                       const ConversionOptions& options, const TitleText& title) {
         struct stat status {};
@@ -129,9 +131,10 @@ class PackCommand : public testing::Test {
         const auto image = imageFromDocument(Bytes(document.begin(), document.end()), options);
         ASSERT_TRUE(std::holds_alternative<Bytes>(image));
         const auto& imageBytes = std::get<Bytes>(image);
-        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + imageBytes.size());
+        const Bytes stored = packedRegionImage(imageBytes);
+        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + stored.size());
         Bytes expectedRegion(title.begin(), title.end());
-        expectedRegion.insert(expectedRegion.end(), imageBytes.begin(), imageBytes.end());
+        expectedRegion.insert(expectedRegion.end(), stored.begin(), stored.end());
         EXPECT_TRUE(std::equal(expectedRegion.begin(), expectedRegion.end(),
                                packed.begin() + static_cast<std::ptrdiff_t>(contents)));
         // Before the region the program is the stub but for the ELF headers' sizes.
@@ -160,14 +163,16 @@ PackedContents packedContents(const Bytes& program) {
         return {};
     }
     // The file holds the region's used bytes; the rest is zero, as the loader leaves it.
-    const auto contents = program.begin() + static_cast<std::ptrdiff_t>(
-                                                std::get<std::size_t>(located) + kRegionHeaderSize);
-    Bytes region(contents, program.end());
-    region.resize(kRegionCapacity, 0);
-    const DocumentImage image({region.data() + kRegionTitleSize, kMaxImageSize});
+    // Then the image is unpacked as start-up unpacks it.
+    Bytes region(program.begin() + static_cast<std::ptrdiff_t>(std::get<std::size_t>(located)),
+                 program.end());
+    region.resize(kRegionSize, 0);
+    if (!unpackRegionImage(region.data())) {
+        return {};
+    }
+    const auto [title, image] = storedDocument(region.data());
     const auto text = image.documentText();
-    return {Bytes(region.begin(), region.begin() + kRegionTitleSize),
-            Bytes(text.begin(), text.end())};
+    return {Bytes(title, title + kRegionTitleSize), Bytes(text.begin(), text.end())};
 }
 
 Bytes bytesOf(std::string_view s) {
@@ -181,7 +186,10 @@ TEST_F(PackCommand, PacksAUtf8Document) {
     writeBytes(at("box.txt"), document);
     const auto run = pack({"--title", "Box \xE2\x98\xBA", "-o", "box", "box.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Warnings come with every pack, not only with --check.
+    EXPECT_EQ(run.err,
+              "box.txt:3:1: warning: colour ~1F is still in force at the end of the document; "
+              "end it with ~07\n");
     const auto title = std::get<TitleText>(makeTitleText("Box \xE2\x98\xBA", {}));
     expectPacked(at("box"), document, {Encoding::utf8, false}, title);
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"box", "box.txt"}));
@@ -259,62 +267,72 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingDocument",
                     {"-o", "out", "missing.txt"},
                     1,
-                    "selfdoc-pack: missing.txt: cannot read: No such file or directory\n"},
+                    "missing.txt: error: cannot read: No such file or directory\n"},
         RefusalCase{"DocumentIsADirectory",
                     {"-o", "out", "sub"},
                     1,
-                    "selfdoc-pack: sub: cannot read: it is a directory, not a document\n"},
+                    "sub: error: cannot read: it is a directory, not a document\n"},
         RefusalCase{"OutputFolderMissing",
                     {"-o", "nowhere/out", "good.txt"},
                     1,
-                    "selfdoc-pack: nowhere/out: cannot write: the folder nowhere does not exist\n"},
+                    "nowhere/out: error: cannot write: the folder nowhere does not exist\n"},
         RefusalCase{"OutputIsADirectory",
                     {"-o", "sub", "good.txt"},
                     1,
-                    "selfdoc-pack: sub: cannot write: it is a directory\n"},
+                    "sub: error: cannot write: it is a directory\n"},
         RefusalCase{"InvalidDocumentKeepsTheOldOutput",
                     {"-o", "kept.bin", "bad.txt"},
                     1,
-                    "selfdoc-pack: bad.txt:2:5: CR (0x0D) not followed by LF; a line must end "
+                    "bad.txt:2:5: error: CR (0x0D) not followed by LF; a line must end "
                     "with LF or CR LF\n"},
         RefusalCase{"CheckOfAnInvalidDocument",
                     {"--check", "bad.txt"},
                     1,
-                    "selfdoc-pack: bad.txt:2:5: CR (0x0D) not followed by LF; a line must end "
+                    "bad.txt:2:5: error: CR (0x0D) not followed by LF; a line must end "
                     "with LF or CR LF\n"},
         RefusalCase{"TitleTooLong",
                     {"--title", std::string(79, 'T'), "-o", "out", "good.txt"},
                     1,
-                    "selfdoc-pack: --title \"" + std::string(79, 'T') +
+                    "selfdoc-pack: error: --title \"" + std::string(79, 'T') +
                         "\": title too long: 79 characters, the limit is 78 characters\n"},
-        RefusalCase{
-            "NoOutputGiven",
-            {"good.txt"},
-            2,
-            "selfdoc-pack: -o OUTPUT is required (or --check to only validate)\n" + kUsageHint},
+        RefusalCase{"NoOutputGiven",
+                    {"good.txt"},
+                    2,
+                    "selfdoc-pack: error: -o OUTPUT is required (or --check to only validate, "
+                    "--view to look)\n" +
+                        kUsageHint},
         RefusalCase{"NoDocumentGiven",
                     {"-o", "out"},
                     2,
-                    "selfdoc-pack: DOCUMENT is required\n" + kUsageHint},
+                    "selfdoc-pack: error: DOCUMENT is required\n" + kUsageHint},
         RefusalCase{"UnknownEncoding",
                     {"--encoding", "klingon", "-o", "out", "good.txt"},
                     2,
-                    "selfdoc-pack: --encoding: klingon is no character set that the C "
+                    "selfdoc-pack: error: --encoding: klingon is no character set that the C "
                     "library's iconv knows\n" +
                         kUsageHint},
         RefusalCase{"CheckWithOutput",
                     {"--check", "-o", "out", "good.txt"},
                     2,
-                    "selfdoc-pack: --output excludes --check\n" + kUsageHint},
+                    "selfdoc-pack: error: --output excludes --check\n" + kUsageHint},
+        RefusalCase{"ViewWithOutput",
+                    {"--view", "-o", "out", "good.txt"},
+                    2,
+                    "selfdoc-pack: error: --output excludes --view\n" + kUsageHint},
+        RefusalCase{"ViewOfAnInvalidDocument",
+                    {"--view", "bad.txt"},
+                    1,
+                    "bad.txt:2:5: error: CR (0x0D) not followed by LF; a line must end "
+                    "with LF or CR LF\n"},
         RefusalCase{"TargetWithHtml",
                     {"--html", "--target", "linux-x86_64", "-o", "out", "good.txt"},
                     2,
-                    "selfdoc-pack: --html excludes --target\n" + kUsageHint},
+                    "selfdoc-pack: error: --html excludes --target\n" + kUsageHint},
         RefusalCase{
             "UnknownOption",
             {"--fast", "-o", "out", "good.txt"},
             2,
-            "selfdoc-pack: The following argument was not expected: --fast\n" + kUsageHint}),
+            "selfdoc-pack: error: The following argument was not expected: --fast\n" + kUsageHint}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PackCommand, AHugeFileIsRefusedWithoutBeingRead) {
@@ -324,7 +342,7 @@ TEST_F(PackCommand, AHugeFileIsRefusedWithoutBeingRead) {
     const auto run = pack({"-o", "out", "huge.txt"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "selfdoc-pack: huge.txt: text too long: the file holds 8589934592 bytes, far over "
+              "huge.txt: error: text too long: the file holds 8589934592 bytes, far over "
               "the limit of 65535 bytes of text\n");
     EXPECT_FALSE(fs::exists(at("out")));
 }
@@ -360,7 +378,7 @@ TEST_F(PackCommand, OutputOntoANamedPipeIsRefusedAndThePipeKept) {
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
     const auto run = pack({"-o", "pipe", "doc.txt"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "selfdoc-pack: pipe: cannot write: it exists and is not a regular file\n");
+    EXPECT_EQ(run.err, "pipe: error: cannot write: it exists and is not a regular file\n");
     struct stat status {};
     ASSERT_EQ(::lstat(at("pipe").c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
@@ -376,8 +394,8 @@ TEST_F(PackCommand, OutputThatIsTheDocumentIsRefusedThroughLinks) {
         SCOPED_TRACE(output);
         const auto run = pack({"-o", output, "notes.txt"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "selfdoc-pack: " + std::string(output) +
-                               ": cannot write: it is the document being packed\n");
+        EXPECT_EQ(run.err,
+                  std::string(output) + ": error: cannot write: it is the document being packed\n");
         EXPECT_EQ(readText(at("notes.txt")), document);
     }
     // The other way round: the document read through a link, the output its file.
@@ -505,7 +523,15 @@ TEST_P(AuthorMistake, IsReportedWholeAndNothingIsWritten) {
     EXPECT_EQ(filesInFolder(), names);
 }
 
-const std::string kWindowsHint = "; the file looks like windows-1252: try --encoding windows-1252";
+// The note that follows the first error of its kind, and no other.
+std::string windowsNote(const std::string& place) {
+    return place + ": note: the file looks like windows-1252: try --encoding windows-1252\n";
+}
+
+std::string transliterateNote(const std::string& place, const std::string& lookAlike) {
+    return place + ": note: --transliterate writes look-alikes for such characters ('" + lookAlike +
+           "' for this one)\n";
+}
 
 std::string curlyQuoteLines(int count) {
     std::string lines;
@@ -518,9 +544,11 @@ std::string curlyQuoteLines(int count) {
 std::string curlyQuoteErrors(int count) {
     std::string errors;
     for (int line = 1; line <= count; ++line) {
-        errors += "selfdoc-pack: many.txt:" + std::to_string(line) +
-                  ":1: U+201C '\xE2\x80\x9C' cannot be shown in code page 437; --transliterate "
-                  "writes '\"'\n";
+        errors += "many.txt:" + std::to_string(line) +
+                  ":1: error: U+201C '\xE2\x80\x9C' cannot be shown in code page 437\n";
+        if (line == 1) {
+            errors += transliterateNote("many.txt:1:1", "\"");
+        }
     }
     return errors;
 }
@@ -533,14 +561,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\x01"
                       "b\nok\rno\n\xE2\x80\x9Cq\xE2\x80\x9D\n"}},
                     {"-o", "notes", "notes.txt"},
-                    "selfdoc-pack: notes.txt:1:2: control character U+0001 cannot be shown; for "
+                    "notes.txt:1:2: error: control character U+0001 cannot be shown; for "
                     "the glyph of byte 0x01 write U+263A '\xE2\x98\xBA'\n"
-                    "selfdoc-pack: notes.txt:2:3: CR (0x0D) not followed by LF; a line must end "
+                    "notes.txt:2:3: error: CR (0x0D) not followed by LF; a line must end "
                     "with LF or CR LF\n"
-                    "selfdoc-pack: notes.txt:3:1: U+201C '\xE2\x80\x9C' cannot be shown in code "
-                    "page 437; --transliterate writes '\"'\n"
-                    "selfdoc-pack: notes.txt:3:3: U+201D '\xE2\x80\x9D' cannot be shown in code "
-                    "page 437; --transliterate writes '\"'\n"},
+                    "notes.txt:3:1: error: U+201C '\xE2\x80\x9C' cannot be shown in code "
+                    "page 437\n" +
+                        transliterateNote("notes.txt:3:1", "\"") +
+                        "notes.txt:3:3: error: U+201D '\xE2\x80\x9D' cannot be shown in code "
+                        "page 437\n"},
         MistakeCase{"TwentyShownThenHowManyMore",
                     {{"many.txt", curlyQuoteLines(25)}},
                     {"-o", "many", "many.txt"},
@@ -549,72 +578,211 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"many.txt", curlyQuoteLines(21)}},
                     {"-o", "many", "many.txt"},
                     curlyQuoteErrors(20) + "selfdoc-pack: and 1 more error\n"},
-        MistakeCase{
-            "Windows1252ReadAsUtf8",
-            {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
-            {"-o", "w", "w.txt"},
-            "selfdoc-pack: w.txt:1:4: invalid UTF-8: the character begun by byte 0xE9 is "
-            "cut short" +
-                kWindowsHint +
-                "\n"
-                "selfdoc-pack: w.txt:1:6: invalid UTF-8: byte 0x93 cannot begin a character" +
-                kWindowsHint +
-                "\n"
-                "selfdoc-pack: w.txt:1:8: invalid UTF-8: byte 0x94 cannot begin a character" +
-                kWindowsHint + "\n"},
+        MistakeCase{"Windows1252ReadAsUtf8",
+                    {{"w.txt", "Caf\xE9 \x93q\x94\n"}},
+                    {"-o", "w", "w.txt"},
+                    "w.txt:1:4: error: invalid UTF-8: the character begun by byte 0xE9 is "
+                    "cut short\n" +
+                        windowsNote("w.txt:1:4") +
+                        "w.txt:1:6: error: invalid UTF-8: byte 0x93 cannot begin a character\n"
+                        "w.txt:1:8: error: invalid UTF-8: byte 0x94 cannot begin a character\n"},
         MistakeCase{"Windows1252WithoutTransliteration",
                     {{"w.txt", "Caf\xE9 \x93q\x94 \x80\n"}},
                     {"--encoding", "windows-1252", "-o", "w", "w.txt"},
-                    "selfdoc-pack: w.txt:1:6: U+201C '\xE2\x80\x9C' cannot be shown in code page "
-                    "437; --transliterate writes '\"'\n"
-                    "selfdoc-pack: w.txt:1:8: U+201D '\xE2\x80\x9D' cannot be shown in code page "
-                    "437; --transliterate writes '\"'\n"
-                    "selfdoc-pack: w.txt:1:10: U+20AC '\xE2\x82\xAC' cannot be shown in code page "
-                    "437; --transliterate writes 'EUR'\n"},
+                    "w.txt:1:6: error: U+201C '\xE2\x80\x9C' cannot be shown in code page "
+                    "437\n" +
+                        transliterateNote("w.txt:1:6", "\"") +
+                        "w.txt:1:8: error: U+201D '\xE2\x80\x9D' cannot be shown in code page "
+                        "437\n"
+                        "w.txt:1:10: error: U+20AC '\xE2\x82\xAC' cannot be shown in code page "
+                        "437\n"},
         MistakeCase{"ByteWithoutMeaningInTheEncoding",
                     {{"w.txt", "ok\nx\x81y\n"}},
                     {"--encoding", "windows-1252", "-o", "w", "w.txt"},
-                    "selfdoc-pack: w.txt:2:2: invalid windows-1252: byte 0x81 is not a "
+                    "w.txt:2:2: error: invalid windows-1252: byte 0x81 is not a "
                     "character\n"},
         MistakeCase{"Utf16ReadAsUtf8",
                     {{"u.txt", std::string("\xFF\xFEh\0i\0\n\0", 8)}},
                     {"-o", "u", "u.txt"},
-                    "selfdoc-pack: u.txt:1:1: invalid UTF-8: byte 0xFF cannot begin a character; "
-                    "the file looks like utf-16: try --encoding utf-16\n"
-                    "selfdoc-pack: u.txt:1:2: invalid UTF-8: byte 0xFE cannot begin a character; "
-                    "the file looks like utf-16: try --encoding utf-16\n"
-                    "selfdoc-pack: u.txt:1:4: NUL byte (0x00): this is a binary file, not a text "
-                    "document; the file looks like utf-16: try --encoding utf-16\n"},
+                    "u.txt:1:1: error: invalid UTF-8: byte 0xFF cannot begin a character\n"
+                    "u.txt:1:1: note: the file looks like utf-16: try --encoding utf-16\n"
+                    "u.txt:1:2: error: invalid UTF-8: byte 0xFE cannot begin a character\n"
+                    "u.txt:1:4: error: NUL byte (0x00): this is a binary file, not a text "
+                    "document\n"},
         MistakeCase{"ColumnsCountCharactersWithATabAsOne",
                     {{"tab.txt", "\t\xC3\xA9\t\xE2\x82\xAC\n"}},
                     {"-o", "tab", "tab.txt"},
-                    "selfdoc-pack: tab.txt:1:4: U+20AC '\xE2\x82\xAC' cannot be shown in code page "
-                    "437; --transliterate writes 'EUR'\n"},
+                    "tab.txt:1:4: error: U+20AC '\xE2\x82\xAC' cannot be shown in code page "
+                    "437\n" +
+                        transliterateNote("tab.txt:1:4", "EUR")},
         MistakeCase{"ALineOfTabsTooLongAtItsCharacter",
                     {{"tabs.txt", std::string(4096, '\t') + "\n"}},
                     {"-o", "tabs", "tabs.txt"},
-                    "selfdoc-pack: tabs.txt:1:4096: line too long: 32768 bytes, the limit is "
+                    "tabs.txt:1:4096: error: line too long: 32768 bytes, the limit is "
                     "32767 bytes\n"},
         MistakeCase{"TitleAndDocumentBothWrong",
                     {{"d.txt", "\xE2\x80\xA6\n"}},
                     {"--title", std::string(80, 't'), "-o", "d", "d.txt"},
-                    "selfdoc-pack: --title \"" + std::string(80, 't') +
+                    "selfdoc-pack: error: --title \"" + std::string(80, 't') +
                         "\": title too long: 80 characters, the limit is 78 characters\n"
-                        "selfdoc-pack: d.txt:1:1: U+2026 '\xE2\x80\xA6' cannot be shown in code "
-                        "page 437; --transliterate writes '...'\n"},
-        MistakeCase{"ControlCharactersInTheTitleAreEscaped",
-                    {{"d.txt", "x\n"}},
-                    {"--title", "\xE2\x95\x90\x1B[31m", "-o", "d", "d.txt"},
-                    "selfdoc-pack: --title \"\xE2\x95\x90\\x1B[31m\": column 2: control character "
-                    "U+001B cannot be shown; for the glyph of byte 0x1B write U+2190 "
-                    "'\xE2\x86\x90'\n"},
+                        "d.txt:1:1: error: U+2026 '\xE2\x80\xA6' cannot be shown in code "
+                        "page 437\n" +
+                        transliterateNote("d.txt:1:1", "...")},
+        MistakeCase{
+            "ControlCharactersInTheTitleAreEscaped",
+            {{"d.txt", "x\n"}},
+            {"--title", "\xE2\x95\x90\x1B[31m", "-o", "d", "d.txt"},
+            "selfdoc-pack: error: --title \"\xE2\x95\x90\\x1B[31m\": column 2: control character "
+            "U+001B cannot be shown; for the glyph of byte 0x1B write U+2190 "
+            "'\xE2\x86\x90'\n"},
         MistakeCase{"ControlCharactersInAFileNameAreEscaped",
                     {{"\x1B[31m\x9B.txt", "\x80\n"}},
                     {"-o", "d", "\x1B[31m\x9B.txt"},
-                    "selfdoc-pack: \\x1B[31m\\x9B.txt:1:1: invalid UTF-8: byte 0x80 cannot begin a "
-                    "character" +
-                        kWindowsHint + "\n"}),
+                    "\\x1B[31m\\x9B.txt:1:1: error: invalid UTF-8: byte 0x80 cannot begin a "
+                    "character\n" +
+                        windowsNote("\\x1B[31m\\x9B.txt:1:1")}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// One line of an editor's error list, read as vim's errorformat "%f:%l:%c: %t%*[^:]: %m"
+// reads it: the file, the line, the column, the kind's first letter and the message.
+struct ErrorListEntry {
+    std::string file;
+    int line;
+    int column;
+    char kind;
+
+    bool operator==(const ErrorListEntry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ErrorListEntry& e) {
+    return os << e.file << ':' << e.line << ':' << e.column << ' ' << e.kind;
+}
+
+std::vector<ErrorListEntry> errorList(const std::string& diagnostics) {
+    static const std::regex format(R"re(^(.+?):(\d+):(\d+): ([a-z])[^:]*: .+$)re");
+    std::vector<ErrorListEntry> entries;
+    std::istringstream lines(diagnostics);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, format)) {
+            entries.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), m[4].str()[0]});
+        } else {
+            entries.push_back({"unreadable: " + line, 0, 0, '?'});
+        }
+    }
+    return entries;
+}
+
+TEST_F(PackCommand, AnEditorsErrorListReadsEveryDiagnostic) {
+    // Errors, each kind of advice given once as a note at its first error.
+    writeBytes(at("my notes.txt"), "ok\nCaf\xE9\n\xE2\x80\x9C \xE2\x80\x9D\n\xE0\n");
+    const auto refused = pack({"-o", "out", "my notes.txt"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(errorList(refused.err), (std::vector<ErrorListEntry>{{"my notes.txt", 2, 4, 'e'},
+                                                                   {"my notes.txt", 2, 4, 'n'},
+                                                                   {"my notes.txt", 3, 1, 'e'},
+                                                                   {"my notes.txt", 3, 1, 'n'},
+                                                                   {"my notes.txt", 3, 3, 'e'},
+                                                                   {"my notes.txt", 4, 1, 'e'}}))
+        << refused.err;
+    // Warnings of a document that packs, on standard error.
+    writeBytes(at("my notes.txt"), "a~\n" + std::string(81, 'w') + "\n~1Fend\n");
+    const auto packed = pack({"-o", "out", "my notes.txt"});
+    EXPECT_EQ(packed.status, 0);
+    EXPECT_EQ(packed.out, "");
+    EXPECT_EQ(errorList(packed.err), (std::vector<ErrorListEntry>{{"my notes.txt", 1, 2, 'w'},
+                                                                  {"my notes.txt", 1, 2, 'n'},
+                                                                  {"my notes.txt", 2, 81, 'w'},
+                                                                  {"my notes.txt", 3, 1, 'w'}}))
+        << packed.err;
+    // --check says the same on standard output, and nothing on standard error.
+    const auto checked = pack({"--check", "my notes.txt"});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.err, "");
+    EXPECT_EQ(checked.out.substr(0, checked.out.find("my notes.txt: a valid")), packed.err);
+}
+
+struct TildeCase {
+    const char* name;
+    std::string document;
+    std::string err;  // of packing it, which succeeds
+};
+
+void PrintTo(const TildeCase& testCase, std::ostream* os) {
+    *os << testCase.name;
+}
+
+class Tildes : public PackCommand, public testing::WithParamInterface<TildeCase> {};
+
+// Tildes of plain texts (READMEs, changelogs, shell documentation) are pointed out where
+// they would vanish or colour the text; a document written with markup packs without a word.
+TEST_P(Tildes, ThoseThatReadAsProseAreWarnedOf) {
+    const auto& c = GetParam();
+    writeBytes(at("t.txt"), c.document);
+    const auto run = pack({"-o", "t", "t.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.err);
+}
+
+const std::string kNoMarkupNote =
+    ": note: --no-markup stores every '~' as text; with markup, '~~' is one tilde\n";
+
+std::string proseWarning(const std::string& place, const std::string& escape) {
+    return "t.txt:" + place + ": warning: '" + escape +
+           "' is taken as a colour change, not shown as text\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tildes,
+    testing::Values(
+        TildeCase{"AboutSoManyMinutes", "It takes ~20 minutes and ~15 seconds.\n",
+                  proseWarning("1:10", "~20") + "t.txt:1:10" + kNoMarkupNote +
+                      proseWarning("1:26", "~15") +
+                      "t.txt:1:26: warning: colour ~15 is still in force at the end of the "
+                      "document; end it with ~07\n"},
+        TildeCase{"PercentagesInAChangelog",
+                  "  * ~10% faster, ~15% smaller\n  * ~12% less memory\n~07\n",
+                  proseWarning("1:5", "~10") + "t.txt:1:5" + kNoMarkupNote +
+                      proseWarning("1:18", "~15") + proseWarning("2:5", "~12")},
+        TildeCase{"ADebianVersion", "bash (5.2~beta-1) unstable\n",
+                  proseWarning("1:10", "~be") + "t.txt:1:10" + kNoMarkupNote +
+                      "t.txt:1:10: warning: colour ~BE is still in force at the end of the "
+                      "document; end it with ~07\n"},
+        // The ~07 below restores no colour of the line it is in.
+        TildeCase{"ARangeOfNumbers", "wait 10~20 s\n~07\n",
+                  proseWarning("1:8", "~20") + "t.txt:1:8" + kNoMarkupNote},
+        TildeCase{"AHomeFolder", "cp notes.txt ~/backup/\n",
+                  "t.txt:1:14: warning: '~' followed by '/' is shown as written\nt.txt:1:14" +
+                      kNoMarkupNote},
+        TildeCase{"AUsersHome", "ls ~root\n",
+                  "t.txt:1:4: warning: '~' followed by 'r' is shown as written\nt.txt:1:4" +
+                      kNoMarkupNote},
+        TildeCase{"AboutFive", "about ~5 s\n",
+                  "t.txt:1:7: warning: '~5 ' is no colour escape: the '~' is dropped and the "
+                  "rest shown\nt.txt:1:7" +
+                      kNoMarkupNote},
+        // Markup on purpose: colours at the start or end of a line, after other markup, or
+        // changed back after a run of text.
+        TildeCase{"ATitleBar", "~1F            Guide            ~07\nbody\n", ""},
+        TildeCase{"AWordInColour", "Run ~0FSETUP.EXE~07 and follow it.\n", ""},
+        TildeCase{"AKeyBar", "~70 F1 ~07 Help  ~70 F2 ~07 Save\n", ""},
+        TildeCase{"AColouredBlock", "plain~1E\n yellow on blue\n~07\n", ""},
+        TildeCase{"BodyColourRestored", "~1Fbody ~1Ehot~1F body\n~07\n", ""},
+        TildeCase{"AMarkerThenColour", "~#1~0BChapter one~07\n", ""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PackCommand, NoMarkupStoresEveryTildeAsText) {
+    writeBytes(at("plain.txt"), "It takes ~20 minutes in ~/src, ~~ and ~#1.\n");
+    const auto run = pack({"--no-markup", "-o", "plain", "plain.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(packedContents(readBytes(at("plain"))).text,
+              bytesOf("It takes ~~20 minutes in ~~/src, ~~~~ and ~~#1.\r\n"));
+    // Columns stay the file's: the error after a doubled tilde is at its own character.
+    writeBytes(at("plain.txt"), "~~\xE2\x80\x9C\n");
+    const auto refused = pack({"--no-markup", "-o", "plain", "plain.txt"});
+    EXPECT_EQ(refused.err.substr(0, refused.err.find(" error")), "plain.txt:1:3:");
+}
 
 TEST_F(PackCommand, AWindows1252DocumentTransliterated) {
     writeBytes(at("w.txt"), "Caf\xE9 \x93q\x94 \x80 \x85 \x96\n");
@@ -658,9 +826,10 @@ TEST_F(PackCommand, CheckWarnsAtThePlaceOfEachLikelySlip) {
               "slips.txt:1:1: warning: marker '~#x' is reached by no key (F1 to F10 reach 1 to 9 "
               "and 0) and hides the 'x'\n"
               "slips.txt:1:5: warning: '~1G' is no colour escape: the '~' is dropped and the "
-              "rest shown; write '~~' for a tilde\n"
-              "slips.txt:1:10: warning: '~' at the end of the line is shown as written; write "
-              "'~~' for a tilde\n"
+              "rest shown\n"
+              "slips.txt:1:5: note: --no-markup stores every '~' as text; with markup, '~~' is one "
+              "tilde\n"
+              "slips.txt:1:10: warning: '~' at the end of the line is shown as written\n"
               "slips.txt:3:1: warning: marker 1 is used again (first at line 2); F1 jumps to "
               "whichever comes next\n"
               "slips.txt:3:11: warning: colour ~1F is still in force at the end of the "
@@ -682,8 +851,9 @@ TEST_F(PackCommand, ADashReadsTheDocumentFromStandardInput) {
     EXPECT_EQ(packedContents(readBytes(at("prog"))).text, bytesOf("from a pipe\r\n"));
     const auto refused = pack({"-o", "prog", "-"}, "", "\xE2\x80\x9C\n");
     EXPECT_EQ(refused.err,
-              "selfdoc-pack: <stdin>:1:1: U+201C '\xE2\x80\x9C' cannot be shown in "
-              "code page 437; --transliterate writes '\"'\n");
+              "<stdin>:1:1: error: U+201C '\xE2\x80\x9C' cannot be shown in "
+              "code page 437\n" +
+                  transliterateNote("<stdin>:1:1", "\""));
 }
 
 TEST_F(PackCommand, OutputDashWritesTheProgramToStandardOutput) {
@@ -707,9 +877,10 @@ TEST_F(PackCommand, OutputDashIsRefusedOnATerminal) {
     const auto run = pack({"-o", "-", "doc.txt"}, "", "", terminal);
     ::close(master);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "selfdoc-pack: -o -: standard output is a terminal; redirect it to a file or a "
-              "pipe\n");
+    EXPECT_EQ(
+        run.err,
+        "selfdoc-pack: error: -o -: standard output is a terminal; redirect it to a file or a "
+        "pipe\n");
 }
 
 TEST_F(PackCommand, SvgIsTheFirstScreenCellByCell) {
@@ -829,14 +1000,22 @@ TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {
     writeBytes(at("doc.txt"), "one line\n");
     const auto run = pack({"--target", "linux-vax", "-o", "out", "doc.txt"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "selfdoc-pack: this packer cannot write target linux-vax; it writes " +
-                           names + "\n" + kUsageHint);
+    EXPECT_EQ(run.err,
+              "selfdoc-pack: error: this packer cannot write target linux-vax; it writes " + names +
+                  "\n" + kUsageHint);
     EXPECT_FALSE(fs::exists(at("out")));
 }
 
 TEST_F(PackCommand, HelpAndVersionSucceed) {
     const auto help = pack({"--help"});
     EXPECT_EQ(help.status, 0);
+    for (const auto& line : linesOf(help.out)) {
+        std::size_t columns = 0;
+        for (const char c : line) {
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        EXPECT_LE(columns, 80u) << line;
+    }
     EXPECT_NE(help.out.find("--keep-tabs"), std::string::npos);
     EXPECT_NE(help.out.find("--check"), std::string::npos);
     EXPECT_NE(help.out.find("--transliterate"), std::string::npos);

@@ -62,29 +62,47 @@ TEST_P(PrintInTheTerminal, TheFileHoldsTheStoredTextExactly) {
     const testing::ShownDocument document =
         testing::packTestDocument(dir, kMarkedUp, "Test document", target);
     ASSERT_EQ(std::string(document.storedText.begin(), document.storedText.end()), kStored);
-    const std::string file = (dir / "printed.txt").string();
+    // The DOS program prints into C:\ in DOSBox, which the test reads back from there.
+    const std::string hostFile = (dir / "printed.txt").string();
+    const std::string file = target.dos ? "PRINTED.TXT" : hostFile;
     const std::string name = c.device != nullptr ? c.device : file;
     if (!c.before.empty()) {
-        testing::writeText(file, c.before);
+        testing::writeText(hostFile, c.before);
     }
     const std::vector<KeyStroke> keys = testing::typing("t") + testing::typing(name) +
                                         std::vector<KeyStroke>{{"Enter", testing::kEnter}};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
     const testing::WorkingDirectory inDir(dir.path());  // where a NUL file would be made
-    const auto tmux = testing::startInPane(document, 80, 25);
+    std::unique_ptr<testing::DosBoxSession> dos;
+    std::unique_ptr<testing::ProgramSession> pane;
+    if (target.dos) {
+        std::vector<testing::DosFile> before;
+        if (!c.before.empty()) {
+            before.push_back({file, hostFile});
+        }
+        dos = testing::startInDosBox(document, {testing::kDosProgram}, before);
+    } else {
+        pane = testing::startInPane(document, 80, 25);
+    }
+    testing::ProgramSession& session = dos ? *dos : *pane;
     ASSERT_EQ(
-        testing::compareEachKey(*tmux, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
+        testing::compareEachKey(session, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
         "");
-    EXPECT_EQ(tmux->capture().text(5), "  ENTER: " + name);
-    ASSERT_EQ(testing::compareEachKey(*tmux, *headless, keys, target.rendering, 0, keys.size() - 1),
-              "");
+    EXPECT_EQ(session.capture().text(5), "  ENTER: " + name);
+    ASSERT_EQ(
+        testing::compareEachKey(session, *headless, keys, target.rendering, 0, keys.size() - 1),
+        "");
     if (c.device != nullptr) {
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_FALSE(std::filesystem::exists(dir / c.device));
+        if (dos) {
+            EXPECT_EQ(dos->readFile(file), std::nullopt);
+        }
         return;
     }
     // The redraw after the write is on the screen, so the file is closed.
-    const auto bytes = testing::readBytes(file);
+    const auto bytes =
+        dos ? dos->readFile(file).value_or(std::vector<std::uint8_t>{}) : testing::readBytes(file);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kStored);
 }
 
@@ -164,7 +182,7 @@ TEST(PrintFailureInTheTerminal, EndSignalEndsTheWaitForAHangingLp) {
     ASSERT_GT(viewer, 0);
     ::kill(viewer, SIGTERM);
     // Well within the ten minutes lp would hang, even on a loaded machine.
-    EXPECT_TRUE(tmux.waitForText("status=0"));
+    EXPECT_TRUE(tmux.waitForText("status=" + std::to_string(128 + SIGTERM)));
     EXPECT_TRUE(testing::pollUntil([&] { return ::kill(lp, 0) != 0; })) << "lp still runs";
 }
 
@@ -214,6 +232,66 @@ TEST(PasteInTheTerminal, IgnoredWhileWaitingForACommandTypedIntoAPrompt) {
     const std::vector<std::string> made{"document", "document.txt", "viewer.pid"};
     EXPECT_EQ(names, made) << "a paste created a file";
 }
+
+// A print that does not fit on the disk (a file size limit stands for a full one here) fails
+// and leaves the file it would have replaced as it was, also when the name is a link to it,
+// and no temporary behind.
+struct FullDiskCase {
+    const char* name;
+    bool link;  // the name typed is a link to the file
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const FullDiskCase kFullDiskCases[] = {{"OldFile", false}, {"ThroughALink", true}};
+
+class PrintOnAFullDiskInTheTerminal
+    : public ::testing::TestWithParam<std::tuple<FullDiskCase, testing::ProgramTarget>> {};
+
+TEST_P(PrintOnAFullDiskInTheTerminal, LeavesTheOldFileWhole) {
+    const auto& [c, target] = GetParam();
+    if (const std::string why = testing::unavailable(target); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    if (c.link && target.wine) {
+        GTEST_SKIP() << "a Windows program is not given links";
+    }
+    const testing::TempDir dir;
+    testing::ShownDocument document =
+        testing::packTestDocument(dir, testing::numberedLines(1000), "Test document", target);
+    const std::string old(3000, 'o');
+    testing::writeText(dir / "old.txt", old);
+    const std::string name = c.link ? "link.txt" : "old.txt";
+    if (c.link) {
+        std::filesystem::create_symlink("old.txt", dir / name);
+    }
+    // 16 blocks of 512 bytes, as sh counts them: more than the old file, less than the text.
+    document.program = "sh -c \"cd " + dir.path().string() +
+                       " && trap '' XFSZ && ulimit -f 16 && exec " + document.program + "\"";
+    const auto tmux = testing::startInPane(document, 80, 25);
+    ASSERT_TRUE(tmux->waitForText("Row=0001"));
+    for (const KeyStroke& key : testing::typing("t") + testing::typing(name) + kEnterKey) {
+        testing::send(*tmux, key);
+    }
+    EXPECT_TRUE(tmux->waitForText("Print to " + name + " failed: "));
+    const auto bytes = testing::readBytes(dir / "old.txt");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+    EXPECT_EQ(std::filesystem::is_symlink(dir / name), c.link);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("selfdoc-print"), std::string::npos)
+            << entry.path() << " was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrintOnAFullDiskInTheTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kFullDiskCases),
+                                            ::testing::ValuesIn(testing::endToEndTargets())),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    testing::targetCaseName(std::get<1>(param.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Files, PrintInTheTerminal,
                          ::testing::Combine(::testing::ValuesIn(kPrintCases),

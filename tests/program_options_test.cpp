@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_encoder.h"
+#include "pc/cp437.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
 
@@ -51,14 +53,41 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
     }
 
     testing::ProcessResult run(const std::string& argument) const {
+        if (GetParam().dos) {
+            return runInDosBox(argument);
+        }
         std::vector<std::string> command = document_.command;
         command.push_back(argument);
         return testing::runProcess(command, testing::pipedEnvironment(GetParam()));
     }
 
+    // The DOS program with its output redirected to a file, which DOS's text (code page 437,
+    // CR LF) comes back from as UTF-8 with LF, as a pipe gets it on the other targets.
+    testing::ProcessResult runInDosBox(const std::string& argument) const {
+        const auto dos = testing::startInDosBox(
+            document_, {std::string(testing::kDosProgram) + " " + argument + " > OUT.TXT",
+                        "@IF ERRORLEVEL 1 ECHO status=1", "@IF NOT ERRORLEVEL 1 ECHO status=0"});
+        testing::ProcessResult result;
+        if (!dos->waitForText("status=")) {
+            return result;
+        }
+        result.status = dos->capture().contains("status=0") ? 0 : 1;
+        for (const std::uint8_t byte :
+             dos->readFile("OUT.TXT").value_or(std::vector<std::uint8_t>{})) {
+            if (byte != '\r') {
+                appendUtf8(result.output, cp437::codePoint(byte));
+            }
+        }
+        return result;
+    }
+
     // The name the program knows itself by: the path it was started as; under Wine, that
-    // path as Wine gives it to a Windows program, on its drive Z:.
+    // path as Wine gives it to a Windows program, on its drive Z:; on DOS, the path DOS
+    // gives after the environment.
     std::string programName() const {
+        if (GetParam().dos) {
+            return std::string("C:\\") + testing::kDosProgram;
+        }
         if (!GetParam().wine) {
             return document_.program;
         }
@@ -97,6 +126,22 @@ TEST_P(PackedProgramOptions, VersionIsTheSelfdocVersion) {
 // In a terminal (on Windows, in the console Wine gives the terminal): --text writes the text
 // as to a pipe, in UTF-8, and any other argument shows the viewer.
 TEST_P(PackedProgramOptions, TextGoesToATerminalAsTextAndOtherArgumentsView) {
+    if (GetParam().dos) {
+        // On DOS's own screen, after the command line DOS echoed.
+        {
+            const auto dos =
+                testing::startInDosBox(document_, {std::string(testing::kDosProgram) + " --text",
+                                                   "@IF NOT ERRORLEVEL 1 ECHO status=0"});
+            ASSERT_TRUE(dos->waitForText("status=0"));
+            const testing::PaneCapture screen = dos->capture();
+            EXPECT_TRUE(screen.contains("first line, café")) << screen.text(1);
+            EXPECT_TRUE(screen.contains("second line")) << screen.text(2);
+        }
+        const auto dos = testing::startInDosBox(
+            document_, {std::string(testing::kDosProgram) + " notes.txt -x"});
+        EXPECT_TRUE(dos->waitForText("Row=0001,Col=001"));
+        return;
+    }
     const std::vector<std::string> environment = testing::paneEnvironment(GetParam());
     {
         testing::TmuxSession tmux("sh -c '" + document_.program +

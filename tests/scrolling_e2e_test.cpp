@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, ScrollingOnEachTarget,
 
 // The title row hidden on a terminal of 24 rows; on Linux also in sixteen colours.
 TEST_P(ScrollingOnEachTarget, On24RowsLineScrollsLeaveTheHeadlessPicture) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS screen is 80 x 25 whatever shows it";
+    }
     const testing::TempDir dir;
     const testing::ShownDocument document =
         testing::packTestDocument(dir, hundredLines(), "Test document", GetParam());
@@ -133,6 +136,9 @@ TEST_P(ScrollingOnEachTarget, On24RowsLineScrollsLeaveTheHeadlessPicture) {
 
 // In a terminal larger than the screen, which stands at its top left.
 TEST_P(ScrollingOnEachTarget, InALargerTerminalLineScrollsLeaveTheHeadlessPicture) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS screen is 80 x 25 whatever shows it";
+    }
     const testing::TempDir dir;
     const testing::ShownDocument document =
         testing::packTestDocument(dir, hundredLines(), "Test document", GetParam());

@@ -77,7 +77,7 @@ TEST_P(FindOnEachTarget, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext
                                         key("c") + key("F") + std::vector{kEscape} + key("C");
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
     const auto session = testing::startInPane(document, 80, 25);
-    TmuxSession& tmux = *session;
+    testing::ProgramSession& tmux = *session;
     const testing::Rendering rendering = GetParam().rendering;
 
     ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, rendering, 0, 0, 7), "");
@@ -98,7 +98,9 @@ TEST_P(FindOnEachTarget, FoundLineOnTopThenTheWordInCapitalsAndContinueToTheNext
         EXPECT_EQ(pane.cells[24][15].foreground, testing::kRgbColour | 0x000000);
         EXPECT_EQ(pane.cells[24][15].background, testing::kRgbColour | 0xAAAAAA);
     }
-    EXPECT_EQ(pane.cursorColumn, 15);
+    if (!GetParam().dos) {  // DOSBox's picture has no cursor
+        EXPECT_EQ(pane.cursorColumn, 15);
+    }
 
     // Esc empties the field; Continue then has no text to find, and the view stays.
     ASSERT_EQ(testing::compareEachKey(tmux, *headless, keys, rendering, 0, 9), "");
@@ -174,7 +176,7 @@ TEST_P(GoToLineInTheTerminal, TheLineComesToTheTop) {
     const std::vector<KeyStroke> keys = key("n") + testing::typing(c.typed) + std::vector{kEnter};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
     const auto session = testing::startInPane(document, 80, 25);
-    TmuxSession& tmux = *session;
+    testing::ProgramSession& tmux = *session;
     ASSERT_EQ(
         testing::compareEachKey(tmux, *headless, keys, target.rendering, 0, 0, keys.size() - 1),
         "");

@@ -74,9 +74,9 @@ TEST(PatchStub, APatchedProgramCanBePatchedAgain) {
 }
 
 TEST(PatchStub, RefusesAnImageLargerThanTheRegion) {
-    const auto patched = patchStub(fakeStub().bytes, someTitle(), Bytes(kMaxImageSize + 1));
+    const auto patched = patchStub(fakeStub().bytes, someTitle(), Bytes(kMaxStoredImageSize + 1));
     EXPECT_EQ(std::get<PackError>(patched).message,
-              "image of 131076 bytes does not fit the region's 131075");
+              "image of 131336 bytes does not fit the region's 131335");
 }
 
 struct ForeignCase {
@@ -127,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{
             "TwoRegions", withSecondRegion(),
             "not a usable viewer stub: it holds 2 reserved regions, a stub holds exactly one"},
-        ForeignCase{"OtherVersion", withHeader(2, kRegionCapacity, kRegionCapacity),
-                    "not a usable viewer stub: its region has format version 2, this packer "
-                    "knows version 1"},
+        ForeignCase{"OtherVersion", withHeader(1, kRegionCapacity, kRegionCapacity),
+                    "not a usable viewer stub: its region has format version 1, this packer "
+                    "knows version 2"},
         ForeignCase{"OtherCapacity", withHeader(kRegionVersion, 1000, 1000),
-                    "not a usable viewer stub: its region holds 1000 bytes, expected 131155"},
+                    "not a usable viewer stub: its region holds 1000 bytes, expected 131415"},
         ForeignCase{"TruncatedRegion",
                     withHeader(kRegionVersion, kRegionCapacity, kRegionCapacity - 1),
                     "not a usable viewer stub: its region runs past the end of the file"},

@@ -10,6 +10,7 @@
 
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
+#include "pack/image_packing.h"
 #include "pc/cp437.h"
 #include "support/end_to_end.h"
 #include "support/process.h"
@@ -139,14 +140,36 @@ TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
               "");
     const PaneCapture c = tmux->capture();
     EXPECT_EQ(c.text(1), kFirstLine);
-    EXPECT_EQ(c.cursorRow, 24);
-    EXPECT_EQ(c.cursorColumn, 79);
+    if (!GetParam().dos) {  // DOSBox's picture has no cursor
+        EXPECT_EQ(c.cursorRow, 24);
+        EXPECT_EQ(c.cursorColumn, 79);
+    }
+}
+
+// Esc and q end the DOS program with status 0, back at DOS's prompt.
+TEST_P(EachTarget, EscAndQEndTheDosProgramWithStatusZero) {
+    if (!GetParam().dos) {
+        GTEST_SKIP() << "the DOS program's ending; the others' is the case below";
+    }
+    for (const std::string key : {"Escape", "q"}) {
+        SCOPED_TRACE(key);
+        // "@" keeps the line itself off the screen: only ECHO's output says "status=0".
+        const auto dos = testing::startInDosBox(
+            document_, {testing::kDosProgram, "@IF NOT ERRORLEVEL 1 ECHO status=0"});
+        ASSERT_TRUE(dos->waitForText("Row=0001"));
+        dos->sendKeys({key});
+        ASSERT_TRUE(dos->waitForText("status=0"));
+        EXPECT_TRUE(dos->waitForText("C:\\>"));
+    }
 }
 
 // Esc and Ctrl+C end the program with status 0. On Linux the terminal is also back on its
 // main screen; a Windows console's own buffer is given back by the console, which Wine's
 // does not redraw, so there only the status counts.
 TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS program runs in DOSBox, not in a terminal: the case above";
+    }
     for (const std::string key : {"Escape", "C-c"}) {
         SCOPED_TRACE(key);
         const std::string& command = document_.program;
@@ -170,7 +193,7 @@ TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
     }
 }
 
-// A program is its code, then the title and the image: what two documents of very different
+// A program is its code, then the title and the image packed: what two documents of very different
 // sizes leave besides their images is the same, but for the file's alignment. The guide,
 // packed for the target, then shows the headless viewer's screens as it is paged through.
 TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
@@ -185,12 +208,15 @@ TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
     const testing::TempDir guideDir;
     const ShownDocument guide =
         testing::packTestDocument(guideDir, guideLines, SELFDOC_GUIDE_TITLE, GetParam());
-    const std::string file = GetParam().wine ? "document.exe" : "document";
+    const std::string file = GetParam().dos    ? testing::kDosProgram
+                             : GetParam().wine ? "document.exe"
+                                               : "document";
     const auto codeAndHeaders = [&file](const testing::TempDir& dir, const ShownDocument& d) {
         const auto image = buildImage(d.storedText);
         return static_cast<long>(testing::readBytes(dir / file).size()) -
-               static_cast<long>(kRegionTitleSize +
-                                 std::get<std::vector<std::uint8_t>>(image).size());
+               static_cast<long>(
+                   kRegionTitleSize +
+                   packedRegionImage(std::get<std::vector<std::uint8_t>>(image)).size());
     };
     const long guideRest = codeAndHeaders(guideDir, guide);
     const long oneLineRest = codeAndHeaders(dir_, document_);
@@ -207,6 +233,17 @@ TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
 }
 
 TEST_P(EachTarget, APipeGetsTheDocumentAsText) {
+    if (GetParam().dos) {
+        // Standard output redirected to a file: DOS's text, code page 437 with CR LF.
+        const auto dos = testing::startInDosBox(
+            document_, {std::string(testing::kDosProgram) + " --text > OUT.TXT", "@ECHO ended"});
+        ASSERT_TRUE(dos->waitForText("ended"));
+        const auto text = dos->readFile("OUT.TXT");
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(std::string(text->begin(), text->end()),
+                  std::string(kFirstLine) + "\r\n" + kSecondLine + "\r\n");
+        return;
+    }
     const auto result =
         testing::runProcess(document_.command, testing::pipedEnvironment(GetParam()));
     EXPECT_EQ(result.status, 0);
@@ -240,13 +277,13 @@ struct SignalCase {
     int status;  // as the shell reports it
 };
 
-// Told to end, the viewer ends with status 0; after a crash it dies of the signal. Either way
-// the terminal is as it was.
+// Told to end, or after a crash, the viewer dies of the signal, so that a shell or a
+// supervisor can tell it from a reader's Esc. Either way the terminal is as it was.
 const SignalCase kSignalCases[] = {
-    {"term", SIGTERM, 0},
-    {"hup", SIGHUP, 0},
-    {"int", SIGINT, 0},
-    {"quit", SIGQUIT, 0},
+    {"term", SIGTERM, 128 + SIGTERM},
+    {"hup", SIGHUP, 128 + SIGHUP},
+    {"int", SIGINT, 128 + SIGINT},
+    {"quit", SIGQUIT, 128 + SIGQUIT},
     {"segv", SIGSEGV, 128 + SIGSEGV},
     {"abrt", SIGABRT, 128 + SIGABRT},
     // Any other signal whose default action ends the process ends it the same way.

@@ -18,9 +18,9 @@ Bytes bytesOf(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
-constexpr const char* kCp437Hint = "; the file looks like cp437: try --encoding cp437";
-constexpr const char* kWindowsHint =
-    "; the file looks like windows-1252: try --encoding windows-1252";
+const Advice kCp437Hint{AdviceKind::encoding, "the file looks like cp437: try --encoding cp437"};
+const Advice kWindowsHint{AdviceKind::encoding,
+                          "the file looks like windows-1252: try --encoding windows-1252"};
 
 struct RefusedCase {
     const char* name;
@@ -47,34 +47,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{"StrayContinuationByte",
                     "ab\n\x80",
-                    {2, 1, "invalid UTF-8: byte 0x80 cannot begin a character"s + kWindowsHint}},
+                    {2, 1, "invalid UTF-8: byte 0x80 cannot begin a character"s, {}, kWindowsHint}},
         RefusedCase{"ImpossibleLeadByte",
                     "a\xFF",
-                    {1, 2, "invalid UTF-8: byte 0xFF cannot begin a character"s + kWindowsHint}},
-        RefusedCase{
-            "CutShortAtEndOfFile",
-            "\xE2\x95",
-            {1, 1, "invalid UTF-8: the character begun by byte 0xE2 is cut short"s + kWindowsHint}},
-        RefusedCase{
-            "CutShortByAnAsciiByte",
-            "x\xE2\x95y",
-            {1, 2, "invalid UTF-8: the character begun by byte 0xE2 is cut short"s + kWindowsHint}},
-        RefusedCase{
-            "Cp437BoxByteReadAsUtf8",
-            "\xC9\xCD\xBB",
-            {1, 1, "invalid UTF-8: the character begun by byte 0xC9 is cut short"s + kCp437Hint}},
+                    {1, 2, "invalid UTF-8: byte 0xFF cannot begin a character"s, {}, kWindowsHint}},
+        RefusedCase{"CutShortAtEndOfFile",
+                    "\xE2\x95",
+                    {1,
+                     1,
+                     "invalid UTF-8: the character begun by byte 0xE2 is cut short"s,
+                     {},
+                     kWindowsHint}},
+        RefusedCase{"CutShortByAnAsciiByte",
+                    "x\xE2\x95y",
+                    {1,
+                     2,
+                     "invalid UTF-8: the character begun by byte 0xE2 is cut short"s,
+                     {},
+                     kWindowsHint}},
+        RefusedCase{"Cp437BoxByteReadAsUtf8",
+                    "\xC9\xCD\xBB",
+                    {1,
+                     1,
+                     "invalid UTF-8: the character begun by byte 0xC9 is cut short"s,
+                     {},
+                     kCp437Hint}},
         RefusedCase{"OverlongSlash",
                     "\xC0\xAF",
-                    {1, 1, "invalid UTF-8: overlong encoding of U+002F"s + kCp437Hint}},
+                    {1, 1, "invalid UTF-8: overlong encoding of U+002F"s, {}, kCp437Hint}},
         RefusedCase{"OverlongThreeBytes",
                     "\xE0\x80\xAF",
-                    {1, 1, "invalid UTF-8: overlong encoding of U+002F"s + kWindowsHint}},
+                    {1, 1, "invalid UTF-8: overlong encoding of U+002F"s, {}, kWindowsHint}},
         RefusedCase{"Surrogate",
                     "\xED\xA0\x80",
-                    {1, 1, "invalid UTF-8: U+D800 is a surrogate"s + kWindowsHint}},
+                    {1, 1, "invalid UTF-8: U+D800 is a surrogate"s, {}, kWindowsHint}},
         RefusedCase{"BeyondUnicode",
                     "\xF4\x90\x80\x80",
-                    {1, 1, "invalid UTF-8: a code beyond U+10FFFF"s + kWindowsHint}},
+                    {1, 1, "invalid UTF-8: a code beyond U+10FFFF"s, {}, kWindowsHint}},
         RefusedCase{"FourByteCharacterHasNoGlyph",
                     "\xF0\x9F\x98\x80",
                     {1, 1, "U+1F600 '\xF0\x9F\x98\x80' cannot be shown in code page 437"}},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -28,14 +29,29 @@ class FakeFileCalls : public FileCalls {
   public:
     Opened open(const char16_t* path, Disposition disposition) override {
         const std::string name = narrow(path);
-        const bool create = disposition == Disposition::CreateAlways;
+        const bool create = disposition == Disposition::CreateNew;
         calls.push_back((create ? "create " : "open ") + name);
-        lastPath = path;
-        if (!create && existing.count(name) == 0) {
-            return {std::nullopt, FileError::NotFound};
+        paths.emplace_back(path);
+        if (create ? existing.count(name) != 0 : existing.count(name) == 0) {
+            return {std::nullopt, create ? FileError::Exists : FileError::NotFound};
         }
+        devices_[next_] = this->devices.count(name) != 0;
         return {next_++, FileError::None};
     }
+    bool isDiskFile(Native file) override { return !devices_[file]; }
+    FileError flush(Native file) override {
+        calls.push_back("flush " + std::to_string(file));
+        return FileError::None;
+    }
+    FileError replace(const char16_t* from, const char16_t* to) override {
+        calls.push_back("replace " + narrow(from) + " " + narrow(to));
+        return FileError::None;
+    }
+    FileError remove(const char16_t* path) override {
+        calls.push_back("remove " + narrow(path));
+        return FileError::None;
+    }
+    std::uint32_t processId() override { return 7; }
     FileError write(Native file, const std::uint8_t* data, std::uint32_t count) override {
         calls.push_back("write " + std::to_string(file) + " " +
                         std::string(reinterpret_cast<const char*>(data), count));
@@ -63,14 +79,16 @@ class FakeFileCalls : public FileCalls {
     }
 
     std::set<std::string> existing;
+    std::set<std::string> devices;  // of the existing names, those that are no disk's files
     bool spooler = true;
     FileError writeError = FileError::None;
     FileError endError = FileError::None;
     std::vector<std::string> calls;
-    std::u16string lastPath;
+    std::vector<std::u16string> paths;  // every path opened, in order
 
   private:
     Native next_ = 100;
+    std::map<Native, bool> devices_;
 };
 
 std::array<std::uint8_t, 80> title(const std::string& text) {
@@ -114,7 +132,31 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 }
 
 const NameCase kCases[] = {
-    {"AFileIsCreated", "notes.txt", {}, true, {"create notes.txt", "write 100 doc", "close 100"}},
+    // A new file is written beside where it goes and moved there once it is on the disk.
+    {"AFileIsCreated",
+     "notes.txt",
+     {},
+     true,
+     {"open notes.txt", "create selfdoc-print-7-1.tmp", "write 100 doc", "flush 100", "close 100",
+      "replace selfdoc-print-7-1.tmp notes.txt"}},
+    {"AnExistingFileIsReplacedFromBesideIt",
+     "sub\\old.txt",
+     {"sub\\old.txt"},
+     true,
+     {"open sub\\old.txt", "close 100", "create sub\\selfdoc-print-7-1.tmp", "write 101 doc",
+      "flush 101", "close 101", "replace sub\\selfdoc-print-7-1.tmp sub\\old.txt"}},
+    {"ATakenTemporaryNameIsPassedOver",
+     "c:new.txt",
+     {"c:selfdoc-print-7-1.tmp"},
+     true,
+     {"open c:new.txt", "create c:selfdoc-print-7-1.tmp", "create c:selfdoc-print-7-2.tmp",
+      "write 100 doc", "flush 100", "close 100", "replace c:selfdoc-print-7-2.tmp c:new.txt"}},
+    // CON, or con.txt, which Windows also takes for the console.
+    {"ANameThatIsADeviceIsWrittenInPlace",
+     "con.txt",
+     {"con.txt"},
+     true,
+     {"open con.txt", "write 100 doc", "close 100"}},
     {"LptOneIsTheDevice",
      "LPT1",
      {"\\\\.\\LPT1"},
@@ -162,7 +204,8 @@ const NameCase kCases[] = {
      "LPT1.TXT",
      {},
      true,
-     {"create LPT1.TXT", "write 100 doc", "close 100"}},
+     {"open LPT1.TXT", "create selfdoc-print-7-1.tmp", "write 100 doc", "flush 100", "close 100",
+      "replace selfdoc-print-7-1.tmp LPT1.TXT"}},
     {"AnEmptyNameOpensNothing", "", {}, true, {}, FileError::NotFound},
 };
 
@@ -171,6 +214,9 @@ class WindowsFileNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(WindowsFileNames, ReachWhatTheyName) {
     FakeFileCalls calls;
     calls.existing = GetParam().existing;
+    if (std::string(GetParam().name).find("Device") != std::string::npos) {
+        calls.devices = GetParam().existing;
+    }
     calls.spooler = GetParam().spooler;
     const auto [made, error] = printAs(calls, GetParam().typed);
     EXPECT_EQ(made, GetParam().calls);
@@ -184,6 +230,15 @@ TEST(WindowsFiles, FailuresOfTheWriteAndOfTheJobAreAnswered) {
     FakeFileCalls disk;
     disk.writeError = FileError::NoSpace;
     EXPECT_EQ(printAs(disk, "full.txt").second, FileError::NoSpace);
+    // The old file is never replaced by a part of the text: the temporary goes.
+    FakeFileCalls full;
+    full.existing = {"old.txt"};
+    full.writeError = FileError::NoSpace;
+    const auto [made, error] = printAs(full, "old.txt");
+    EXPECT_EQ(error, FileError::NoSpace);
+    EXPECT_EQ(made, (std::vector<std::string>{"open old.txt", "close 100",
+                                              "create selfdoc-print-7-1.tmp", "write 101 doc",
+                                              "close 101", "remove selfdoc-print-7-1.tmp"}));
     FakeFileCalls spooler;
     spooler.endError = FileError::JobRefused;
     EXPECT_EQ(printAs(spooler, "PRN").second, FileError::JobRefused);
@@ -203,7 +258,8 @@ TEST(WindowsFiles, ANameIsReadAsItsCodePage437Glyphs) {
     WindowsFiles files(calls, kTitle.data());
     const std::uint8_t name[] = {'c', 0x82, 't', 0xE9, 0};  // é and Θ
     ASSERT_TRUE(files.createFile(name));
-    EXPECT_EQ(calls.lastPath, u"c\u00E9t\u0398");
+    ASSERT_FALSE(calls.paths.empty());
+    EXPECT_EQ(calls.paths.front(), u"c\u00E9t\u0398");
 }
 
 TEST(WindowsFiles, HandlesBeyondTheLastSlotAreRefusedAndClosed) {
@@ -220,11 +276,13 @@ TEST(WindowsFiles, HandlesBeyondTheLastSlotAreRefusedAndClosed) {
     const auto refused = files.createFile(name);
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.error, FileError::TooManyOpen);
-    EXPECT_EQ(calls.calls.back(), "close 104");
+    EXPECT_EQ(calls.calls.back(), "remove selfdoc-print-7-5.tmp");
+    EXPECT_EQ(calls.calls.end()[-2], "close 104");
     files.close(*handles.begin());
     EXPECT_TRUE(files.createFile(name)) << "a closed handle's slot is free again";
     EXPECT_EQ(files.write(99, reinterpret_cast<const std::uint8_t*>("x"), 1), FileError::Other);
-    EXPECT_EQ(calls.calls.back(), "create f") << "a handle never given writes nothing";
+    EXPECT_EQ(calls.calls.back(), "create selfdoc-print-7-6.tmp")
+        << "a handle never given writes nothing";
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "app/first_screen.h"
+#include "app/help_formatter.h"
+#include "app/preview.h"
 #include "pack/character_names.h"
 #include "pack/check_report.h"
+#include "pack/diagnostics.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
@@ -24,7 +27,7 @@
 namespace {
 
 int usageError(const std::string& what) {
-    std::cerr << selfdoc::kPackerName << ": " << selfdoc::escapedForTerminal(what) << "\n"
+    std::cerr << selfdoc::formatDiagnostic(selfdoc::PackError{0, 0, what}) << "\n"
               << "Run with --help for more information.\n";
     return selfdoc::kExitUsage;
 }
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     using namespace selfdoc;
     CLI::App app{"Packs a text document into a program that shows it on an 80x25 PC text screen."};
     app.name(std::string(kPackerName));
+    app.formatter(std::make_shared<WrappingFormatter>());
     app.set_version_flag("--version", std::string(kPackerName) + " " SELFDOC_VERSION);
 
     PackRequest request;
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
     std::string encoding = "utf-8";
     bool check = false;
     bool html = false;
+    bool view = false;
     std::string svgPath;
     std::string targetName(nativeTargetName());
     auto* titleOption =
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
                  "Write characters that code page 437 has no glyph for as look-alikes (\" for "
                  "curly quotes, - and -- for dashes, ... for an ellipsis, EUR for the euro sign) "
                  "instead of refusing them; with --check, list each one");
+    app.add_flag("--no-markup", request.conversion.noMarkup,
+                 "Take every ~ as text: the document holds no colours or markers");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
                  "Store tabs as they are instead of spaces to the next multiple of 8");
     auto* outputOption =
@@ -83,6 +90,9 @@ int main(int argc, char** argv) {
     auto* htmlOption = app.add_flag("--html", html,
                                     "Write a self-contained HTML page that shows the document "
                                     "in a browser instead of a program");
+    auto* viewOption = app.add_flag("--view", view,
+                                    "Show the document in this terminal as its program would, "
+                                    "packed in memory; writes nothing");
     auto* checkOption = app.add_flag("--check", check,
                                      "Only validate the document and print its warnings, "
                                      "its summary and the lines of its markers; writes "
@@ -105,6 +115,9 @@ int main(int argc, char** argv) {
     app.add_option("DOCUMENT", request.documentPath,
                    "The text document to pack; - reads it from standard input")
         ->required();
+    for (auto* other : {outputOption, htmlOption, checkOption, svgOption, targetOption}) {
+        viewOption->excludes(other);
+    }
     checkOption->excludes(outputOption);
     checkOption->excludes(htmlOption);
     checkOption->excludes(targetOption);
@@ -125,8 +138,8 @@ int main(int argc, char** argv) {
     if (*svgOption) {
         request.outputPath = svgPath;
     }
-    if (!check && request.outputPath.empty()) {
-        return usageError("-o OUTPUT is required (or --check to only validate)");
+    if (!check && !view && request.outputPath.empty()) {
+        return usageError("-o OUTPUT is required (or --check to only validate, --view to look)");
     }
     if (*titleOption) {
         request.title = title;
@@ -140,16 +153,23 @@ int main(int argc, char** argv) {
     request.conversion.encoding = *chosen;
     request.conversion.charset = encoding;
 
+    if (view) {
+        return previewDocument(request, std::cerr);
+    }
+
     // The one place that picks what the prepared document becomes.
     Writer writer;
     if (check) {
+        request.warningsInReport = true;
         writer = checkReportWriter();
     } else if (*svgOption) {
         writer = svgWriter();
     } else if (html) {
         if (moduleStub().empty()) {
-            std::cerr << kPackerName << ": this selfdoc-pack was built without Emscripten and "
-                      << "cannot write browser pages\n";
+            std::cerr << formatDiagnostic(PackError{0, 0,
+                                                    "this selfdoc-pack was built without "
+                                                    "Emscripten and cannot write browser pages"})
+                      << '\n';
             return kExitRejected;
         }
         writer = pageWriter(pageTemplate(), moduleStub());

@@ -7,6 +7,7 @@
 
 #include "image/document_image.h"
 #include "image/program_options.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pc/file_error.h"
 #include "viewer/command_loop.h"
@@ -54,14 +55,17 @@ UINT answer(EmitAnswer&& emitAnswer) {
 
 extern "C" [[noreturn]] void selfdocStart() {
     using namespace selfdoc;
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
     const CommandLineArguments arguments(reinterpret_cast<const char16_t*>(GetCommandLineW()));
     const std::string_view program = arguments.count() > 0 ? arguments.values()[0] : "selfdoc";
     const ProgramMode mode = programMode(arguments.count(), arguments.values());
     if (mode == ProgramMode::Version) {
         ExitProcess(answer([&](auto emit) { emitVersion(program, SELFDOC_VERSION, emit); }));
     }
+    if (!unpackRegionImage(selfdocRegion)) {
+        writeError("selfdoc: this program's document is damaged\n");
+        ExitProcess(1);
+    }
+    const auto [title, image] = ownDocument();
     if (image.indexCount() < 1) {
         writeError("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
         ExitProcess(1);

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/stub_region.h"
+#include "image/title_row.h"
 #include "pc/cp437.h"
 
 namespace selfdoc {
@@ -44,20 +44,13 @@ inline constexpr std::string_view kOptions =
 template <typename KeyList, typename Emit>
 void emitHelp(std::string_view program, const std::uint8_t* storedTitle, KeyList&& keyList,
               Emit&& emit) {
-    std::size_t first = 1;
-    std::size_t end = kRegionTitleSize - 1;
-    while (first < end && cp437::utf8Glyph(storedTitle[first]) == " ") {
-        ++first;
-    }
-    while (end > first && cp437::utf8Glyph(storedTitle[end - 1]) == " ") {
-        --end;
-    }
+    const TitleBytes shown = shownTitleBytes(storedTitle);
     emit("Usage: ");
     emit(program);
     emit(" [--help | --version | --text]\n\n");
     emit(program);
     emit(" is a self-displaying document: started in a terminal it shows \"");
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t i = shown.first; i < shown.end; ++i) {
         emit(cp437::utf8Glyph(storedTitle[i]));
     }
     emit("\"\non an 80 x 25 PC text screen.\n\n");

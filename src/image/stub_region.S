@@ -12,7 +12,7 @@
     .size selfdocRegion, 16 + SELFDOC_REGION_CAPACITY
 selfdocRegion:
     .ascii "SDOCREGN"
-    .long 1
+    .long SELFDOC_REGION_VERSION
     .long SELFDOC_REGION_CAPACITY
 
     .section .selfdoc.space,"aw",@nobits

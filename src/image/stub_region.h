@@ -1,15 +1,20 @@
 // The reserved region of the viewer stub that a packed program's title and image live in.
 //
-//   magic      8 bytes "SDOCREGN"
-//   version    32-bit little-endian, kRegionVersion
-//   capacity   32-bit little-endian, bytes that follow the header: title + largest image
-//   title      kTitleLength bytes
-//   image      up to kMaxImageSize bytes (a DocumentImage)
+//   magic       8 bytes "SDOCREGN"
+//   version     32-bit little-endian, kRegionVersion
+//   capacity    32-bit little-endian, bytes that follow the header: title, packed, image area
+//   title       kRegionTitleSize bytes of code page 437 (title_row.h)
+//   packed      32-bit little-endian: 0 when the image area holds the image as it is, else
+//               the size of the zlib stream at the area's start that start-up inflates in
+//               place, so that the area then holds the image (region_image.h)
+//   image area  kImageAreaSize bytes: a DocumentImage of up to kMaxImageSize bytes, or its
+//               zlib stream; the rest room for inflating in place
 //
 // The region is defined in assembly so that no compiler ever sees its contents: the packer
 // rewrites them in a copy of the stub after it was built. In the native stub the header is
 // the last thing in the program file and the rest of the region is zero-filled memory after
-// it, so the packer writes only the title and the image's used bytes (elf_stub.h).
+// it, so the packer writes only the title, the packed word and the stream (elf_stub.h). What
+// the packer hands a stub writer as the image is therefore the packed word and what follows.
 #pragma once
 
 #include <array>
@@ -23,15 +28,47 @@
 namespace selfdoc {
 
 inline constexpr std::string_view kRegionMagic{"SDOCREGN"};
-inline constexpr std::uint32_t kRegionVersion = 1;
+inline constexpr std::uint32_t kRegionVersion = 2;
 inline constexpr std::size_t kRegionHeaderSize = 16;
 inline constexpr std::size_t kRegionTitleSize = 80;
-inline constexpr std::size_t kRegionCapacity = kRegionTitleSize + kMaxImageSize;
+inline constexpr std::size_t kRegionPackedSize = 4;
+// Room past the largest image, so that a zlib stream of stored blocks, which is a little
+// longer than its image, still fits the area.
+inline constexpr std::size_t kImageAreaSlack = 256;
+inline constexpr std::size_t kImageAreaSize = kMaxImageSize + kImageAreaSlack;
+// The most a stub writer is given after the title: the packed word and the image area.
+inline constexpr std::size_t kMaxStoredImageSize = kRegionPackedSize + kImageAreaSize;
+inline constexpr std::size_t kRegionCapacity = kRegionTitleSize + kMaxStoredImageSize;
+// From the region's start: the packed word and the image area.
+inline constexpr std::size_t kRegionPackedAt = kRegionHeaderSize + kRegionTitleSize;
+inline constexpr std::size_t kRegionImageAt = kRegionPackedAt + kRegionPackedSize;
 inline constexpr std::size_t kRegionSize = kRegionHeaderSize + kRegionCapacity;
 static_assert(kRegionCapacity == SELFDOC_REGION_CAPACITY,
-              "region_capacity.h must give the title and the largest image");
+              "region_capacity.h must give the title, the packed word and the image area");
+static_assert(kRegionVersion == SELFDOC_REGION_VERSION,
+              "region_capacity.h must give this layout's version");
 
 }  // namespace selfdoc
 
-// Defined by stub_region.S; only the viewer stub links it.
-extern "C" const std::uint8_t selfdocRegion[];
+// Defined by stub_region.S; only the viewer stub links it. Writable: start-up inflates the
+// image in it (region_image.h).
+extern "C" std::uint8_t selfdocRegion[];
+
+namespace selfdoc {
+
+// What a region holds: the title row and the document, once its image is unpacked.
+struct StoredDocument {
+    const std::uint8_t* title;  // kRegionTitleSize bytes
+    DocumentImage image;
+};
+
+inline StoredDocument storedDocument(const std::uint8_t* region) {
+    return {region + kRegionHeaderSize, DocumentImage({region + kRegionImageAt, kMaxImageSize})};
+}
+
+// What the program's own region holds.
+inline StoredDocument ownDocument() {
+    return storedDocument(selfdocRegion);
+}
+
+}  // namespace selfdoc

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "base/utf8_decoder.h"
 #include "pack/character_names.h"
-#include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pc/utf8_decoder.h"
+#include "base/utf8_decoder.h"
 
 namespace selfdoc {
 

@@ -10,7 +10,6 @@
 #include "pack/character_names.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {
@@ -34,16 +33,10 @@ class WarningScan {
     explicit WarningScan(const ConvertedText& converted) : converted_(converted) {}
 
     std::vector<PackError> run() {
-        for (const Replacement& r : converted_.replacements) {
-            std::string original;
-            appendUtf8(original, r.codePoint);
-            notes_.emplace_back(r.line, r.column,
-                                codePointName(r.codePoint) + " '" + original + "' written as '" +
-                                    glyphs(bytesOf(r.written)) + "'");
-        }
         for (std::size_t line = 1; line <= converted_.lineStarts.size(); ++line) {
             readLine(line);
         }
+        proseEscapes();
         if (lastColour_ && lastColour_->value != kNormalAttribute) {
             warn(lastColour_->line, lastColour_->position,
                  "colour ~" + hexDigits(lastColour_->value) +
@@ -62,22 +55,53 @@ class WarningScan {
         std::uint8_t value;
     };
 
-    static std::span<const std::uint8_t> bytesOf(const std::string& s) {
-        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-    }
-
     std::span<const std::uint8_t> text() const { return converted_.text; }
 
-    void warn(std::size_t line, std::size_t position, std::string message) {
+    void warn(std::size_t line, std::size_t position, std::string message, Advice advice = {}) {
         const std::size_t storedColumn = position - converted_.lineStarts[line - 1] + 1;
-        notes_.emplace_back(line, converted_.fileColumn(line, storedColumn),
-                            "warning: " + std::move(message));
+        notes_.push_back(warningAt(line, converted_.fileColumn(line, storedColumn),
+                                   std::move(message), std::move(advice)));
+    }
+
+    static Advice tildeAdvice() {
+        return {AdviceKind::noMarkup,
+                "--no-markup stores every '~' as text; with markup, '~~' is one tilde"};
+    }
+
+    // A colour escape and what the markup around it says about it.
+    struct Escape {
+        std::size_t line;
+        std::size_t position;
+        std::uint8_t value;
+        std::uint8_t before;  // the colour in force before it
+        bool placed;          // where markup is written on purpose
+    };
+
+    // Markup written on purpose changes colour at the start or the end of a line or right
+    // after other markup, and changes it back after a run of text in the same line; a tilde
+    // of prose ("takes ~20 minutes", "1.6~beta1", "10~20 s") stands in running text and
+    // nothing in its line restores the colour it set.
+    void proseEscapes() {
+        for (std::size_t i = 0; i < escapes_.size(); ++i) {
+            const Escape& e = escapes_[i];
+            const bool restored = i + 1 < escapes_.size() && escapes_[i + 1].line == e.line &&
+                                  escapes_[i + 1].value == e.before && e.value != e.before;
+            if (e.placed || restored) {
+                continue;
+            }
+            warn(e.line, e.position,
+                 "'" + glyphs(text().subspan(e.position, 3)) +
+                     "' is taken as a colour change, not shown as text",
+                 tildeAdvice());
+        }
     }
 
     void readLine(std::size_t line) {
         const std::size_t start = converted_.lineStarts[line - 1];
         std::size_t columns = 0;
         std::size_t overAt = 0;
+        bool lineStart = true;     // nothing but blanks and markup so far
+        bool afterMarkup = false;  // the token before was markup
         for (MarkupToken token = readMarkup(text(), start); token.kind != MarkupKind::LineEnd;
              token = readMarkup(text(), token.end())) {
             switch (token.kind) {
@@ -89,22 +113,25 @@ class WarningScan {
                         text()[token.position] == kEscapeChar) {
                         loneTilde(line, token);
                     }
-                    break;
+                    lineStart = lineStart && token.value == ' ';
+                    afterMarkup = false;
+                    continue;
                 case MarkupKind::DroppedTilde:
                     warn(line, token.position,
                          "'~" + glyphs(text().subspan(token.position + 1, 2)) +
-                             "' is no colour escape: the '~' is dropped and the rest shown; "
-                             "write '~~' for a tilde");
+                             "' is no colour escape: the '~' is dropped and the rest shown",
+                         tildeAdvice());
                     break;
                 case MarkupKind::Marker:
                     marker(line, token);
                     break;
                 case MarkupKind::ColourEscape:
-                    lastColour_ = Place{line, token.position, token.value};
+                    colourEscape(line, token, lineStart || afterMarkup || endsLine(token));
                     break;
                 case MarkupKind::LineEnd:
                     break;
             }
+            afterMarkup = true;
         }
         if (columns > kScreenWidth) {
             warn(line, overAt,
@@ -120,7 +147,27 @@ class WarningScan {
             next == kCarriageReturn
                 ? "'~' at the end of the line"
                 : "'~' followed by '" + glyphs(text().subspan(token.end(), 1)) + "'";
-        warn(line, token.position, what + " is shown as written; write '~~' for a tilde");
+        warn(line, token.position, what + " is shown as written", tildeAdvice());
+    }
+
+    // Whether only markup follows `token` to the end of its line: a colour for the lines
+    // below.
+    bool endsLine(const MarkupToken& token) const {
+        MarkupToken next = readMarkup(text(), token.end());
+        while (next.kind == MarkupKind::ColourEscape || next.kind == MarkupKind::Marker) {
+            next = readMarkup(text(), next.end());
+        }
+        return next.kind == MarkupKind::LineEnd;
+    }
+
+    void colourEscape(std::size_t line, const MarkupToken& token, bool placed) {
+        const std::uint8_t before = lastColour_ ? lastColour_->value : kNormalAttribute;
+        // Changing back to the colour the last change replaced ends a run of colour.
+        const bool restores = !escapes_.empty() && escapes_.back().line == line &&
+                              token.value == escapes_.back().before &&
+                              escapes_.back().value != escapes_.back().before;
+        escapes_.push_back({line, token.position, token.value, before, placed || restores});
+        lastColour_ = Place{line, token.position, token.value};
     }
 
     void marker(std::size_t line, const MarkupToken& token) {
@@ -163,6 +210,7 @@ class WarningScan {
     const ConvertedText& converted_;
     std::vector<PackError> notes_;
     std::optional<Place> lastColour_;
+    std::vector<Escape> escapes_;
     std::array<std::size_t, 10> firstMarkers_{};
 };
 

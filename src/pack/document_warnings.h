@@ -1,7 +1,7 @@
-// What --check points out in a valid document, each at its place in the file: what an
-// author likely did not mean (a line wider than the screen, a colour left in force at the
-// end, a '~' that is no escape, a marker no key reaches, a marker used twice) and every
-// character --transliterate replaced. The markup is read as the viewer reads it.
+// The warnings of a valid document, each at its place in the file: what an author likely did
+// not mean (a line wider than the screen, a colour left in force at the end, a '~' that is
+// no escape, a marker no key reaches, a marker used twice). The markup is read as the viewer
+// reads it.
 #pragma once
 
 #include <vector>
@@ -13,7 +13,7 @@ namespace selfdoc {
 
 inline constexpr std::size_t kScreenWidth = 80;
 
-// In the order of the file; the errors carry no subject.
+// In the order of the file; they carry no subject.
 std::vector<PackError> documentWarnings(const ConvertedText& converted);
 
 }  // namespace selfdoc

@@ -4,6 +4,7 @@
 
 #include "image/stub_region.h"
 #include "image/title_row.h"
+#include "pack/image_packing.h"
 #include "pack/module_compression.h"
 #include "pack/module_trim.h"
 #include "pack/stub_patcher.h"
@@ -52,7 +53,8 @@ std::optional<PackError> replaceOnce(std::string& page, std::string_view placeho
 // uses: the page is as large as the document, not as the largest one.
 Outcome<std::vector<std::uint8_t>> sizedModule(std::span<const std::uint8_t> moduleStub,
                                                const PreparedDocument& document) {
-    auto patched = patchStub(moduleStub, document.title, document.image);
+    const std::vector<std::uint8_t> stored = plainRegionImage(document.image);
+    auto patched = patchStub(moduleStub, document.title, stored);
     if (const auto* error = std::get_if<PackError>(&patched)) {
         return *error;
     }
@@ -62,7 +64,7 @@ Outcome<std::vector<std::uint8_t>> sizedModule(std::span<const std::uint8_t> mod
         return *error;
     }
     return trimModuleRegion(module, std::get<std::size_t>(at),
-                            kRegionHeaderSize + kRegionTitleSize + document.image.size());
+                            kRegionHeaderSize + kRegionTitleSize + stored.size());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <random>
 
-#include "pc/write_all.h"
+#include "base/write_all.h"
 
 namespace selfdoc {
 namespace {

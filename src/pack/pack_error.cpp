@@ -1,7 +1,5 @@
 #include "pack/pack_error.h"
 
-#include "pack/character_names.h"
-
 namespace selfdoc {
 
 PackError about(std::string subject, PackError error) {
@@ -11,18 +9,8 @@ PackError about(std::string subject, PackError error) {
     return error;
 }
 
-std::string formatDiagnostic(const PackError& error) {
-    std::string out = error.subject;
-    if (error.line != 0) {
-        out += ':' + std::to_string(error.line) + ':' + std::to_string(error.column);
-    }
-    out += ": ";
-    out += error.message;
-    return out;
-}
-
-void report(std::ostream& errors, const PackError& error) {
-    errors << kPackerName << ": " << escapedForTerminal(formatDiagnostic(error)) << '\n';
+PackError warningAt(std::size_t line, std::size_t column, std::string message, Advice advice) {
+    return PackError{line, column, std::move(message), {}, std::move(advice), Severity::warning};
 }
 
 }  // namespace selfdoc

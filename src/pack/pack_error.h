@@ -1,11 +1,15 @@
-// The packer's one error shape: what is wrong, about what (the document, the title, the
-// output, a built-in part) and, where one exists, the place in it (1-based line and column;
-// 0 when there is none). Every step answers an Outcome: the thing asked for or a PackError.
-// Steps below the pipeline leave the subject empty; the pipeline names it.
+// The packer's one diagnostic shape: what is wrong (or likely a slip), about what (the
+// document, the title, the output, a built-in part) and, where one exists, the place in it
+// (1-based line and column; 0 when there is none). Every step answers an Outcome: the thing
+// asked for or a PackError. Steps below the pipeline leave the subject empty; the pipeline
+// names it.
+//
+// Advice ("try --encoding windows-1252") is kept apart from the message: the same advice
+// often fits many diagnostics of one run, and is said once (diagnostics.h).
 #pragma once
 
 #include <cstddef>
-#include <ostream>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,15 +19,45 @@ namespace selfdoc {
 
 inline constexpr std::string_view kPackerName = "selfdoc-pack";
 
+enum class Severity : std::uint8_t {
+    error,
+    warning,
+    remark,  // a fact --check lists (a look-alike written), shown without a label
+};
+
+// One kind a run gives its note for only once, whatever the text.
+enum class AdviceKind : std::uint8_t {
+    none,
+    encoding,       // the file looks like another character set
+    transliterate,  // --transliterate has look-alikes
+    noMarkup,       // --no-markup stores every '~' as text, '~~' is one
+    fromAnsi,       // --from ansi reads colour codes
+};
+
+struct Advice {
+    AdviceKind kind = AdviceKind::none;
+    std::string text;
+
+    bool operator==(const Advice&) const = default;
+};
+
 struct PackError {
     PackError() = default;
-    PackError(std::size_t atLine, std::size_t atColumn, std::string what, std::string about = {})
-        : line(atLine), column(atColumn), message(std::move(what)), subject(std::move(about)) {}
+    PackError(std::size_t atLine, std::size_t atColumn, std::string what, std::string about = {},
+              Advice advised = {}, Severity is = Severity::error)
+        : line(atLine),
+          column(atColumn),
+          message(std::move(what)),
+          subject(std::move(about)),
+          advice(std::move(advised)),
+          severity(is) {}
 
     std::size_t line = 0;
     std::size_t column = 0;
     std::string message;
     std::string subject;
+    Advice advice;
+    Severity severity = Severity::error;
 
     bool operator==(const PackError&) const = default;
 };
@@ -38,10 +72,7 @@ using Status = Outcome<std::monostate>;
 // The error about `subject`, unless it names one already.
 PackError about(std::string subject, PackError error);
 
-// "SUBJECT:LINE:COLUMN: message", or "SUBJECT: message" when the error has no place.
-std::string formatDiagnostic(const PackError& error);
-
-// Writes kPackerName, ": " and the diagnostic as one line to `errors`.
-void report(std::ostream& errors, const PackError& error);
+// A warning at a place, with its advice.
+PackError warningAt(std::size_t line, std::size_t column, std::string message, Advice advice = {});
 
 }  // namespace selfdoc

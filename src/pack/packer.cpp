@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/write_all.h"
+#include "pack/diagnostics.h"
+#include "pack/document_warnings.h"
 #include "pack/image_builder.h"
 #include "pack/output_file.h"
-#include "pc/write_all.h"
 
 namespace selfdoc {
 namespace {
@@ -25,14 +27,16 @@ std::optional<PackError> titleError(const PackRequest& request, TitleText& title
     }
     auto made = makeTitleText(*request.title, request.conversion);
     if (auto* error = std::get_if<PackError>(&made)) {
-        return about("--title \"" + *request.title + "\"", std::move(*error));
+        // An option is no file, so the packer names it, as a compiler names its options.
+        error->message = "--title \"" + *request.title + "\": " + error->message;
+        return std::move(*error);
     }
     title = std::get<TitleText>(made);
     return std::nullopt;
 }
 
 PackError refusedOutput(const PackRequest& request, const std::string& why) {
-    return PackError{0, 0, why, "-o " + request.outputPath};
+    return PackError{0, 0, "-o " + request.outputPath + ": " + why};
 }
 
 // What the writer made, on standard output.
@@ -82,35 +86,34 @@ std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& re
     return prepared;
 }
 
-void reportErrors(std::ostream& stream, const PackErrors& errors) {
-    for (std::size_t i = 0; i < errors.size() && i < kMaxErrorsShown; ++i) {
-        report(stream, errors[i]);
-    }
-    if (errors.size() > kMaxErrorsShown) {
-        const std::size_t more = errors.size() - kMaxErrorsShown;
-        stream << kPackerName << ": and " << more << " more error" << (more == 1 ? "" : "s")
-               << '\n';
+void writeWarnings(DiagnosticWriter& diagnostics, const PreparedDocument& document) {
+    for (const auto& warning : documentWarnings(document.converted)) {
+        diagnostics.write(about(document.documentName, warning));
     }
 }
 
 int runPacker(const PackRequest& request, const Writer& writer, std::ostream& out,
               std::ostream& errors) {
+    DiagnosticWriter diagnostics(errors);
     // A program's bytes on a terminal would only garble the screen.
     if (request.outputPath == kStandardStream && ::isatty(STDOUT_FILENO)) {
-        report(errors, refusedOutput(request,
-                                     "standard output is a terminal; redirect it to "
-                                     "a file or a pipe"));
+        diagnostics.write(refusedOutput(request,
+                                        "standard output is a terminal; redirect it to "
+                                        "a file or a pipe"));
         return kExitRejected;
     }
     const auto prepared = prepareDocument(request);
     if (const auto* found = std::get_if<PackErrors>(&prepared)) {
-        reportErrors(errors, *found);
+        diagnostics.writeAll(*found);
         return kExitRejected;
     }
     const auto& document = std::get<PreparedDocument>(prepared);
+    if (!request.warningsInReport) {
+        writeWarnings(diagnostics, document);
+    }
     const auto written = writer(document);
     if (const auto* error = std::get_if<PackError>(&written)) {
-        report(errors, *error);
+        diagnostics.write(*error);
         return kExitRejected;
     }
     const auto& output = std::get<WrittenOutput>(written);
@@ -128,7 +131,7 @@ int runPacker(const PackRequest& request, const Writer& writer, std::ostream& ou
         }
     }
     if (const auto* error = std::get_if<PackError>(&stored)) {
-        report(errors, *error);
+        diagnostics.write(*error);
         return kExitRejected;
     }
     return kExitPacked;

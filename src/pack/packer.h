@@ -3,8 +3,8 @@
 // writer turns it into what goes out: a program, a page or the check report. A new kind of
 // output is one more writer.
 //
-// Every refusal is reported to `errors` as "selfdoc-pack: SUBJECT:LINE:COLUMN: what is
-// wrong" (without the place where there is none), and no output file is left behind.
+// Every refusal and every warning is reported to `errors` as a compiler reports them
+// (diagnostics.h), and after a refusal no output file is left behind.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "pack/diagnostics.h"
 #include "pack/document_file.h"
 #include "pack/pack_error.h"
 #include "pack/text_conversion.h"
@@ -30,15 +31,13 @@ inline constexpr int kExitUsage = 2;
 // The name that stands for standard input as DOCUMENT and for standard output as OUTPUT.
 inline constexpr std::string_view kStandardStream = "-";
 
-// At most this many errors are shown, then how many more there are.
-inline constexpr std::size_t kMaxErrorsShown = 20;
-
 struct PackRequest {
     std::string documentPath;          // kStandardStream: standard input
     std::string outputPath;            // empty: what the writer makes goes to `out`;
                                        // kStandardStream: standard output
     std::optional<std::string> title;  // the document's file name when not given
     ConversionOptions conversion;
+    bool warningsInReport = false;  // --check: the writer reports the warnings itself
 };
 
 // What every writer is made from.
@@ -71,8 +70,8 @@ std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& re
 // How messages name the document of `request`.
 std::string documentName(const PackRequest& request);
 
-// Reports `errors` to `errors`, kMaxErrorsShown of them and then how many more there are.
-void reportErrors(std::ostream& stream, const PackErrors& errors);
+// The warnings of a prepared document, each with its place.
+void writeWarnings(DiagnosticWriter& diagnostics, const PreparedDocument& document);
 
 // Prepares the request's document, hands it to `writer` and writes what that makes to
 // request.outputPath (or to `out` when there is none). Answers the exit status.

@@ -1,5 +1,5 @@
 // The packed program: a copy of the target's viewer stub whose reserved region holds the
-// document.
+// document, its image deflated.
 #pragma once
 
 #include "pack/packer.h"

@@ -28,12 +28,12 @@ PackError refused(const std::string& why) {
 }
 
 std::optional<PackError> imageTooLarge(std::size_t size) {
-    if (size <= kMaxImageSize) {
+    if (size <= kMaxStoredImageSize) {
         return std::nullopt;
     }
     return PackError{0, 0,
                      "image of " + std::to_string(size) + " bytes does not fit the region's " +
-                         std::to_string(kMaxImageSize)};
+                         std::to_string(kMaxStoredImageSize)};
 }
 
 }  // namespace

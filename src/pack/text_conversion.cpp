@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "base/utf8_encoder.h"
+#include "image/markup.h"
 #include "pack/character_names.h"
 #include "pack/transliteration.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {
@@ -49,8 +50,8 @@ class Converter {
             const DecodedCharacter& character = characters[i];
             const char32_t value = character.value;
             if (!character.fault.empty()) {
-                errorHere("invalid " + encodingName(options_) + ": " + character.fault +
-                          encodingHint());
+                errorHere("invalid " + encodingName(options_) + ": " + character.fault,
+                          encodingAdvice());
             } else if (value == kLineFeed) {
                 endLine();
                 continue;
@@ -64,10 +65,10 @@ class Converter {
                 }
                 errorHere("CR (0x0D) not followed by LF; a line must end with LF or CR LF");
             } else if (value == kNul) {
-                errorHere("NUL byte (0x00): this is a binary file, not a text document" +
-                          (options_.encoding == Encoding::utf8 && likelyEncoding(raw_) == "utf-16"
-                               ? encodingHint()
-                               : std::string()));
+                errorHere("NUL byte (0x00): this is a binary file, not a text document",
+                          options_.encoding == Encoding::utf8 && likelyEncoding(raw_) == "utf-16"
+                              ? encodingAdvice()
+                              : Advice{});
                 return std::move(out_);  // what follows a NUL is no text to report on
             } else if (value == kTab && !options_.keepTabs) {
                 expandTab();
@@ -86,20 +87,21 @@ class Converter {
     }
 
   private:
-    void errorHere(std::string message) {
-        out_.errors.emplace_back(line_, column_, std::move(message));
+    void errorHere(std::string message, Advice advice = {}) {
+        out_.errors.emplace_back(line_, column_, std::move(message), std::string(),
+                                 std::move(advice));
     }
 
     // Where the author is pointed for a file that is not UTF-8.
-    std::string encodingHint() {
+    Advice encodingAdvice() {
         if (options_.encoding != Encoding::utf8) {
             return {};
         }
         if (hint_.empty()) {
             const std::string likely = likelyEncoding(raw_);
-            hint_ = "; the file looks like " + likely + ": try --encoding " + likely;
+            hint_ = "the file looks like " + likely + ": try --encoding " + likely;
         }
-        return hint_;
+        return {AdviceKind::encoding, hint_};
     }
 
     void storeCharacter(char32_t cp) {
@@ -129,14 +131,23 @@ class Converter {
         }
         // C1 controls would disturb the terminal the message is shown on.
         const std::string shown = cp >= 0xA0 ? " '" + shownCharacter(cp) + "'" : std::string();
-        const std::string hint = lookAlike && !options_.transliterate
-                                     ? "; --transliterate writes '" + shownBytes(*lookAlike) + "'"
-                                     : std::string();
-        errorHere(codePointName(cp) + shown + " cannot be shown in code page 437" + hint);
+        Advice advice;
+        if (lookAlike && !options_.transliterate) {
+            advice = {AdviceKind::transliterate,
+                      "--transliterate writes look-alikes for such characters ('" +
+                          shownBytes(*lookAlike) + "' for this one)"};
+        }
+        errorHere(codePointName(cp) + shown + " cannot be shown in code page 437",
+                  std::move(advice));
     }
 
     void put(const std::string& bytes) {
         for (const char byte : bytes) {
+            // The escape doubled stands for itself.
+            if (byte == static_cast<char>(kEscapeChar) && options_.noMarkup) {
+                out_.text.push_back(kEscapeChar);
+                out_.fileColumns.push_back(column_);
+            }
             out_.text.push_back(static_cast<std::uint8_t>(byte));
             out_.fileColumns.push_back(column_);
         }

@@ -10,7 +10,8 @@
 // In all, LF and CR LF end a line and a CR before anything else is refused; the last line
 // gets a line end if it has none; tabs become spaces up to the next multiple of 8 bytes of
 // the stored line unless tabs are kept; a NUL byte marks a binary file and is refused. An
-// empty file is a document without lines.
+// empty file is a document without lines. Without markup each '~' is stored as "~~", which
+// shows one tilde, so a plain text packs as written.
 //
 // Every fault in the file is found in one reading (a NUL ends it). Places are 1-based lines
 // and columns of the file, a column counting its characters as an editor does, a tab as one.
@@ -34,6 +35,7 @@ struct ConversionOptions {
     bool keepTabs;
     std::string charset;         // the name iconv knows, for Encoding::iconv
     bool transliterate = false;  // look-alikes for characters without a glyph
+    bool noMarkup = false;       // every '~' is text: stored as the markup's "~~"
 };
 
 inline constexpr std::size_t kTabWidth = 8;

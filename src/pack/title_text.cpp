@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_decoder.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {
@@ -34,7 +34,13 @@ Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
     utf8.encoding = Encoding::utf8;
     auto converted = convertText(bytesOf(title), utf8);
     if (auto* error = std::get_if<PackError>(&converted)) {
-        return PackError{0, 0, "column " + std::to_string(error->column) + ": " + error->message};
+        // The title is no file, so no other character set is advised for it.
+        Advice advice = error->advice.kind == AdviceKind::encoding ? Advice{} : error->advice;
+        return PackError{0,
+                         0,
+                         "column " + std::to_string(error->column) + ": " + error->message,
+                         {},
+                         std::move(advice)};
     }
     auto characters = std::get<std::vector<std::uint8_t>>(std::move(converted));
     if (!characters.empty()) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 
 namespace selfdoc::cp437 {
 
@@ -31,6 +31,12 @@ struct Utf8Glyph {
         return std::string_view(glyph) == text;
     }
 };
+
+// Bytes whose glyph is empty: the space, and 0x00 and 0xFF, which the PC shows as empty
+// cells.
+constexpr bool isBlank(std::uint8_t byte) {
+    return byte == 0x20 || byte == 0x00 || byte == 0xFF;
+}
 
 // The UTF-8 text a terminal is sent to show `byte`. 0x00 and 0xFF, which the PC
 // shows as empty cells, are a plain space.

@@ -42,6 +42,10 @@ const char* fileErrorText(FileError error) {
             return "Input/output error";
         case FileError::NotOpen:
             return "Bad file descriptor";
+        case FileError::LinkLoop:
+            return "Too many levels of symbolic links";
+        case FileError::Exists:
+            return "File exists";
         case FileError::Other:
             break;
     }

@@ -26,6 +26,8 @@ enum class FileError : std::uint8_t {
     BrokenPipe,      // the reader went away
     DeviceError,     // an input/output error of the device or disk
     NotOpen,         // the handle or descriptor is not open
+    LinkLoop,        // symbolic links lead round in a circle, or too many deep
+    Exists,          // a new file's name is taken
     Other,           // any other failure
 };
 

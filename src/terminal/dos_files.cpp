@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <span>
 
+#include "base/decimal_text.h"
 #include "image/title_row.h"
 #include "pc/cp437.h"
-#include "pc/decimal_text.h"
 #include "pc/device_name.h"
 #include "terminal/posix_file_error.h"
 #include "terminal/printer_text.h"
@@ -29,37 +29,28 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as every program creates files
 constexpr std::size_t kPrinterChunk = 1024;
+// As the kernel follows them: at most 40 links on one name, each at most a path long.
+constexpr int kMaxLinksFollowed = 40;
+constexpr std::size_t kMaxLinkLength = 4096;
 
-// Writes all of `bytes` to `fd`, through short writes and EINTR. While a non-blocking `fd`
-// takes nothing it waits, at most `patience` milliseconds at a time (negative: no limit),
-// and beside the end signals: an end gives Interrupted, a wait past the patience TimedOut.
+// Writes all of `bytes` to `fd`, waiting while a non-blocking `fd` takes nothing at most
+// `patience` milliseconds at a time (negative: no limit), and beside the end signals: an end
+// gives Interrupted, a wait past the patience TimedOut.
 FileError writeWaiting(int fd, std::span<const std::uint8_t> bytes, bool socket, int patience) {
-    while (!bytes.empty()) {
-        const ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                 : ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes = bytes.subspan(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n == 0) {
-            return FileError::ShortWrite;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    switch (writeAll(fd, bytes, socket ? WriteTo::socket : WriteTo::file, waitForDescriptor,
+                     patience)) {
+        case WriteOutcome::Written:
+            return FileError::None;
+        case WriteOutcome::Failed:
             return fileErrorFromErrno(errno);
-        }
-        switch (waitForDescriptor(fd, POLLOUT, patience)) {
-            case Readiness::Ready:
-                break;
-            case Readiness::TimedOut:
-                return FileError::TimedOut;
-            case Readiness::Ended:
-                return FileError::Interrupted;
-        }
+        case WriteOutcome::Refused:
+            return FileError::ShortWrite;
+        case WriteOutcome::TimedOut:
+            return FileError::TimedOut;
+        case WriteOutcome::Ended:
+            return FileError::Interrupted;
     }
-    return FileError::None;
+    return FileError::Other;
 }
 
 long long monotonicMilliseconds() {
@@ -153,19 +144,36 @@ FileServices::Opened DosFiles::createFile(const std::uint8_t* name) {
     if (device.kind != DeviceName::Kind::File) {
         return openDevice(device);
     }
-    const char* path = reinterpret_cast<const char*>(name);
+    // A link is followed to the file it names, which is then replaced as any file is, so a
+    // failed write leaves it whole and the link stays.
+    std::string path = reinterpret_cast<const char*>(name);
     struct stat st {};
-    if (::lstat(path, &st) == 0) {
+    for (int links = 0; ::lstat(path.c_str(), &st) == 0; ++links) {
         if (S_ISREG(st.st_mode)) {
-            return createReplacement(path, &st);
+            return createReplacement(path.c_str(), &st);
         }
-        // A device, a FIFO or a link is written where it is; a directory fails here.
-        return openInPlace(path, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!S_ISLNK(st.st_mode)) {
+            // A device or a FIFO is written where it is; a directory fails here.
+            return openInPlace(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        }
+        if (links == kMaxLinksFollowed) {
+            return fileErrorFromErrno(ELOOP);
+        }
+        char target[kMaxLinkLength];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0 || static_cast<std::size_t>(length) == sizeof target) {
+            return length < 0 ? fileErrorFromErrno(errno) : FileError::Other;
+        }
+        const std::size_t slash = path.rfind('/');
+        const std::string folder =
+            target[0] == '/' || slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        path = folder + std::string(target, static_cast<std::size_t>(length));
     }
     if (errno != ENOENT) {
         return fileErrorFromErrno(errno);
     }
-    return createReplacement(path, nullptr);
+    // Nothing by that name, or a link to nothing: the file is made where the name leads.
+    return createReplacement(path.c_str(), nullptr);
 }
 
 FileServices::Opened DosFiles::openFile(const std::uint8_t* name) {
@@ -230,7 +238,10 @@ FileServices::Opened DosFiles::createReplacement(const char* path, const struct 
         return FileError::Other;
     }
     if (existing != nullptr) {
-        // The replacement keeps the old file's permissions where it may.
+        // The replacement keeps the old file's owner and permissions where it may (the owner
+        // only when the viewer may give it away, as root may); the owner goes first, since a
+        // change of owner clears the set-user and set-group bits.
+        [[maybe_unused]] const int owned = ::fchown(fd, existing->st_uid, existing->st_gid);
         ::fchmod(fd, existing->st_mode & 07777);
     }
     Slot slot;

@@ -5,7 +5,7 @@
 
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "pc/utf8_decoder.h"
+#include "base/utf8_decoder.h"
 #include "terminal/key_sequences.h"
 
 namespace selfdoc {

@@ -53,6 +53,9 @@ std::optional<KeyEvent> PendingKeys::next(bool idle) {
                 drop(static_cast<std::size_t>(d.length));
                 return d.key;
             case KeyMatch::NoMatch:
+                if (sink_ != nullptr && bytes[0] == 0x1B) {
+                    sink_(sinkContext_, bytes.first(static_cast<std::size_t>(d.length)));
+                }
                 drop(static_cast<std::size_t>(d.length));
                 break;
             case KeyMatch::NeedMore:

@@ -37,6 +37,14 @@ class PendingKeys {
 
     bool empty() const { return length_ == 0; }
 
+    // From now on each escape sequence that is no key (dropped) is shown to `sink` first:
+    // where the terminal's answers to a query come back.
+    using SequenceSink = void (*)(void* context, std::span<const std::uint8_t> sequence);
+    void showDropped(SequenceSink sink, void* context) {
+        sink_ = sink;
+        sinkContext_ = context;
+    }
+
     // The bytes held are one ESC that came by itself in the last read. Terminals send a key's
     // sequence in one write, so when nothing follows at once it is the Esc key, with no need
     // to wait out the delay.
@@ -57,6 +65,8 @@ class PendingKeys {
     std::size_t length_ = 0;
     std::size_t lastRead_ = 0;
     bool pasting_ = false;  // inside a bracketed paste
+    SequenceSink sink_ = nullptr;
+    void* sinkContext_ = nullptr;
 };
 
 }  // namespace selfdoc

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "image/plain_text.h"
-#include "pc/write_all.h"
+#include "base/write_all.h"
 #include "terminal/posix_file_error.h"
 
 namespace selfdoc {

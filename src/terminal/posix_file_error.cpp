@@ -41,6 +41,10 @@ FileError fileErrorFromErrno(int error) {
             return FileError::DeviceError;
         case EBADF:
             return FileError::NotOpen;
+        case EEXIST:
+            return FileError::Exists;
+        case ELOOP:
+            return FileError::LinkLoop;
         default:
             return FileError::Other;
     }

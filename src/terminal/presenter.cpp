@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
 #include "terminal/presenter_parts.h"
 
 namespace selfdoc {
@@ -18,7 +18,8 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         size_ = size;
         invalidate();
     }
-    if (size.columns < kScreenColumns || size.rows < kMinimumRows) {
+    const Placement placement = placeScreen(size.columns, size.rows);
+    if (!placement.fits) {
         if (!valid_ || !notice_) {
             showNotice();
         }
@@ -26,7 +27,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         ringBells(screen);
         return out_;
     }
-    hiddenRows_ = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
+    hiddenRows_ = placement.hiddenRows;
     visibleRows_ = kScreenRows - hiddenRows_;
     if (valid_ && !notice_) {
         rowsToCompare_ = screen.changedRows() >> hiddenRows_;
@@ -35,6 +36,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         repaintAll(screen);
         rowsToCompare_ = kAllRows;
     }
+    rowsToCompare_ |= unfilled_;
     screen.clearJournal();
     const int first = firstRowToUpdate(screen);
     for (int k = 0; k < visibleRows_; ++k) {
@@ -69,9 +71,10 @@ int Presenter::firstRowToUpdate(const TextScreen& screen) const {
         if ((rowsToCompare_ & (RowSet{1} << row)) == 0) {
             continue;
         }
+        const bool unfilled = (unfilled_ & (RowSet{1} << row)) != 0;
         for (int column = 0; column < kScreenColumns; ++column) {
             const Cell& want = screen.cell(row + hiddenRows_, column);
-            if (!looksSame(shown_[row][column], want)) {
+            if (unfilled || !looksSame(shown_[row][column], want)) {
                 if (want.attribute == attribute_) {
                     return row;
                 }
@@ -88,16 +91,9 @@ void Presenter::showNotice() {
         out_ += kChooseAscii;
         lineDrawing_ = 0;
     }
-    // The notice stands at the top left in the terminal's own colours. Built of its numbers,
-    // not formatted: the program carries no printf for this one line.
-    out_ += "Need ";
-    appendDecimal(out_, kScreenColumns);
-    out_ += 'x';
-    appendDecimal(out_, kMinimumRows);
-    out_ += ", have ";
-    appendDecimal(out_, size_.columns);
-    out_ += 'x';
-    appendDecimal(out_, size_.rows);
+    // The notice stands at the top left in the terminal's own colours.
+    const SizeNotice notice = sizeNotice(size_.columns, size_.rows);
+    out_.append(notice.text, notice.length);
     bandTop_ = 0;
     bandBottom_ = size_.rows;
     attribute_ = kUnknown;
@@ -130,6 +126,7 @@ void Presenter::repaintAll(const TextScreen& screen) {
     for (auto& row : shown_) {
         row.fill({0x20, clear});
     }
+    unfilled_ = sequences_.erasesFill ? 0 : kAllRows;
     valid_ = true;
     notice_ = false;
 }

@@ -1,6 +1,6 @@
 // Cursor motion: the shortest bytes from where the cursor is to where the next cell goes,
 // minding the scroll band's margins.
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
 #include "terminal/presenter.h"
 #include "terminal/presenter_parts.h"
 

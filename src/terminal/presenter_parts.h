@@ -4,17 +4,16 @@
 
 #include <string>
 
-#include "pc/decimal_text.h"
+#include "base/decimal_text.h"
+#include "pc/cp437.h"
 #include "pc/text_screen.h"
 #include "pc/vga_palette.h"
 
 namespace selfdoc::presenter_parts {
 
-// Cells a terminal cannot tell apart: blanks differ only by their background.
-inline bool isBlank(std::uint8_t character) {
-    return character == 0x20 || character == 0x00 || character == 0xFF;
-}
+using cp437::isBlank;
 
+// Cells a terminal cannot tell apart: blanks differ only by their background.
 inline bool looksSame(const Cell& a, const Cell& b) {
     if (isBlank(a.character) && isBlank(b.character)) {
         return backgroundOf(a.attribute) == backgroundOf(b.attribute);

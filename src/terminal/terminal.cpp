@@ -20,7 +20,8 @@ namespace {
 // the alternate screen, whose switch would save the cursor leave() restores).
 constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?7h\x1B[?1007h\x1B[?2004h\x1B=\x1B[?25h";
 constexpr std::string_view kScreenModes = std::string_view(kEnterModes).substr(8);
-constexpr char kLeaveModes[] = "\x1B[0m\x1B(B\x1B[r\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
+constexpr char kLeaveModes[] =
+    "\x1B[0m\x1B(B\x1B[r\x1B[2J\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
 
 // What the signal handlers need: plain globals, set before the handlers are installed.
 int gTerminalFd = -1;
@@ -29,6 +30,10 @@ volatile std::sig_atomic_t gRaw = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 volatile std::sig_atomic_t gEndRequested = 0;
+volatile std::sig_atomic_t gEndSignal = 0;  // the end signal that came first
+// The terminal's open file is shared with whoever started the viewer (standard input): it
+// stays blocking for them and is made non-blocking only for the length of each write.
+volatile std::sig_atomic_t gShared = 0;
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
@@ -63,10 +68,28 @@ void onSignal(int signal) {
             gContinued = 1;
             break;
         default:
+            if (gEndRequested == 0) {
+                gEndSignal = signal;
+            }
             gEndRequested = 1;
             break;
     }
     wake();
+}
+
+// One write that never blocks, whoever else shares the descriptor's open file; safe in a
+// signal handler.
+ssize_t writeWithoutBlocking(int fd, const void* bytes, std::size_t count) {
+    if (gShared == 0) {
+        return ::write(fd, bytes, count);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = ::write(fd, bytes, count);
+    const int saved = errno;
+    ::fcntl(fd, F_SETFL, flags);
+    errno = saved;
+    return n;
 }
 
 // Restores the terminal's settings with async-signal-safe calls only, without waiting for
@@ -84,7 +107,7 @@ void restoreSettings() {
 void restoreNow() {
     if (gRaw != 0 && gTerminalFd >= 0) {
         [[maybe_unused]] const ssize_t n =
-            ::write(gTerminalFd, kLeaveModes, sizeof kLeaveModes - 1);
+            writeWithoutBlocking(gTerminalFd, kLeaveModes, sizeof kLeaveModes - 1);
     }
     restoreSettings();
 }
@@ -106,24 +129,18 @@ void install(int signal, void (*handler)(int), int flags) {
 // Writes all of `bytes` to the non-blocking `fd`, waiting while it takes nothing; false at
 // an error or when the program is told to end meanwhile.
 bool writeUnlessEnded(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (waitForDescriptor(fd, POLLOUT, -1) != Readiness::Ready) {
-                return false;
-            }
-            continue;
-        }
-        return false;
+    // A shared open file is non-blocking only for as long as this write lasts.
+    const int flags = gShared != 0 ? ::fcntl(fd, F_GETFL) : 0;
+    if (gShared != 0) {
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     }
-    return true;
+    const bool written =
+        writeAll(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                 WriteTo::file, waitForDescriptor) == WriteOutcome::Written;
+    if (gShared != 0) {
+        ::fcntl(fd, F_SETFL, flags);
+    }
+    return written;
 }
 
 }  // namespace
@@ -154,6 +171,22 @@ bool endRequested() {
     return gEndRequested != 0;
 }
 
+void endAsSignalled() {
+    const int signal = gEndSignal;
+    if (signal == 0) {
+        return;
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    ::sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    ::raise(signal);
+}
+
 Terminal::~Terminal() {
     leave();
 }
@@ -163,9 +196,11 @@ bool Terminal::open() {
     // signal (writes wait in poll beside the wake pipe). The descriptor is the viewer's own.
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0 && ::isatty(STDIN_FILENO) == 1) {
-        // A root without /dev (a bare chroot or container): the terminal is standard input.
-        // Left blocking, since its open file is shared with whoever started the viewer.
+        // No controlling terminal (a bare chroot or container, a session of its own): the
+        // terminal is standard input. Its open file is shared with whoever started the
+        // viewer, so it is left blocking and each write is made non-blocking on its own.
         fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        gShared = fd_ >= 0 ? 1 : 0;
     }
     if (fd_ < 0 || ::tcgetattr(fd_, &gSaved) != 0) {
         return false;

@@ -9,7 +9,9 @@
 //   CSI ? 25 h     the cursor shown              CSI ? 2004 h   pastes bracketed
 //   CSI ? 7 h      autowrap, which the presenter counts on where the terminal is known to wrap
 // leave() undoes all of it (ESC > for the keypad), resets colours, the character set (ESC ( B)
-// and the scroll band and returns
+// and the scroll band, clears the screen with the cursor home (which the alternate screen
+// keeps to itself; a terminal without one, as the Linux console and GNU screen by default,
+// is left blank instead of showing the last page under the shell's prompt) and returns
 // to the main screen. It is also done, with async-signal-safe calls only, when a crash signal
 // or any other signal whose default action ends the process arrives (SIGUSR1, SIGALRM,
 // SIGXCPU, the real-time signals, ...), which is then raised again with its default action.
@@ -17,8 +19,11 @@
 //
 // Signals only set flags and wake the wait through a pipe: SIGWINCH (resize), SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT (end), SIGTSTP (stop) and SIGCONT (continued). SIGPIPE and SIGXFSZ
-// are ignored: a write reports them. The terminal is written without blocking: while it
-// takes nothing the write waits beside the wake pipe, and an end signal abandons it.
+// are ignored: a write reports them. The terminal is written without blocking, also when it
+// is standard input: while it takes nothing the write waits beside the wake pipe, and an end
+// signal abandons it, so the viewer ends at once whatever its output does. Once the terminal
+// is restored, endAsSignalled() ends the program by the end signal, as its default action
+// would have, so that whoever started it can tell it was ended.
 #pragma once
 
 #include <cstddef>
@@ -26,11 +31,10 @@
 #include <span>
 #include <string_view>
 
+#include "base/write_all.h"
 #include "terminal/terminal_types.h"
 
 namespace selfdoc {
-
-enum class Readiness { Ready, TimedOut, Ended };
 
 // Waits until `fd` is ready for `events` (poll's), `milliseconds` pass (negative: no limit)
 // or an end signal has arrived (also before the call). Usable by anything the viewer waits
@@ -38,6 +42,9 @@ enum class Readiness { Ready, TimedOut, Ended };
 Readiness waitForDescriptor(int fd, short events, int milliseconds);
 // An end signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) has arrived.
 bool endRequested();
+// When an end signal has arrived, ends the program by it with its default action; else
+// returns.
+void endAsSignalled();
 
 class Terminal {
   public:

@@ -18,6 +18,24 @@ constexpr KeyEvent kSuspendKey = keys::ctrl('z');
 
 }  // namespace
 
+TerminalConsole::TerminalConsole(Terminal& terminal, ColourDepth depth, GlyphSet glyphs,
+                                 TerminalSequences sequences, bool identify)
+    : ScreenConsole(screen_),
+      terminal_(terminal),
+      presenter_(depth, glyphs, sequences),
+      identity_(identify) {
+    if (identify) {
+        pending_.showDropped(&TerminalConsole::takeAnswer, this);
+    }
+}
+
+void TerminalConsole::takeAnswer(void* console, std::span<const std::uint8_t> sequence) {
+    auto& self = *static_cast<TerminalConsole*>(console);
+    if (const auto sequences = self.identity_.answer(sequence)) {
+        self.presenter_.useSequences(*sequences);
+    }
+}
+
 KeyEvent TerminalConsole::readKey() {
     while (true) {
         handleSignals();
@@ -45,6 +63,7 @@ KeyEvent TerminalConsole::readKey() {
         if (!key) {
             continue;
         }
+        identity_.keyRead();
         if (*key == kSuspendKey) {
             terminal_.suspend();
             presenter_.invalidate();
@@ -55,7 +74,15 @@ KeyEvent TerminalConsole::readKey() {
 }
 
 void TerminalConsole::present() {
-    terminal_.write(presenter_.present(screen_, terminal_.size()));
+    const std::string& frame = presenter_.present(screen_, terminal_.size());
+    const std::string_view query = identity_.query();
+    if (query.empty()) {
+        terminal_.write(frame);
+        return;
+    }
+    std::string asked = frame;  // one write
+    asked += query;
+    terminal_.write(asked);
 }
 
 void TerminalConsole::handleSignals() {

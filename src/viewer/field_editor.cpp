@@ -109,6 +109,10 @@ void drawField(ConsoleServices& console, const InputField& field, CursorPosition
 }
 
 std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t& insertMode) {
+    // Bytes left behind the first zero by an earlier call (typed after Home or End) were never
+    // part of an answer and are not drawn: they must not join this call's text.
+    const auto end = field.text.begin() + field.capacity;
+    std::fill(std::find(field.text.begin(), end, 0), end, 0);
     Edit edit{console, field, insertMode, console.readCursor()};
     drawField(console, field, edit.leftEnd);
     while (true) {

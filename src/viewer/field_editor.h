@@ -18,7 +18,8 @@ inline constexpr std::uint8_t kFieldAttribute = 0x70;
 
 // Edits `field` from the cursor position, typing over or inserting as `insertMode` (0 or 1,
 // switched by Ins) says; answers kEnterCode for Enter or kEscCode for Esc (the
-// field is then all zero). The cursor is left at the final position.
+// field is then all zero). The cursor is left at the final position. The call starts from the
+// text as drawn: bytes behind the field's first zero become zero first.
 std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t& insertMode);
 
 // Draws the field's cells at `leftEnd` and leaves the cursor there.

@@ -1,6 +1,7 @@
 // The one-line editable field every prompt uses: a capacity, that many text bytes and a zero
 // end byte. The field's text is the bytes before the first zero byte; bytes behind it stay in
-// place and take part in the editor's moves.
+// place and take part in the editor's moves for the rest of that call of the editor, and are
+// zero when the next call begins.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "image/document_image.h"
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pc/cp437.h"
 #include "viewer/command_loop.h"
@@ -28,8 +29,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int selfdocGlyphLength(int byte) {
 
 int main() {
     using namespace selfdoc;
-    const std::uint8_t* title = selfdocRegion + kRegionHeaderSize;
-    const DocumentImage image({title + kRegionTitleSize, kMaxImageSize});
+    // The page's packer stores the image as it is (the page deflates the whole module).
+    const auto [title, image] = ownDocument();
     web::WebConsole console;
     web::WebFiles files;
     Viewer viewer(image, title, console, files);

@@ -12,7 +12,7 @@
     .p2align 4
 selfdocRegion:
     .ascii "SDOCREGN"
-    .int32 1
+    .int32 SELFDOC_REGION_VERSION
     .int32 SELFDOC_REGION_CAPACITY
     .fill SELFDOC_REGION_CAPACITY, 1, 0xA5
     .size selfdocRegion, 16 + SELFDOC_REGION_CAPACITY

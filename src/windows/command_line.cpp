@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 
 namespace selfdoc {
 namespace {

@@ -15,7 +15,7 @@ class FileCalls {
   public:
     using Native = std::uintptr_t;
     enum class Disposition {
-        CreateAlways,  // a file is made or cut to length 0; written only
+        CreateNew,     // a new file, written only; Exists when the name is taken
         OpenExisting,  // an existing file or a device, read and written from its first byte
     };
     // A native handle, or why there is none.
@@ -30,6 +30,15 @@ class FileCalls {
     virtual Opened open(const char16_t* path, Disposition disposition) = 0;
     virtual FileError write(Native file, const std::uint8_t* data, std::uint32_t count) = 0;
     virtual FileError close(Native file) = 0;
+    // A file on a disk, as against a device (the console, a printer port, NUL) or a pipe.
+    virtual bool isDiskFile(Native file) = 0;
+    // Everything written to `file` is on the disk.
+    virtual FileError flush(Native file) = 0;
+    // `from` takes the place of `to`, which may exist (it is then replaced in one step).
+    virtual FileError replace(const char16_t* from, const char16_t* to) = 0;
+    virtual FileError remove(const char16_t* path) = 0;
+    // A number no other running program has, for names of its own.
+    virtual std::uint32_t processId() = 0;
 
     // A text print job on the default printer, called `title` (zero-terminated UTF-16):
     // PrinterMissing when there is no spooler or no default printer, JobRefused when the

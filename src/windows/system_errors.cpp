@@ -11,11 +11,12 @@ struct SystemCode {
 };
 
 // clang-format off
-constexpr std::array<SystemCode, 22> kCodes = {{
+constexpr std::array<SystemCode, 25> kCodes = {{
     {2,    FileError::NotFound},       // ERROR_FILE_NOT_FOUND
     {3,    FileError::NotFound},       // ERROR_PATH_NOT_FOUND
     {4,    FileError::TooManyOpen},    // ERROR_TOO_MANY_OPEN_FILES
     {5,    FileError::AccessDenied},   // ERROR_ACCESS_DENIED (also a directory's name)
+    {6,    FileError::NotOpen},        // ERROR_INVALID_HANDLE
     {15,   FileError::NotFound},       // ERROR_INVALID_DRIVE
     {19,   FileError::ReadOnlyDisk},   // ERROR_WRITE_PROTECT
     {21,   FileError::DeviceError},    // ERROR_NOT_READY
@@ -26,9 +27,11 @@ constexpr std::array<SystemCode, 22> kCodes = {{
     {33,   FileError::Busy},           // ERROR_LOCK_VIOLATION
     {39,   FileError::NoSpace},        // ERROR_HANDLE_DISK_FULL
     {53,   FileError::NotFound},       // ERROR_BAD_NETPATH
+    {80,   FileError::Exists},         // ERROR_FILE_EXISTS
     {109,  FileError::BrokenPipe},     // ERROR_BROKEN_PIPE
     {112,  FileError::NoSpace},        // ERROR_DISK_FULL
     {123,  FileError::NotFound},       // ERROR_INVALID_NAME
+    {183,  FileError::Exists},         // ERROR_ALREADY_EXISTS
     {206,  FileError::NameTooLong},    // ERROR_FILENAME_EXCED_RANGE
     {223,  FileError::TooLarge},       // ERROR_FILE_TOO_LARGE
     {232,  FileError::BrokenPipe},     // ERROR_NO_DATA: the pipe is being closed

@@ -45,10 +45,10 @@ FileError lastError() {
 }  // namespace
 
 FileCalls::Opened Win32FileCalls::open(const char16_t* path, Disposition disposition) {
-    const bool create = disposition == Disposition::CreateAlways;
+    const bool create = disposition == Disposition::CreateNew;
     const HANDLE file = CreateFileW(
         reinterpret_cast<LPCWSTR>(path), create ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, create ? CREATE_ALWAYS : OPEN_EXISTING,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, create ? CREATE_NEW : OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return {std::nullopt, lastError()};
@@ -73,6 +73,29 @@ FileError Win32FileCalls::write(Native file, const std::uint8_t* data, std::uint
 
 FileError Win32FileCalls::close(Native file) {
     return CloseHandle(reinterpret_cast<HANDLE>(file)) != 0 ? FileError::None : lastError();
+}
+
+bool Win32FileCalls::isDiskFile(Native file) {
+    return GetFileType(reinterpret_cast<HANDLE>(file)) == FILE_TYPE_DISK;
+}
+
+FileError Win32FileCalls::flush(Native file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(file)) != 0 ? FileError::None : lastError();
+}
+
+FileError Win32FileCalls::replace(const char16_t* from, const char16_t* to) {
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(from), reinterpret_cast<LPCWSTR>(to),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+               ? FileError::None
+               : lastError();
+}
+
+FileError Win32FileCalls::remove(const char16_t* path) {
+    return DeleteFileW(reinterpret_cast<LPCWSTR>(path)) != 0 ? FileError::None : lastError();
+}
+
+std::uint32_t Win32FileCalls::processId() {
+    return GetCurrentProcessId();
 }
 
 bool Win32FileCalls::loadSpooler() {

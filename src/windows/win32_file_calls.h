@@ -19,6 +19,11 @@ class Win32FileCalls : public FileCalls {
     Opened open(const char16_t* path, Disposition disposition) override;
     FileError write(Native file, const std::uint8_t* data, std::uint32_t count) override;
     FileError close(Native file) override;
+    bool isDiskFile(Native file) override;
+    FileError flush(Native file) override;
+    FileError replace(const char16_t* from, const char16_t* to) override;
+    FileError remove(const char16_t* path) override;
+    std::uint32_t processId() override;
 
     Opened startPrintJob(const char16_t* title) override;
     FileError writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override;

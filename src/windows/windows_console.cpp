@@ -2,6 +2,7 @@
 
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
+#include "pc/screen_placement.h"
 #include "windows/console_keys.h"
 
 namespace selfdoc {
@@ -55,13 +56,14 @@ void WindowsConsole::present() {
         valid_ = false;
         size_ = size;
     }
-    if (size.columns < kScreenColumns || size.rows < kWindowsMinimumRows) {
+    const Placement placement = placeScreen(size.columns, size.rows);
+    if (!placement.fits) {
         if (!valid_) {
             showNotice(size);
         }
         return;
     }
-    const int hidden = size.rows >= kScreenRows ? 0 : kScreenRows - size.rows;
+    const int hidden = placement.hiddenRows;
     int first = kScreenRows;
     int last = -1;
     for (int row = hidden; row < kScreenRows; ++row) {
@@ -89,36 +91,12 @@ void WindowsConsole::showNotice(ConsoleSize size) {
     if (columns <= 0 || size.rows <= 0) {
         return;
     }
-    char text[kNoticeWidth];
-    int length = 0;
-    auto put = [&](const char* part) {
-        while (*part != '\0' && length < kNoticeWidth) {
-            text[length++] = *part++;
-        }
-    };
-    auto number = [&](int n) {
-        char digits[12];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n > 0 && count < 11);
-        while (count > 0 && length < kNoticeWidth) {
-            text[length++] = digits[--count];
-        }
-    };
-    put("Need ");
-    number(kScreenColumns);
-    put("x");
-    number(kWindowsMinimumRows);
-    put(", have ");
-    number(size.columns);
-    put("x");
-    number(size.rows);
+    const SizeNotice notice = sizeNotice(size.columns, size.rows);
+    const int length = static_cast<int>(notice.length);
     std::array<ConsoleCell, kNoticeWidth> row{};
     for (int r = 0; r < size.rows; ++r) {
         for (int i = 0; i < columns; ++i) {
-            row[i] = {r == 0 && i < length ? static_cast<char16_t>(text[i]) : u' ',
+            row[i] = {r == 0 && i < length ? static_cast<char16_t>(notice.text[i]) : u' ',
                       kNoticeAttribute};
         }
         host_.writeCells(r, 0, 1, columns, row.data());

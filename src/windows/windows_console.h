@@ -18,8 +18,6 @@
 
 namespace selfdoc {
 
-inline constexpr int kWindowsMinimumRows = 24;
-
 class WindowsConsole : public ScreenConsole {
   public:
     explicit WindowsConsole(ConsoleHost& host) : ScreenConsole(screen_), host_(host) {}

@@ -1,5 +1,10 @@
 #include "windows/windows_files.h"
 
+#include <algorithm>
+#include <string>
+
+#include "base/decimal_text.h"
+#include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
 
@@ -11,8 +16,10 @@ constexpr int kMaxNameLength = 64;  // the print name field's capacity
 // `name` as a path: each code page 437 byte as its glyph's code point, which for the
 // characters a name is typed with is the character itself; a device is asked for by its
 // name in the device namespace, "\\.\LPT1", so that no directory can hold it.
-std::array<char16_t, kMaxNameLength + 8> pathFor(const std::uint8_t* name, bool device) {
-    std::array<char16_t, kMaxNameLength + 8> path{};
+template <std::size_t N>
+std::array<char16_t, N> pathFor(const std::uint8_t* name, bool device) {
+    static_assert(N > kMaxNameLength + 4);
+    std::array<char16_t, N> path{};
     std::size_t at = 0;
     if (device) {
         for (const char16_t c : {u'\\', u'\\', u'.', u'\\'}) {
@@ -33,25 +40,67 @@ std::array<char16_t, kMaxNameLength + 8> pathFor(const std::uint8_t* name, bool 
 }  // namespace
 
 WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText) : calls_(calls) {
-    int first = 1;
-    int last = kPrintJobTitleLength + 1;  // the title row's columns 1 to 79
-    auto blank = [&](int i) {
-        return titleText[i] == 0x00 || titleText[i] == 0x20 || titleText[i] == 0xFF;
-    };
-    while (first < last && blank(first)) {
-        ++first;
-    }
-    while (last >= first && blank(last)) {
-        --last;
-    }
+    const TitleBytes shown = shownTitleBytes(titleText);
     std::size_t at = 0;
-    for (int i = first; i <= last; ++i) {
-        jobTitle_[at++] = blank(i) ? u' ' : static_cast<char16_t>(cp437::codePoint(titleText[i]));
+    for (std::size_t i = shown.first; i < shown.end; ++i) {
+        const std::uint8_t b = titleText[i];
+        jobTitle_[at++] = cp437::isBlank(b) ? u' ' : static_cast<char16_t>(cp437::codePoint(b));
     }
 }
 
 FileServices::Opened WindowsFiles::createFile(const std::uint8_t* name) {
-    return openName(name, FileCalls::Disposition::CreateAlways);
+    if (name[0] == 0 || deviceFor(name).kind != DeviceName::Kind::File) {
+        return openName(name, FileCalls::Disposition::OpenExisting);
+    }
+    const Path target = pathFor<kPathLength>(name, false);
+    // What the name is now: nothing, a file to replace, or a device to write in place.
+    const FileCalls::Opened existing =
+        calls_.open(target.data(), FileCalls::Disposition::OpenExisting);
+    if (!existing.native) {
+        return existing.error == FileError::NotFound ? createReplacement(target)
+                                                     : takeSlot(Kind::File, existing);
+    }
+    if (!calls_.isDiskFile(*existing.native)) {
+        return takeSlot(Kind::File, existing);
+    }
+    calls_.close(*existing.native);
+    return createReplacement(target);
+}
+
+FileServices::Opened WindowsFiles::createReplacement(const Path& target) {
+    // Beside the target, so that the replacing move stays on its disk: its folder, then a name
+    // of this program's own.
+    std::size_t folder = 0;
+    std::size_t length = 0;
+    while (target[length] != 0) {
+        const char16_t c = target[length++];
+        if (c == u'\\' || c == u'/' || c == u':') {
+            folder = length;
+        }
+    }
+    Slot slot;
+    slot.kind = Kind::Replacement;
+    slot.target = target;
+    FileCalls::Opened opened{std::nullopt, FileError::Exists};
+    for (int attempt = 0; !opened.native && opened.error == FileError::Exists && attempt < 100;
+         ++attempt) {
+        std::string temporary = "selfdoc-print-";
+        appendDecimal(temporary, calls_.processId());
+        temporary += '-';
+        appendDecimal(temporary, ++temporaries_);
+        temporary += ".tmp";
+        slot.temporary = {};
+        std::copy(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(folder),
+                  slot.temporary.begin());
+        std::copy(temporary.begin(), temporary.end(),
+                  slot.temporary.begin() + static_cast<std::ptrdiff_t>(folder));
+        opened = calls_.open(slot.temporary.data(), FileCalls::Disposition::CreateNew);
+    }
+    if (!opened.native) {
+        return opened.error == FileError::None ? FileError::Other : opened.error;
+    }
+    slot.native = *opened.native;
+    return takeSlot(slot);  // a refused slot's temporary is removed there
 }
 
 FileServices::Opened WindowsFiles::openFile(const std::uint8_t* name) {
@@ -65,10 +114,11 @@ FileServices::Opened WindowsFiles::openName(const std::uint8_t* name,
     }
     const DeviceName device = deviceFor(name);
     if (device.kind == DeviceName::Kind::File) {
-        return takeSlot(Kind::File, calls_.open(pathFor(name, false).data(), disposition));
+        return takeSlot(Kind::File,
+                        calls_.open(pathFor<kPathLength>(name, false).data(), disposition));
     }
     const FileCalls::Opened opened =
-        calls_.open(pathFor(name, true).data(), FileCalls::Disposition::OpenExisting);
+        calls_.open(pathFor<kPathLength>(name, true).data(), FileCalls::Disposition::OpenExisting);
     const bool defaultPrinter =
         device.kind == DeviceName::Kind::Printer && device.destination == nullptr;
     if (opened.native || !defaultPrinter) {
@@ -78,12 +128,18 @@ FileServices::Opened WindowsFiles::openName(const std::uint8_t* name,
 }
 
 FileError WindowsFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
-    const Slot* slot = slotFor(handle);
+    Slot* slot = slotFor(handle);
     if (slot == nullptr) {
         return FileError::Other;
     }
-    return slot->kind == Kind::File ? calls_.write(slot->native, data, count)
-                                    : calls_.writePrintJob(slot->native, data, count);
+    if (slot->kind == Kind::PrintJob) {
+        return calls_.writePrintJob(slot->native, data, count);
+    }
+    const FileError error = calls_.write(slot->native, data, count);
+    if (slot->failed == FileError::None) {
+        slot->failed = error;
+    }
+    return error;
 }
 
 FileError WindowsFiles::close(Handle handle) {
@@ -97,21 +153,52 @@ FileError WindowsFiles::close(Handle handle) {
 }
 
 FileError WindowsFiles::release(const Slot& slot) {
-    return slot.kind == Kind::File ? calls_.close(slot.native) : calls_.endPrintJob(slot.native);
+    switch (slot.kind) {
+        case Kind::PrintJob:
+            return calls_.endPrintJob(slot.native);
+        case Kind::Replacement:
+            break;
+        default:
+            return calls_.close(slot.native);
+    }
+    // The old file is replaced only by a whole new one that is on the disk.
+    FileError error = slot.failed;
+    if (error == FileError::None) {
+        error = calls_.flush(slot.native);
+    }
+    const FileError closed = calls_.close(slot.native);
+    if (error == FileError::None) {
+        error = closed;
+    }
+    if (error == FileError::None) {
+        error = calls_.replace(slot.temporary.data(), slot.target.data());
+    }
+    if (error != FileError::None) {
+        calls_.remove(slot.temporary.data());
+    }
+    return error;
 }
 
 FileServices::Opened WindowsFiles::takeSlot(Kind kind, const FileCalls::Opened& opened) {
     if (!opened.native) {
         return opened.error == FileError::None ? FileError::Other : opened.error;
     }
-    const Slot slot{kind, *opened.native};
+    Slot slot;
+    slot.kind = kind;
+    slot.native = *opened.native;
+    return takeSlot(slot);
+}
+
+FileServices::Opened WindowsFiles::takeSlot(const Slot& slot) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].kind == Kind::Free) {
             slots_[i] = slot;
             return static_cast<Handle>(i);
         }
     }
-    release(slot);
+    Slot refused = slot;
+    refused.failed = FileError::TooManyOpen;  // a replacement never takes the file's place
+    release(refused);
     return FileError::TooManyOpen;
 }
 

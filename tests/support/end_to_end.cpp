@@ -92,7 +92,7 @@ ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string
         return packed(source, (dir / "document").string(), {"--title", title},
                       stored(bytesOf(file), Encoding::utf8), titleBytesOf(title, Encoding::utf8));
     }
-    const std::string program = (dir / "document.exe").string();
+    const std::string program = (dir / (target.dos ? kDosProgram : "document.exe")).string();
     const ProcessResult result = runProcess({SELFDOC_PACK_PATH, "--target", target.name, "--title",
                                              title, "-o", program, source.string()});
     if (result.status != 0) {
@@ -139,11 +139,11 @@ std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<Key
     return a;
 }
 
-void send(TmuxSession& tmux, const KeyStroke& stroke) {
+void send(ProgramSession& session, const KeyStroke& stroke) {
     if (stroke.literal) {
-        tmux.sendText(stroke.sent);
+        session.sendText(stroke.sent);
     } else {
-        tmux.sendKeys({stroke.sent});
+        session.sendKeys({stroke.sent});
     }
 }
 
@@ -155,7 +155,7 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes) {
     return keys;
 }
 
-std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
+std::string compareEachKey(ProgramSession& session, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes, Rendering rendering,
                            int hiddenRows, std::size_t from, std::size_t to) {
     to = std::min(to, strokes.size());
@@ -166,7 +166,7 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
     }
     std::string report;
     if (from == 0) {
-        report = tmux.waitForScreen(headless.screenBefore(0), rendering, hiddenRows);
+        report = session.waitForScreen(headless.screenBefore(0), rendering, hiddenRows);
         if (!report.empty()) {
             return "first frame:\n" + report;
         }
@@ -177,8 +177,8 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
         if (i < from) {
             continue;
         }
-        send(tmux, strokes[i]);
-        report = tmux.waitForScreen(headless.screenBefore(i + 1), rendering, hiddenRows);
+        send(session, strokes[i]);
+        report = session.waitForScreen(headless.screenBefore(i + 1), rendering, hiddenRows);
         if (!report.empty()) {
             return "after " + keys + ":\n" + report;
         }
@@ -186,7 +186,22 @@ std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
     return "";
 }
 
-std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows) {
+std::unique_ptr<DosBoxSession> startInDosBox(const ShownDocument& document,
+                                             const std::vector<std::string>& commands,
+                                             const std::vector<DosFile>& files) {
+    std::vector<DosFile> all{{kDosProgram, document.command.back()}};
+    all.insert(all.end(), files.begin(), files.end());
+    return std::make_unique<DosBoxSession>(all, commands);
+}
+
+std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int columns, int rows) {
+    if (document.target.dos) {
+        if (columns != kScreenColumns || rows != kScreenRows) {
+            throw std::runtime_error("the DOS screen is 80 x 25, not " + std::to_string(columns) +
+                                     " x " + std::to_string(rows));
+        }
+        return startInDosBox(document);
+    }
     auto session = std::make_unique<TmuxSession>(document.program, columns, rows,
                                                  paneEnvironment(document.target));
     for (const auto& [name, bytes] : keyBytesFor(document.target)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dosbox_session.h"
 #include "support/program_target.h"
 #include "support/temp_dir.h"
 #include "support/tmux_driver.h"
@@ -37,14 +38,23 @@ struct EndToEndTarget {
 const EndToEndTarget& endToEndTarget();
 
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
-// and `title` into a program in `dir`: for `target` when that is the Windows program, else
-// for endToEndTarget(). Throws when the packer refuses it.
+// and `title` into a program in `dir`: for `target` when that is the Windows or the DOS
+// program (kDosProgram), else for endToEndTarget(). Throws when the packer refuses it.
 ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string>& lines,
                                const std::string& title = "Test document",
                                const ProgramTarget& target = nativeTarget());
 
-// `document`'s program started in a pane of `columns` x `rows` as its target runs it.
-std::unique_ptr<TmuxSession> startInPane(const ShownDocument& document, int columns, int rows);
+// `document`'s program started in a pane of `columns` x `rows` as its target runs it; a DOS
+// program in DOSBox, whose screen is always 80 x 25.
+std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int columns, int rows);
+
+// The DOS program's name in C:\.
+inline constexpr const char* kDosProgram = "DOC.EXE";
+// `document`'s DOS program in DOSBox, run by `commands` (AUTOEXEC lines; by default its
+// name alone), with `files` beside it in C:\.
+std::unique_ptr<DosBoxSession> startInDosBox(
+    const ShownDocument& document, const std::vector<std::string>& commands = {kDosProgram},
+    const std::vector<DosFile>& files = {});
 
 // The built-in guide (the selfdoc program of the build, or the guide packed the same way for
 // endToEndTarget()) and its document and title converted as its build packed them.
@@ -65,14 +75,14 @@ struct KeyStroke {
 std::vector<KeyStroke> typing(const std::string& text);
 std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<KeyStroke>& b);
 
-void send(TmuxSession& tmux, const KeyStroke& stroke);
+void send(ProgramSession& session, const KeyStroke& stroke);
 
 // Sends `strokes` one at a time and after each waits until the pane shows the headless
 // screen after the same keys, placed with `hiddenRows` rows above the pane; before that,
 // when `from` is 0, checks the first frame. Empty when it always did; else the first place
 // where not, the keys up to it named, and what differed. `headless` must have been run on
 // `strokes`' keys; `from` and `to` send only strokes [from, to) of them.
-std::string compareEachKey(TmuxSession& tmux, const ViewerRun& headless,
+std::string compareEachKey(ProgramSession& session, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes,
                            Rendering rendering = ColourDepth::TrueColour, int hiddenRows = 0,
                            std::size_t from = 0, std::size_t to = SIZE_MAX);

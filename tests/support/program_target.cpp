@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/dosbox_session.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -72,6 +73,7 @@ const ProgramTarget kNative{"linux-x86_64", false, {ColourDepth::TrueColour}};
 #endif
 const ProgramTarget kWindows{
     "windows-x86_64", true, {ColourDepth::Sixteen, GlyphSet::Utf8, ShownBy::WineConsole}};
+const ProgramTarget kDos{"dos", false, {ColourDepth::Sixteen}, true};
 
 }  // namespace
 
@@ -80,7 +82,7 @@ void PrintTo(const ProgramTarget& target, std::ostream* out) {
 }
 
 std::vector<ProgramTarget> endToEndTargets() {
-    return {kNative, kWindows};
+    return {kNative, kWindows, kDos};
 }
 
 const ProgramTarget& nativeTarget() {
@@ -88,11 +90,18 @@ const ProgramTarget& nativeTarget() {
 }
 
 std::string unavailable(const ProgramTarget& target) {
-    if (!target.wine) {
+    if (!target.wine && !target.dos) {
         return "";
     }
     if (const char* other = std::getenv("SELFDOC_E2E_TARGET"); other != nullptr && *other != 0) {
-        return "the Windows program runs in the pass for the build machine's own";
+        return std::string(target.dos ? "the DOS" : "the Windows") +
+               " program runs in the pass for the build machine's own";
+    }
+    if (target.dos) {
+        if (!packerCarries(target.name)) {
+            return "the packer carries no dos stub: this build has no DOS program to test";
+        }
+        return DosBoxSession::unavailable();
     }
     if (!packerCarries(target.name)) {
         return "the packer carries no " + target.name + " stub (no mingw-w64 compiler)";
@@ -129,6 +138,9 @@ std::vector<std::pair<std::string, std::string>> keyBytesFor(const ProgramTarget
 }
 
 std::string targetCaseName(const ProgramTarget& target) {
+    if (target.dos) {
+        return "Dos";
+    }
     return target.wine ? "Windows" : "Linux";
 }
 

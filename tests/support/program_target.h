@@ -1,7 +1,8 @@
 // The programs the end-to-end tests run, one for each target selfdoc-pack writes that this
-// machine can run: the build machine's own, and the Windows program under Wine (wine64) in a
-// prefix of its own. A case parametrised over them runs the same keys against each and
-// compares the pane with the headless viewer in the way that target shows the screen.
+// machine can run: the build machine's own, the Windows program under Wine (wine64) in a
+// prefix of its own, and the DOS program in DOSBox (support/dosbox_session.h). A case parametrised
+// over them runs the same keys against each and compares the pane with the headless viewer in the
+// way that target shows the screen.
 //
 // The Wine prefix is made once per test run: ctest's wine_prefix fixture makes it (the path
 // in SELFDOC_WINEPREFIX) and removes it after; a test binary run by hand makes one of its own
@@ -23,6 +24,7 @@ struct ProgramTarget {
     // How the pane shows the screen: the Linux program is told 24-bit colour; Wine's console
     // sends sixteen colours in its own way.
     Rendering rendering{ColourDepth::TrueColour};
+    bool dos = false;  // runs in DOSBox, not in a terminal
 };
 
 void PrintTo(const ProgramTarget& target, std::ostream* out);
@@ -44,7 +46,7 @@ std::vector<std::string> pipedEnvironment(const ProgramTarget& target);
 // bytes to send instead: Wine's console reads Home and End only in their xterm forms.
 std::vector<std::pair<std::string, std::string>> keyBytesFor(const ProgramTarget& target);
 
-// The name of a test case parametrised over a target: "Linux" or "Windows".
+// The name of a test case parametrised over a target: "Linux", "Windows" or "Dos".
 std::string targetCaseName(const ProgramTarget& target);
 
 }  // namespace selfdoc::testing

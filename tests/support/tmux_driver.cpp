@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "pc/utf8_encoder.h"
+#include "base/utf8_encoder.h"
 #include "support/process.h"
 
 namespace selfdoc::testing {

@@ -33,39 +33,59 @@ struct PaneCapture {
 
 inline constexpr std::chrono::milliseconds kWaitLimit{10000};
 
-class TmuxSession {
+// A program running where a test sees its screen and types to it: in a tmux pane, or in
+// DOSBox (support/dosbox_session.h). What the end-to-end cases that run on every target use.
+class ProgramSession {
+  public:
+    virtual ~ProgramSession() = default;
+    // Keys by tmux's names ("Up", "Escape", "C-c", "q").
+    virtual void sendKeys(const std::vector<std::string>& keys) = 0;
+    // Text typed as it stands, without key names.
+    virtual void sendText(std::string_view text) = 0;
+    // The screen as shown; a cursor the screen does not show is at row and column -1.
+    virtual PaneCapture capture() = 0;
+    virtual bool waitForText(std::string_view text,
+                             std::chrono::milliseconds limit = kWaitLimit) = 0;
+    // Polls until the screen shows `screen` placed with `hiddenRows` rows above it; empty
+    // then, else what differed on the last look.
+    virtual std::string waitForScreen(const TextScreen& screen, Rendering rendering,
+                                      int hiddenRows = 0,
+                                      std::chrono::milliseconds limit = kWaitLimit) = 0;
+};
+
+class TmuxSession : public ProgramSession {
   public:
     // Starts `command` (run by sh) in a window of `columns` x `rows` with the settings
     // `environment` ("NAME=value") over TERM=screen, no locale variables, NO_COLOR or COLORTERM.
     // The pane stays when the program ends, so that its last screen and exit status can be read.
     TmuxSession(const std::string& command, int columns, int rows,
                 const std::vector<std::string>& environment = {});
-    ~TmuxSession();
+    ~TmuxSession() override;
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
     // Keys by tmux's names ("Up", "Escape", "C-z", "q").
-    void sendKeys(const std::vector<std::string>& keys);
+    void sendKeys(const std::vector<std::string>& keys) override;
     // From now on the key called `name` is sent as `bytes` (for a program that reads another
     // form of the key than the one tmux sends).
     void sendKeyAs(const std::string& name, const std::string& bytes);
     // Text typed as it stands, without key names.
-    void sendText(std::string_view text);
+    void sendText(std::string_view text) override;
     // Bytes exactly as given, as if the terminal sent them.
     void sendBytes(std::string_view bytes);
     void resize(int columns, int rows);
 
-    PaneCapture capture();
+    PaneCapture capture() override;
     // Polls until `test` holds for the screen (true), or the limit passes (false).
     bool waitFor(const std::function<bool(const PaneCapture&)>& test,
                  std::chrono::milliseconds limit = kWaitLimit);
-    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit);
+    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit) override;
     // Polls until the screen is the same on two captures in a row and answers it.
     PaneCapture stableCapture(std::chrono::milliseconds limit = kWaitLimit);
     // Polls until the pane shows `screen` (see differences below); empty then, else what
     // differed on the last capture.
     std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
-                              std::chrono::milliseconds limit = kWaitLimit);
+                              std::chrono::milliseconds limit = kWaitLimit) override;
 
     // Whether the pane's program has rung the bell (the window's bell flag, which no client
     // attached clears).

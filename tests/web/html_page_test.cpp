@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pack/program_writer.h"
 #include "pack/stub_patcher.h"
@@ -129,6 +131,18 @@ Bytes readAll(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A module's starting memory with its region's image unpacked as start-up unpacks it (the
+// program's image is deflated, the page's is not), the region whole.
+Bytes unpackedMemory(Bytes memory) {
+    const auto at =
+        std::search(memory.begin(), memory.end(), kRegionMagic.begin(), kRegionMagic.end());
+    EXPECT_NE(at, memory.end());
+    const auto offset = static_cast<std::size_t>(at - memory.begin());
+    memory.resize(std::max(memory.size(), offset + kRegionSize), 0);
+    EXPECT_TRUE(unpackRegionImage(memory.data() + offset));
+    return memory;
+}
+
 class PackHtmlDocument : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -153,8 +167,8 @@ class PackHtmlDocument : public ::testing::Test {
 };
 
 // The module in the page, once inflated, starts with the memory of what the packer makes of
-// the same stub as a program (the region is filled the same way), and carries only the used
-// region.
+// the same stub as a program (once start-up has unpacked the image, the region holds the
+// same), and carries only the used region.
 TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStubSized) {
     const Bytes stub = fakeModule();
     std::ostringstream errors;
@@ -179,7 +193,8 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStubS
     const Bytes module = inflated(deflated);
     EXPECT_LT(deflated.size(), module.size());
     const Bytes program = readAll(dir_ / "program");
-    EXPECT_EQ(test::startingMemory(module), test::startingMemory(program));
+    EXPECT_EQ(unpackedMemory(test::startingMemory(module)),
+              unpackedMemory(test::startingMemory(program)));
     EXPECT_LT(module.size() + kMaxImageSize - 200, program.size());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html.selfdoc-pack.tmp"));
     const auto perms = std::filesystem::status(dir_ / "page.html").permissions();

@@ -7,6 +7,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { inflateSync } from 'node:zlib';
 
 const buildDir = process.env.SELFDOC_BUILD_DIR;
 const require = createRequire(join(process.env.SELFDOC_NODE_MODULES, 'noop.js'));
@@ -31,13 +32,16 @@ export function packDocument(lines, title = 'Test document') {
   return { program, page, url: pathToFileURL(page).href };
 }
 
-// The stored document text of a packed program: the bytes Print writes.
+// The stored document text of a packed program: the bytes Print writes. The region's packed
+// word (after the 16-byte header and the 80-byte title) gives the size of the zlib stream
+// start-up inflates into the image; 0 means the image stands as it is.
 export function storedText(program) {
   const bytes = readFileSync(program);
-  const at = bytes.indexOf('SDOCREGN');
-  const image = at + 16 + 80;
-  const length = bytes.readUInt16LE(image);
-  return bytes.subarray(image + 6, image + 6 + length);
+  const packedAt = bytes.indexOf('SDOCREGN') + 16 + 80;
+  const packed = bytes.readUInt32LE(packedAt);
+  const stored = bytes.subarray(packedAt + 4);
+  const image = packed === 0 ? stored : inflateSync(stored.subarray(0, packed));
+  return image.subarray(6, 6 + image.readUInt16LE(0));
 }
 
 // Screens of the native viewer on the same keys: before each key read, then after the end.

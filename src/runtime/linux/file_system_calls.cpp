@@ -32,6 +32,14 @@ int unlink(const char* path) noexcept {
     return static_cast<int>(checked(systemCall(__NR_unlinkat, AT_FDCWD, arg(path), 0)));
 }
 
+ssize_t readlink(const char* __restrict path, char* __restrict into, size_t size) noexcept {
+    return checked(systemCall(__NR_readlinkat, AT_FDCWD, arg(path), arg(into), size));
+}
+
+int fchown(int fd, uid_t owner, gid_t group) noexcept {
+    return static_cast<int>(checked(systemCall(__NR_fchown, fd, owner, group)));
+}
+
 int fchmod(int fd, mode_t mode) noexcept {
     return static_cast<int>(checked(systemCall(__NR_fchmod, fd, mode)));
 }

@@ -1,4 +1,4 @@
-#include "pc/utf8_decoder.h"
+#include "base/utf8_decoder.h"
 
 namespace selfdoc {
 namespace {
