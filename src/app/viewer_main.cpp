@@ -60,11 +60,7 @@ int main(int argc, char** argv) {
         return refuse(program, "this viewer holds no document; make one with selfdoc-pack");
     }
     if (mode == ProgramMode::Help) {
-<<<<<<< HEAD
-        return answer(helpText(program, title, kKeyList));
-=======
-        return answer(helpText(program, title), program, "help");
->>>>>>> main
+        return answer(helpText(program, title, kKeyList), program, "help");
     }
     if (mode == ProgramMode::Text) {
         return emitPlainText(image, program);

@@ -106,11 +106,7 @@ extern "C" [[noreturn]] void selfdocStart() {
         ExitProcess(1);
     }
     if (mode == ProgramMode::Help) {
-<<<<<<< HEAD
-        ExitProcess(answer([&](auto emit) { emitHelp(program, title, kKeyList, emit); }));
-=======
-        answer(program, "help", [&](auto emit) { emitHelp(program, title, emit); });
->>>>>>> main
+        answer(program, "help", [&](auto emit) { emitHelp(program, title, kKeyList, emit); });
     }
     Win32ConsoleHost host;
     if (mode == ProgramMode::Text || !host.open()) {

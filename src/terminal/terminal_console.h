@@ -35,6 +35,7 @@ template <typename T>
 concept TerminalDevice = requires(T t, const T c, std::string_view bytes,
                                   std::span<std::uint8_t> into, int milliseconds) {
     t.enter();
+    t.restoreModes();
     t.suspend();
     { c.size() } -> std::same_as<TerminalSize>;
     t.write(bytes);
