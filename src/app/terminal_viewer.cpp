@@ -11,14 +11,15 @@
 
 namespace selfdoc {
 
-int showOnTerminal(const DocumentImage& image, const std::uint8_t* title) {
+int showOnTerminal(const DocumentImage& image, const std::uint8_t* title,
+                   std::string_view program) {
     const TerminalProfile profile = terminalProfile(processEnvironment());
     if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
-        return emitPlainText(image);
+        return emitPlainText(image, program);
     }
     Terminal terminal;
     if (!terminal.open()) {
-        return emitPlainText(image);
+        return emitPlainText(image, program);
     }
     terminal.enter();
     TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,

@@ -68,7 +68,7 @@ class Terminal {
     // Writes all of `bytes`; once that fails the terminal counts as gone.
     void write(std::string_view bytes);
 
-    enum class Wait { Input, Timeout, Signal };
+    using Wait = TerminalWait;
     // Waits for input, a signal, or `milliseconds` (negative: no limit).
     Wait wait(int milliseconds);
     // Reads what is there into `into`; nothing when the terminal went away.
