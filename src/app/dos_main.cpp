@@ -15,6 +15,7 @@
 #include "image/region_image.h"
 #include "image/stub_region.h"
 #include "viewer/command_loop.h"
+#include "viewer/key_help.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ extern "C" int dosMain() {
     }
     if (mode == ProgramMode::Help) {
         return answer(calls, program, "help", [&](DosTextWriter& out) {
-            emitHelp(program, title, [&out](std::string_view piece) { out.text(piece); });
+            emitHelp(program, title, kKeyList, [&out](std::string_view piece) { out.text(piece); });
         });
     }
     if (mode == ProgramMode::Text || !outputIsConsole()) {
