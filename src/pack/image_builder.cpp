@@ -55,6 +55,7 @@ Outcome<std::vector<std::uint8_t>> imageFromDocument(std::span<const std::uint8_
     auto image = buildImage(converted.text);
     if (auto* error = std::get_if<PackError>(&image)) {
         error->column = converted.fileColumn(error->line, error->column);
+        error->line = converted.fileLine(error->line);
     }
     return image;
 }

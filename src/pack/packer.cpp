@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/write_all.h"
+#include "pack/ansi_text.h"
 #include "pack/diagnostics.h"
 #include "pack/document_warnings.h"
 #include "pack/image_builder.h"
@@ -58,18 +59,30 @@ std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& re
     PackErrors errors;
     PreparedDocument prepared;
     prepared.documentName = documentName(request);
-    if (auto error = titleError(request, prepared.title)) {
-        errors.push_back(std::move(*error));
-    }
     auto file = request.documentPath == kStandardStream ? readDocumentDescriptor(STDIN_FILENO)
                                                         : readDocumentFile(request.documentPath);
+    auto* document = std::get_if<DocumentFile>(&file);
+    // Art carries its title in its SAUCE record, which is no part of the picture.
+    std::optional<SauceRecord> sauce;
+    if (document != nullptr && request.conversion.fromAnsi) {
+        sauce = readSauce(document->bytes);
+        if (sauce) {
+            document->bytes.resize(sauce->textLength);
+        }
+    }
+    PackRequest titled = request;
+    if (!titled.title && sauce && !sauce->title.empty()) {
+        titled.title = sauce->title;
+    }
+    if (auto error = titleError(titled, prepared.title)) {
+        errors.push_back(std::move(*error));
+    }
     if (auto* error = std::get_if<PackError>(&file)) {
         errors.push_back(about(prepared.documentName, std::move(*error)));
         return errors;
     }
-    auto& document = std::get<DocumentFile>(file);
-    prepared.source = document.identity;
-    prepared.converted = convertDocument(document.bytes, request.conversion);
+    prepared.source = document->identity;
+    prepared.converted = convertDocument(document->bytes, request.conversion);
     for (auto& error : prepared.converted.errors) {
         errors.push_back(about(prepared.documentName, std::move(error)));
     }
@@ -77,6 +90,7 @@ std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& re
     auto image = buildImage(prepared.converted.text);
     if (auto* error = std::get_if<PackError>(&image)) {
         error->column = prepared.converted.fileColumn(error->line, error->column);
+        error->line = prepared.converted.fileLine(error->line);
         errors.push_back(about(prepared.documentName, std::move(*error)));
     }
     if (!errors.empty()) {
