@@ -98,8 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ColourDepth depth = static_cast<ColourDepth>(setup & 3);
     const GlyphSet glyphs = (setup & 4) != 0 ? GlyphSet::DecGraphics : GlyphSet::Utf8;
     const bool wraps = size > 1 && (data[1] & 1) != 0;
+    const std::uint8_t more = size > 1 ? data[1] : 0;
     const TerminalSequences sequences{(setup & 8) != 0,  (setup & 16) != 0,  (setup & 32) != 0,
-                                      (setup & 64) != 0, (setup & 128) != 0, wraps};
+                                      (setup & 64) != 0, (setup & 128) != 0, wraps,
+                                      (more & 2) != 0,   (more & 4) != 0,    (more & 8) != 0,
+                                      (more & 16) != 0,  (more & 32) != 0,   (more & 64) != 0};
     Session s(depth, glyphs, sequences);
     Program p({data + std::min<std::size_t>(size, 2), size - std::min<std::size_t>(size, 2)});
     s.present();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/terminal_model.h"
+#include "terminal/terminal_profile.h"
 
 namespace selfdoc {
 namespace {
@@ -19,9 +20,19 @@ using testing::TerminalModel;
 constexpr TerminalSize k80x25{25, 80};
 constexpr TerminalSize k80x24{24, 80};
 
+// What most terminals do, none of the extensions: scrolls with SU and SD, erases and scrolls
+// that fill with the background set, bright colours apart from intensity, and a DEC set that
+// changes only the line-drawing characters.
+constexpr TerminalSequences kCommon{.scrollUp = true,
+                                    .scrollDown = true,
+                                    .erasesFill = true,
+                                    .scrollsFill = true,
+                                    .brightColours = true,
+                                    .narrowLineDrawing = true};
+
 // The terminal, what is shown on it, and what was written to it.
 struct Shown {
-    Shown(ColourDepth d, TerminalSize s, GlyphSet g = GlyphSet::Utf8, TerminalSequences q = {})
+    Shown(ColourDepth d, TerminalSize s, GlyphSet g = GlyphSet::Utf8, TerminalSequences q = kCommon)
         : depth(d), glyphs(g), size(s), presenter(d, g, q), model(s.rows, s.columns) {}
 
     std::size_t present() {
@@ -106,10 +117,31 @@ struct Layout {
     ColourDepth depth;
     TerminalSize size;
     GlyphSet glyphs = GlyphSet::Utf8;
-    TerminalSequences sequences = {};
+    TerminalSequences sequences = kCommon;
 };
 
-constexpr TerminalSequences kEverySequence{true, true, true, true, true, true};
+constexpr TerminalSequences kEverySequence{true, true, true, true, true, true,
+                                           true, true, true, true, true, true};
+constexpr TerminalSequences kEraseAndShiftOnly{.eraseCharacters = true,
+                                               .shiftCharacters = true,
+                                               .columnAbsolute = true,
+                                               .autowrap = true,
+                                               .scrollUp = true,
+                                               .scrollDown = true,
+                                               .erasesFill = true,
+                                               .scrollsFill = true,
+                                               .brightColours = true,
+                                               .narrowLineDrawing = true};
+constexpr TerminalSequences kAsciiRepeat{.repeat = true,
+                                         .eraseCharacters = true,
+                                         .shiftCharacters = true,
+                                         .columnAbsolute = true,
+                                         .scrollUp = true,
+                                         .scrollDown = true,
+                                         .erasesFill = true,
+                                         .scrollsFill = true,
+                                         .brightColours = true,
+                                         .narrowLineDrawing = true};
 
 const Layout kLayouts[] = {
     {"truecolour_80x25", ColourDepth::TrueColour, k80x25},
@@ -127,16 +159,27 @@ const Layout kLayouts[] = {
     {"every_sequence_120x40", ColourDepth::Sixteen, {40, 120}, GlyphSet::Utf8, kEverySequence},
     {"every_sequence_monochrome_dec_80x25", ColourDepth::Monochrome, k80x25, GlyphSet::DecGraphics,
      kEverySequence},
-    {"erase_and_shift_only_80x25",
-     ColourDepth::Sixteen,
-     k80x25,
+    {"erase_and_shift_only_80x25", ColourDepth::Sixteen, k80x25, GlyphSet::Utf8,
+     kEraseAndShiftOnly},
+    {"ascii_repeat_dec_80x24", ColourDepth::Sixteen, k80x24, GlyphSet::DecGraphics, kAsciiRepeat},
+    // Nothing known of the terminal: line feeds for scrolls, every blank written.
+    {"safe_set_80x25", ColourDepth::Sixteen, k80x25, GlyphSet::Utf8, TerminalSequences{}},
+    {"safe_set_dec_80x24", ColourDepth::Sixteen, k80x24, GlyphSet::DecGraphics,
+     TerminalSequences{}},
+    {"safe_set_truecolour_120x40",
+     ColourDepth::TrueColour,
+     {40, 120},
      GlyphSet::Utf8,
-     {false, false, true, true, true, true}},
-    {"ascii_repeat_dec_80x24",
-     ColourDepth::Sixteen,
-     k80x24,
-     GlyphSet::DecGraphics,
-     {true, false, true, true, true}},
+     TerminalSequences{}},
+    // The rows of families that lack what the others have.
+    {"linux_80x25", ColourDepth::Sixteen, k80x25, GlyphSet::Utf8,
+     familySequences(TerminalFamily::Linux)},
+    {"screen_80x24", ColourDepth::Sixteen, k80x24, GlyphSet::DecGraphics,
+     familySequences(TerminalFamily::Screen)},
+    {"kitty_dec_80x25", ColourDepth::Palette256, k80x25, GlyphSet::DecGraphics,
+     familySequences(TerminalFamily::Kitty)},
+    {"xterm_js_80x25", ColourDepth::TrueColour, k80x25, GlyphSet::Utf8,
+     familySequences(TerminalFamily::XtermJs)},
 };
 
 class PresenterLayouts : public ::testing::TestWithParam<Layout> {};
@@ -328,7 +371,10 @@ TEST_P(PresenterLayouts, LaterLineScrollsSetNoBand) {
         t.model.feed(sent);
         ASSERT_EQ(t.mismatch(), "") << "scroll " << i;
         EXPECT_EQ(setsBand(sent), i == 0) << "scroll " << i;
-        EXPECT_NE(sent.find(ups[i] ? "\x1B[S" : "\x1B[T"), std::string::npos) << "scroll " << i;
+        const TerminalSequences& q = GetParam().sequences;
+        const char* scroll =
+            ups[i] ? (q.scrollUp ? "\x1B[S" : "\n") : (q.scrollDown ? "\x1B[T" : "\x1BM");
+        EXPECT_NE(sent.find(scroll), std::string::npos) << "scroll " << i;
     }
 }
 
@@ -401,7 +447,8 @@ TEST_P(PresenterLayouts, MovesTheScreenIsToldOfCostLessThanARedraw) {
         const std::size_t untoldBytes = untold.present();
         ASSERT_EQ(told.mismatch(), "") << move.first << " " << move.offset;
         ASSERT_EQ(untold.mismatch(), "") << move.first << " " << move.offset;
-        const bool shifts = sequences.shiftCharacters && GetParam().size.columns == 80;
+        const bool shifts =
+            sequences.shiftCharacters && sequences.erasesFill && GetParam().size.columns == 80;
         if (move.sideways && shifts) {
             EXPECT_LT(toldBytes * 2, untoldBytes) << "sideways to " << move.offset;
         } else if (!move.sideways) {
@@ -481,7 +528,7 @@ TEST(Presenter, FirstFrameOfABlankScreenIsColoursAndAClear) {
 TEST(Presenter, AFullRowRunsOnIntoTheNextWhereTheTerminalWraps) {
     std::size_t sent[2] = {};
     for (const bool wraps : {false, true}) {
-        TerminalSequences sequences;
+        TerminalSequences sequences = kCommon;
         sequences.autowrap = wraps;
         Shown t(ColourDepth::Sixteen, k80x25, GlyphSet::Utf8, sequences);
         t.present();

@@ -36,6 +36,7 @@ struct PrintCase {
     const char* name;
     std::string before;  // what the file holds before, "" for no file
     const char* device;  // a device name typed instead of the file's, or nullptr
+    bool windowsOnly = false;
 };
 
 void PrintTo(const PrintCase& c, std::ostream* out) {
@@ -48,6 +49,10 @@ const PrintCase kPrintCases[] = {
     // NUL takes the document: the screen after it is the headless one, which a failure's
     // message on the status row would not be, and no file is made.
     {"Nul", "", "NUL"},
+    // The console itself, as CON and as con.txt, which Windows takes for it too: the screen
+    // is the viewer's again after the document has gone over it.
+    {"Con", "", "CON", true},
+    {"ConWithAnExtension", "", "con.txt", true},
 };
 
 class PrintInTheTerminal
@@ -57,6 +62,9 @@ TEST_P(PrintInTheTerminal, TheFileHoldsTheStoredTextExactly) {
     const auto& [c, target] = GetParam();
     if (const std::string why = testing::unavailable(target); !why.empty()) {
         GTEST_SKIP() << why;
+    }
+    if (c.windowsOnly && !target.wine) {
+        GTEST_SKIP() << c.device << " is a device only on Windows";
     }
     const testing::TempDir dir;
     const testing::ShownDocument document =

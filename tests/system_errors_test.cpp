@@ -12,10 +12,24 @@ TEST(SystemErrors, TheCodesOfAFailedOpenOrWriteTellWhy) {
         {112, FileError::NoSpace},     {19, FileError::ReadOnlyDisk},
         {206, FileError::NameTooLong}, {109, FileError::BrokenPipe},
         {31, FileError::DeviceError},  {1801, FileError::PrinterMissing},
-        {0xDEAD, FileError::Other},
+        {232, FileError::BrokenPipe},  {233, FileError::BrokenPipe},
+        {6, FileError::NotOpen},       {0xDEAD, FileError::Other},
     };
     for (const auto& [code, error] : cases) {
         EXPECT_EQ(fileErrorFromSystemCode(code), error) << code;
+    }
+}
+
+// Windows' own words where they differ from the shared ones, and the code where none fits.
+TEST(SystemErrors, ReasonsAreToldInWindowsWords) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {6, "The handle is invalid"},
+        {112, "No space left on device"},
+        {1801, "No default printer is set up"},
+        {87, "Windows error 87"},
+    };
+    for (const auto& [code, text] : cases) {
+        EXPECT_EQ(systemCodeText(code), text) << code;
     }
 }
 

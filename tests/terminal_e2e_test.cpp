@@ -250,6 +250,89 @@ TEST_P(EachTarget, APipeGetsTheDocumentAsText) {
     EXPECT_EQ(result.output, std::string(kFirstLine) + "\n" + kSecondLine + "\n");
 }
 
+struct AnswerFailure {
+    const char* what;
+    std::string command;  // sh; VIEWER is the program
+    std::string linux;    // what the shell's standard output receives from a Linux program
+    std::string windows;  // and from a Windows one
+};
+
+// Whatever the program writes to its standard output, a failure says why under the program's
+// own name and ends with status 1; a reader that goes away ends it quietly, as it ends cat
+// (killed by SIGPIPE on Linux, status 0 on Windows, where there is no such signal).
+const AnswerFailure kAnswerFailures[] = {
+    {"text to a reader that leaves",
+     "exec 3>&1; (VIEWER --text 2>&3; echo status=$? >&3) | head -c 1 >/dev/null", "status=141\n",
+     "status=0\n"},
+    {"help to a full disk", "VIEWER --help 2>&1 >/dev/full; echo status=$?",
+     "document: cannot write the help: No space left on device\nstatus=1\n",
+     "document.exe: cannot write the help: No space left on device\nstatus=1\n"},
+    {"version to a closed output", "VIEWER --version 2>&1 >&-; echo status=$?",
+     "document: cannot write the version: Bad file descriptor\nstatus=1\n",
+     "document.exe: cannot write the version: The handle is invalid\nstatus=1\n"},
+    {"text to a closed output", "VIEWER --text 2>&1 >&-; echo status=$?",
+     "document: cannot write the text: Bad file descriptor\nstatus=1\n",
+     "document.exe: cannot write the text: The handle is invalid\nstatus=1\n"},
+};
+
+TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
+    const testing::TempDir dir;
+    // 400 lines of 70 glyphs of three bytes each in UTF-8: 84 KB of text, more than a pipe
+    // holds, so the reader leaves before the end.
+    std::string doubleLine;
+    for (int i = 0; i < 70; ++i) {
+        doubleLine += "═";
+    }
+    const ShownDocument document = testing::packTestDocument(
+        dir, std::vector<std::string>(400, doubleLine), kTitle, GetParam());
+    for (const AnswerFailure& c : kAnswerFailures) {
+        SCOPED_TRACE(c.what);
+        std::string command = c.command;
+        command.replace(command.find("VIEWER"), 6, document.program);
+        const auto result =
+            testing::runProcess({"sh", "-c", command}, testing::pipedEnvironment(GetParam()));
+        EXPECT_EQ(result.output, GetParam().wine ? c.windows : c.linux);
+    }
+}
+
+// A program whose region was changed: its image, stored as it is, has the header a changed
+// byte gives. Every way of reading the document refuses it with the reason and status 1.
+TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
+    const testing::TempDir dir;
+    const ShownDocument document =
+        testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());
+    const std::string path = document.command.back();
+    const std::vector<std::uint8_t> packed = testing::readBytes(path);
+    const std::string bytes(packed.begin(), packed.end());
+    const std::size_t region = bytes.rfind(std::string(kRegionMagic));
+    ASSERT_NE(region, std::string::npos);
+    const std::string name = GetParam().wine ? "document.exe" : "document";
+    const struct {
+        std::uint16_t length, count, offset;
+    } headers[] = {{65534, 200, 0}, {12899, 32767, 12900}, {32768, 32767, 0}};
+    for (const auto& h : headers) {
+        SCOPED_TRACE(std::to_string(h.length) + " " + std::to_string(h.count) + " " +
+                     std::to_string(h.offset));
+        std::string damaged = bytes;
+        damaged.replace(region + kRegionPackedAt, kRegionPackedSize, kRegionPackedSize, '\0');
+        const std::uint16_t words[] = {h.length, h.count, h.offset};
+        for (std::size_t i = 0; i < 3; ++i) {
+            damaged[region + kRegionImageAt + 2 * i] = static_cast<char>(words[i] & 0xFF);
+            damaged[region + kRegionImageAt + 2 * i + 1] = static_cast<char>(words[i] >> 8);
+        }
+        testing::writeText(path, damaged);
+        for (const char* option : {"--text", "--help"}) {
+            SCOPED_TRACE(option);
+            const auto result = testing::runProcess(
+                {"sh", "-c", document.program + " " + option + " 2>&1; echo status=$?"},
+                testing::pipedEnvironment(GetParam()));
+            EXPECT_EQ(result.output.substr(0, name.size() + 27),
+                      name + ": this program is damaged: ");
+            EXPECT_EQ(result.output.substr(result.output.size() - 9), "status=1\n");
+        }
+    }
+}
+
 // The terminal's line editing, echo and signal keys: "icanon echo isig" when on.
 std::string sttyFlags(TmuxSession& tmux) {
     const auto result = testing::runProcess({"stty", "-F", tmux.paneTty(), "-a"});
@@ -453,9 +536,9 @@ struct OutputFailure {
 // where the case says.
 const OutputFailure kOutputFailures[] = {
     {"full disk", "VIEWER 2>&1 >/dev/full; echo status=$?",
-     "selfdoc: cannot write the text: No space left on device\nstatus=1\n"},
+     "document: cannot write the text: No space left on device\nstatus=1\n"},
     {"closed output", "VIEWER 2>&1 >&-; echo status=$?",
-     "selfdoc: cannot write the text: Bad file descriptor\nstatus=1\n"},
+     "document: cannot write the text: Bad file descriptor\nstatus=1\n"},
     // The text is larger than a pipe holds, so the reader leaves before the end of it.
     {"reader gone", "exec 3>&1; (VIEWER 2>&3; echo status=$? >&3) | head -c 1 >/dev/null",
      "status=141\n"},

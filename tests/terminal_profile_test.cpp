@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace selfdoc {
 namespace {
@@ -136,7 +137,7 @@ TEST(TerminalProfile, TermNamesAFamilyByItsNameAndAnyVariant) {
     } cases[] = {
         {"xterm", TerminalFamily::Xterm},
         {"xterm-256color", TerminalFamily::Xterm},
-        {"xterm-kitty", TerminalFamily::Xterm},
+        {"xterm-kitty", TerminalFamily::Kitty},
         {"tmux-256color", TerminalFamily::Tmux},
         {"screen.xterm", TerminalFamily::Unknown},
         {"screen", TerminalFamily::Screen},
@@ -161,13 +162,10 @@ TEST(TerminalProfile, OnlyKnownFamiliesGetTheSequencesTheyHave) {
         bool repeat;
         bool shift;
     } cases[] = {
-        {"xterm-256color", true, true},
-        {"tmux-256color", true, true},
-        {"linux", false, true},  // the console has no REP
-        {"screen-256color", false, false},
-        {"vt100", false, false},
-        {"some-new-terminal", false, false},
-        {"", false, false},
+        {"xterm-256color", false, true},  // also set by hand in terminals without REP
+        {"tmux-256color", true, true},       {"linux", false, true},  // the console has no REP
+        {"screen-256color", false, true},    {"vt100", false, false},
+        {"some-new-terminal", false, false}, {"", false, false},
     };
     for (const auto& c : cases) {
         const TerminalSequences s =
@@ -188,6 +186,111 @@ TEST(TerminalProfile, InsideTmuxRepeatIsForOneByteGlyphsOnly) {
     const TerminalSequences s = terminalProfile(inside).sequences;
     EXPECT_TRUE(s.repeat);
     EXPECT_FALSE(s.repeatAnyGlyph);
+}
+
+// Who the terminal is, from TERM and the variables terminals set; a family the environment
+// does not name for sure is asked (identified false).
+TEST(TerminalProfile, TheEnvironmentNamesTheFamilyOrLeavesItToTheQuery) {
+    struct Case {
+        const char* what;
+        TerminalEnvironment environment;
+        TerminalFamily family;
+        bool identified;
+    };
+    auto with = [](const char* term, std::string_view TerminalEnvironment::*variable,
+                   const char* value) {
+        TerminalEnvironment e{term, "", "", "", "C.UTF-8", "", ""};
+        if (variable != nullptr) {
+            e.*variable = value;
+        }
+        return e;
+    };
+    using E = TerminalEnvironment;
+    const Case cases[] = {
+        {"copied xterm", with("xterm-256color", nullptr, ""), TerminalFamily::Xterm, false},
+        {"xterm", with("xterm", &E::xtermVersion, "XTerm(379)"), TerminalFamily::XtermItself, true},
+        {"VTE", with("xterm-256color", &E::vteVersion, "7006"), TerminalFamily::Vte, true},
+        {"Konsole", with("xterm-256color", &E::konsoleVersion, "221203"), TerminalFamily::Konsole,
+         true},
+        {"kitty by its variable", with("xterm-256color", &E::kittyWindowId, "1"),
+         TerminalFamily::Kitty, true},
+        {"VS Code", with("xterm-256color", &E::termProgram, "vscode"), TerminalFamily::XtermJs,
+         true},
+        {"another TERM_PROGRAM", with("xterm-256color", &E::termProgram, "iTerm.app"),
+         TerminalFamily::Xterm, false},
+        {"mlterm", with("xterm", &E::mlterm, "3.9.3"), TerminalFamily::Mlterm, true},
+        // A variable says nothing where TERM names another family.
+        {"urxvt started from VTE", with("rxvt-unicode-256color", &E::vteVersion, "7006"),
+         TerminalFamily::Rxvt, true},
+        {"tmux whatever TERM says", with("screen", &E::tmux, "/tmp/tmux-0/default,1,0"),
+         TerminalFamily::Tmux, true},
+        {"tmux over xterm", with("xterm-256color", &E::tmux, "/tmp/tmux-0/default,1,0"),
+         TerminalFamily::Tmux, true},
+        {"screen or tmux unannounced", with("screen.xterm-256color", nullptr, ""),
+         TerminalFamily::Unknown, false},
+        {"GNU screen", with("screen", nullptr, ""), TerminalFamily::Screen, false},
+        {"the console", with("linux", nullptr, ""), TerminalFamily::Linux, true},
+        {"foot", with("foot", nullptr, ""), TerminalFamily::Foot, true},
+        {"nothing", with("", nullptr, ""), TerminalFamily::Unknown, false},
+    };
+    for (const Case& c : cases) {
+        const TerminalProfile p = terminalProfile(c.environment);
+        EXPECT_EQ(p.family, c.family) << c.what;
+        EXPECT_EQ(p.identified, c.identified) << c.what;
+        EXPECT_EQ(p.sequences, familySequences(c.family)) << c.what;
+    }
+    // Two terminals' variables (one started from the other) name neither.
+    TerminalEnvironment both = with("xterm-256color", &E::vteVersion, "7006");
+    both.kittyWindowId = "3";
+    EXPECT_EQ(terminalProfile(both).family, TerminalFamily::Xterm);
+    EXPECT_FALSE(terminalProfile(both).identified);
+}
+
+// The Linux console decodes UTF-8 whatever the locale says, and ignores ESC ( 0 then.
+TEST(TerminalProfile, TheLinuxConsoleGetsUtf8InAnyLocale) {
+    EXPECT_EQ(terminalProfile({"linux", "", "", "", "C", "", ""}).glyphs, GlyphSet::Utf8);
+    EXPECT_EQ(terminalProfile({"linux", "", "", "", "en_US.ISO-8859-1", "", ""}).glyphs,
+              GlyphSet::Utf8);
+}
+
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// The answers to the identifying query, and what only looks like one.
+TEST(TerminalProfile, AnAnswerNamesAFamilyOnlyWhenWhole) {
+    const struct {
+        const char* reply;
+        TerminalFamily family;
+    } cases[] = {
+        {"\x1BP>|XTerm(379)\x1B\\", TerminalFamily::XtermItself},
+        {"\x1BP>|kitty(0.26.5)\x1B\\", TerminalFamily::Kitty},
+        {"\x1BP>|tmux 3.3a\x1B\\", TerminalFamily::Tmux},
+        {"\x1BP>|foot(1.13.1)\x1B\\", TerminalFamily::Foot},
+        {"\x1BP>|xterm.js(6.0.0)\x1B\\", TerminalFamily::XtermJs},
+        {"\x1BP>|WezTerm 20230712\x1B\\", TerminalFamily::Unknown},  // not tried
+        {"\x1B[>41;379;0c", TerminalFamily::XtermItself},
+        {"\x1B[>83;40900;0c", TerminalFamily::Screen},
+        {"\x1B[>84;0;0c", TerminalFamily::Tmux},
+        {"\x1B[>85;95;0c", TerminalFamily::Rxvt},
+        {"\x1B[>1;4000;28c", TerminalFamily::Unknown},  // kitty, foot, VTE, Konsole all say 1
+        // Echoes of the query, and what is not quite an answer.
+        {"\x1B[>q", TerminalFamily::Unknown},
+        {"\x1B[>c", TerminalFamily::Unknown},
+        {"\x1B[>41c", TerminalFamily::Unknown},
+        {"\x1B[>41;379;0;1c", TerminalFamily::Unknown},
+        {"\x1B[>;379;0c", TerminalFamily::Unknown},
+        {"\x1B[>41;3x9;0c", TerminalFamily::Unknown},
+        {"\x1B[>99999999999;0;0c", TerminalFamily::Unknown},
+        {"\x1B[?6c", TerminalFamily::Unknown},
+        {"\x1BP>|XTerm(379)", TerminalFamily::Unknown},
+        {"\x1BP>|\x1B\\", TerminalFamily::Unknown},
+        {"\x1BP|XTerm(379)\x1B\\", TerminalFamily::Unknown},
+        {"", TerminalFamily::Unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(answeredFamily(bytes(c.reply)), c.family) << testing::PrintToString(c.reply);
+    }
 }
 
 }  // namespace

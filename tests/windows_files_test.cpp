@@ -244,6 +244,23 @@ TEST(WindowsFiles, FailuresOfTheWriteAndOfTheJobAreAnswered) {
     EXPECT_EQ(printAs(spooler, "PRN").second, FileError::JobRefused);
 }
 
+// The console may have been written to: the program repaints after every close.
+TEST(WindowsFiles, EveryCloseIsAnnounced) {
+    FakeFileCalls calls;
+    calls.existing = {"con", "\\\\.\\nul"};
+    calls.devices = {"con"};
+    int closes = 0;
+    WindowsFiles files(calls, kTitle.data(), {[](void* c) { ++*static_cast<int*>(c); }, &closes});
+    for (const char* name : {"con", "new.txt", "nul"}) {
+        SCOPED_TRACE(name);
+        const auto handle = files.createFile(reinterpret_cast<const std::uint8_t*>(name));
+        ASSERT_TRUE(handle);
+        const int before = closes;
+        files.close(*handle);
+        EXPECT_EQ(closes, before + 1);
+    }
+}
+
 TEST(WindowsFiles, OpenWritesAnExistingFileWithoutCuttingIt) {
     FakeFileCalls calls;
     calls.existing = {"old.txt"};

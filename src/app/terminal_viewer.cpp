@@ -11,17 +11,19 @@
 
 namespace selfdoc {
 
-int showOnTerminal(const DocumentImage& image, const std::uint8_t* title) {
+int showOnTerminal(const DocumentImage& image, const std::uint8_t* title,
+                   std::string_view program) {
     const TerminalProfile profile = terminalProfile(processEnvironment());
     if (!::isatty(STDOUT_FILENO) || !profile.fullScreen) {
-        return emitPlainText(image);
+        return emitPlainText(image, program);
     }
     Terminal terminal;
     if (!terminal.open()) {
-        return emitPlainText(image);
+        return emitPlainText(image, program);
     }
     terminal.enter();
-    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences);
+    TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,
+                            !profile.identified);
     // Whatever was printed to may have been the terminal itself.
     DosFiles files(title,
                    {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});

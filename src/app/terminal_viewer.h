@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "image/document_image.h"
 
 namespace selfdoc {
 
-// `title` is the 80-byte title text. Answers the exit status.
-int showOnTerminal(const DocumentImage& image, const std::uint8_t* title);
+// `title` is the 80-byte title text, `program` how the program was started (its messages
+// bear its name). Answers the exit status.
+int showOnTerminal(const DocumentImage& image, const std::uint8_t* title,
+                   std::string_view program = "selfdoc");
 
 }  // namespace selfdoc

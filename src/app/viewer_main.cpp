@@ -5,12 +5,15 @@
 // program, the terminal restored by the crash handler.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/terminal_viewer.h"
 #include "base/write_all.h"
 #include "image/document_image.h"
+#include "image/image_check.h"
 #include "image/program_options.h"
 #include "image/region_image.h"
 #include "image/stub_region.h"
@@ -18,12 +21,21 @@
 
 namespace {
 
-int answer(const std::string& text) {
-    return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size()) ? 0 : 1;
+int answer(const std::string& text, std::string_view program, std::string_view what) {
+    errno = 0;
+    return selfdoc::writeAll(STDOUT_FILENO, text.data(), text.size())
+               ? 0
+               : selfdoc::endAfterFailedWrite(program, what);
 }
 
-int refuse(std::string_view why) {
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, why.data(), why.size());
+// Says on standard error, under the program's own name, why it shows nothing; answers 1.
+int refuse(std::string_view program, std::string_view why) {
+    const std::size_t slash = program.rfind('/');
+    std::string message(slash == std::string_view::npos ? program : program.substr(slash + 1));
+    message += ": ";
+    message += why;
+    message += '\n';
+    selfdoc::writeAll(STDERR_FILENO, message.data(), message.size());
     return 1;
 }
 
@@ -34,20 +46,23 @@ int main(int argc, char** argv) {
     const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "selfdoc";
     const ProgramMode mode = programMode(argc, argv);
     if (mode == ProgramMode::Version) {
-        return answer(versionText(program, SELFDOC_VERSION));
+        return answer(versionText(program, SELFDOC_VERSION), program, "version");
     }
     if (!unpackRegionImage(selfdocRegion)) {
-        return refuse("selfdoc: this program's document is damaged\n");
+        return refuse(program, "this program's document is damaged");
     }
     const auto [title, image] = ownDocument();
+    if (const char* damage = imageDamage(image); damage != nullptr) {
+        return refuse(program, std::string("this program is damaged: ") + damage);
+    }
     if (image.indexCount() < 1) {
-        return refuse("selfdoc: this viewer holds no document; make one with selfdoc-pack\n");
+        return refuse(program, "this viewer holds no document; make one with selfdoc-pack");
     }
     if (mode == ProgramMode::Help) {
-        return answer(helpText(program, title));
+        return answer(helpText(program, title), program, "help");
     }
     if (mode == ProgramMode::Text) {
-        return emitPlainText(image);
+        return emitPlainText(image, program);
     }
-    return showOnTerminal(image, title);
+    return showOnTerminal(image, title, program);
 }

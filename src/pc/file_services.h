@@ -10,6 +10,14 @@
 
 namespace selfdoc {
 
+// What a platform's file services run after every close (a repaint, when what was printed to
+// may have been the screen itself): a plain function and what it is handed, so that the
+// program carries no std::function for its one such call.
+struct AfterClose {
+    void (*run)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 class FileServices {
   public:
     using Handle = int;
@@ -35,6 +43,9 @@ class FileServices {
     // FileError::None when what was written is complete where it went (the file in place, the
     // job with the spooler). The handle is gone either way.
     virtual FileError close(Handle handle) = 0;
+
+    // The reason as this platform's system speaks of it.
+    virtual const char* errorText(FileError error) const { return fileErrorText(error); }
 };
 
 }  // namespace selfdoc

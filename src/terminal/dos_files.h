@@ -39,13 +39,6 @@ namespace selfdoc {
 inline constexpr int kDosTitleLength = 80;
 inline constexpr int kPrinterPatienceMilliseconds = 5000;
 
-// What runs after every close: a plain function and what it is handed, so that the program
-// carries no std::function for its one such call.
-struct AfterClose {
-    void (*run)(void* context) = nullptr;
-    void* context = nullptr;
-};
-
 class DosFiles : public FileServices {
   public:
     // `titleText` is the document's 80-byte title in code page 437; the columns the title

@@ -53,6 +53,9 @@ std::optional<KeyEvent> PendingKeys::next(bool idle) {
                 drop(static_cast<std::size_t>(d.length));
                 return d.key;
             case KeyMatch::NoMatch:
+                if (sink_ != nullptr && bytes[0] == 0x1B) {
+                    sink_(sinkContext_, bytes.first(static_cast<std::size_t>(d.length)));
+                }
                 drop(static_cast<std::size_t>(d.length));
                 break;
             case KeyMatch::NeedMore:
@@ -75,7 +78,7 @@ PendingKeys::PastedByte PendingKeys::nextPasted(std::span<const std::uint8_t> by
                 // A lone Esc with nothing after it is the reader's key, not pasted text: it
                 // also ends a paste whose end never came.
                 pasting_ = false;
-                return {1, kEscapeKey, false};
+                return {1, keys::kEsc, false};
             }
             break;
         case Marker::No:

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "image/plain_text.h"
 #include "base/write_all.h"
+#include "image/plain_text.h"
 #include "terminal/posix_file_error.h"
 
 namespace selfdoc {
@@ -19,10 +19,14 @@ bool writePlainText(const DocumentImage& image, int fd) {
     return writeAll(fd, text.data(), text.size());
 }
 
-int emitPlainText(const DocumentImage& image) {
+int emitPlainText(const DocumentImage& image, std::string_view program) {
     if (writePlainText(image, STDOUT_FILENO)) {
         return 0;
     }
+    return endAfterFailedWrite(program, "text");
+}
+
+int endAfterFailedWrite(std::string_view program, std::string_view what) {
     const int error = errno;
     if (error == EPIPE) {
         // SIGPIPE was ignored when the program started: end as its default action would.
@@ -33,8 +37,13 @@ int emitPlainText(const DocumentImage& image) {
         ::raise(SIGPIPE);
     }
     const FileError reason = error == 0 ? FileError::ShortWrite : fileErrorFromErrno(error);
-    const std::string message =
-        std::string("selfdoc: cannot write the text: ") + fileErrorText(reason) + "\n";
+    const std::size_t slash = program.rfind('/');
+    std::string message(slash == std::string_view::npos ? program : program.substr(slash + 1));
+    message += ": cannot write the ";
+    message += what;
+    message += ": ";
+    message += fileErrorText(reason);
+    message += '\n';
     writeAll(STDERR_FILENO, message.data(), message.size());
     return 1;
 }

@@ -2,6 +2,8 @@
 // output is not a terminal.
 #pragma once
 
+#include <string_view>
+
 #include "image/document_image.h"
 
 namespace selfdoc {
@@ -10,9 +12,13 @@ namespace selfdoc {
 bool writePlainText(const DocumentImage& image, int fd);
 
 // Writes the plain text to standard output as a command like cat does, and answers the exit
-// status: 0 when all of it was written; when the reader has gone (EPIPE) the program ends by
-// SIGPIPE, quietly, as cat does; any other failure says why on standard error
-// ("selfdoc: cannot write the text: No space left on device") and answers 1.
-int emitPlainText(const DocumentImage& image);
+// status: 0 when all of it was written, else as endAfterFailedWrite says.
+int emitPlainText(const DocumentImage& image, std::string_view program = "selfdoc");
+
+// After a failed write of `what` ("text", "help") to standard output, errno saying why: when
+// the reader has gone (EPIPE) the program ends by SIGPIPE, quietly, as cat does; any other
+// failure says why on standard error under the program's own name (the last part of
+// `program`): "notes: cannot write the text: No space left on device", and answers 1.
+int endAfterFailedWrite(std::string_view program, std::string_view what);
 
 }  // namespace selfdoc

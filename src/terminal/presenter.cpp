@@ -36,6 +36,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         repaintAll(screen);
         rowsToCompare_ = kAllRows;
     }
+    rowsToCompare_ |= unfilled_;
     screen.clearJournal();
     const int first = firstRowToUpdate(screen);
     for (int k = 0; k < visibleRows_; ++k) {
@@ -70,9 +71,10 @@ int Presenter::firstRowToUpdate(const TextScreen& screen) const {
         if ((rowsToCompare_ & (RowSet{1} << row)) == 0) {
             continue;
         }
+        const bool unfilled = (unfilled_ & (RowSet{1} << row)) != 0;
         for (int column = 0; column < kScreenColumns; ++column) {
             const Cell& want = screen.cell(row + hiddenRows_, column);
-            if (!looksSame(shown_[row][column], want)) {
+            if (unfilled || !looksSame(shown_[row][column], want)) {
                 if (want.attribute == attribute_) {
                     return row;
                 }
@@ -124,6 +126,7 @@ void Presenter::repaintAll(const TextScreen& screen) {
     for (auto& row : shown_) {
         row.fill({0x20, clear});
     }
+    unfilled_ = sequences_.erasesFill ? 0 : kAllRows;
     valid_ = true;
     notice_ = false;
 }

@@ -49,6 +49,7 @@
 
 #include "pc/screen_placement.h"
 #include "pc/text_screen.h"
+#include "terminal/look_alike_glyphs.h"
 #include "terminal/terminal_types.h"
 
 namespace selfdoc {
@@ -73,6 +74,9 @@ class Presenter {
     // The bytes stay valid until the next call.
     const std::string& present(TextScreen& screen, TerminalSize size);
 
+    // From the next present on, `sequences` are what the terminal handles.
+    void useSequences(TerminalSequences sequences) { sequences_ = sequences; }
+
     // The terminal shows something unknown: the next present starts afresh.
     void invalidate() {
         valid_ = false;
@@ -94,6 +98,9 @@ class Presenter {
     // with what the terminal shows in `shownRow` moved `columns` to the right.
     int cellsKept(const TextScreen& screen, int row, int shownRow, int columns, int left = 0) const;
     void compareRows(int top, int bottom);  // terminal rows
+    // After rows [top, bottom) moved by `rows`: which of them are unfilled, the ones that
+    // came in among them when the scroll does not fill.
+    void moveUnfilled(int top, int bottom, int rows);
     void scrollBand(int top, int bottom, int rows, std::uint8_t fill);
     void setBand(int top, int bottom);
     void resetBand();
@@ -109,6 +116,10 @@ class Presenter {
     // The cursor after writing up to column `end`.
     void afterWriting(int end);
     bool needsNoCharacterSet(std::uint8_t character) const;
+    // Whether the look-alike `character` shows the same whichever character set is chosen.
+    bool inEitherSet(char character) const {
+        return sequences_.narrowLineDrawing && sameInBothSets(character);
+    }
     void moveTo(int row, int column);
     // The shortest bytes that take the cursor from (fromRow, fromColumn) to (row, column);
     // either "from" may be kUnknown.
@@ -128,8 +139,11 @@ class Presenter {
     GlyphSet glyphs_;
     TerminalSequences sequences_;
     RowSet rowsToCompare_ = kAllRows;  // terminal rows that may differ from the screen
-    int lineDrawing_ = kUnknown;       // 1 when the DEC set is chosen, 0 for ASCII
-    std::uint32_t bellsRung_ = 0;      // the screen's bells already sent as BEL
+    // Terminal rows whose blanks may show the terminal's default colours (erased or scrolled
+    // in where that does not fill): every cell of them is written.
+    RowSet unfilled_ = 0;
+    int lineDrawing_ = kUnknown;   // 1 when the DEC set is chosen, 0 for ASCII
+    std::uint32_t bellsRung_ = 0;  // the screen's bells already sent as BEL
     std::string out_;
     TerminalSize size_{};
     int hiddenRows_ = 0;   // screen rows above the terminal's row 0: 0, or 1 on 24 rows

@@ -69,8 +69,8 @@ void Presenter::followMove(const TextScreen& screen, const ScrollRecord& move) {
     }
     // Cells shifted along a row push the rest of it past the terminal's edge, or pull in what
     // stands there: only where the screen's rows end at that edge.
-    if (move.rows == 0 && sequences_.shiftCharacters && move.rect.right == kScreenColumns &&
-        size_.columns == kScreenColumns) {
+    if (move.rows == 0 && sequences_.shiftCharacters && sequences_.erasesFill &&
+        move.rect.right == kScreenColumns && size_.columns == kScreenColumns) {
         shiftRows(screen, top, bottom, move.rect.left, move.columns);
     }
 }
@@ -123,16 +123,23 @@ void Presenter::compareRows(int top, int bottom) {
 void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t scrollFill) {
     wrapPending_ = false;
     const std::uint8_t fill = erasedAs(scrollFill);
-    // Rows scrolled in take the background set (background colour erase).
-    setBackground(fill);
-    setBand(top, bottom);
-    // SU and SD move the band's rows without moving the cursor.
-    const int count = std::abs(rows);
-    out_ += "\x1B[";
-    if (count > 1) {
-        appendDecimal(out_, count);
+    if (sequences_.scrollsFill) {
+        setBackground(fill);  // rows scrolled in take the background set
     }
-    out_ += rows < 0 ? 'S' : 'T';
+    setBand(top, bottom);
+    const int count = std::abs(rows);
+    if (rows < 0 ? sequences_.scrollUp : sequences_.scrollDown) {
+        // SU and SD move the band's rows without moving the cursor.
+        out_ += csiCount(count, rows < 0 ? 'S' : 'T');
+    } else {
+        // A line feed at the bottom margin, a reverse line feed at the top one: what every
+        // terminal with a band has.
+        const int column = cursorColumn_ == kUnknown ? 0 : cursorColumn_;
+        moveTo(rows < 0 ? bottom - 1 : top, column);
+        for (int k = 0; k < count; ++k) {
+            out_ += rows < 0 ? "\n" : "\x1BM";
+        }
+    }
 
     const std::array<Cell, kScreenColumns> blank = [fill] {
         std::array<Cell, kScreenColumns> r;
@@ -148,6 +155,20 @@ void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t scrollFil
             shown_[row] = row - count >= top ? shown_[row - count] : blank;
         }
     }
+    moveUnfilled(top, bottom, rows);
+}
+
+void Presenter::moveUnfilled(int top, int bottom, int rows) {
+    RowSet moved = unfilled_;
+    for (int row = top; row < bottom; ++row) {
+        const RowSet bit = RowSet{1} << row;
+        const int from = row - rows;
+        const bool cameIn = from < top || from >= bottom;
+        const bool unfilled =
+            cameIn ? !sequences_.scrollsFill : (unfilled_ & RowSet{1} << from) != 0;
+        moved = unfilled ? moved | bit : moved & ~bit;
+    }
+    unfilled_ = moved;
 }
 
 void Presenter::setBand(int top, int bottom) {

@@ -13,7 +13,12 @@ using namespace presenter_parts;
 void Presenter::updateRow(const TextScreen& screen, int row) {
     const int screenRow = row + hiddenRows_;
     auto want = [&](int column) -> const Cell& { return screen.cell(screenRow, column); };
-    auto differs = [&](int column) { return !looksSame(shown_[row][column], want(column)); };
+    const RowSet bit = RowSet{1} << row;
+    const bool unfilled = (unfilled_ & bit) != 0;
+    unfilled_ &= ~bit;  // every cell of it is written below
+    auto differs = [&](int column) {
+        return unfilled || !looksSame(shown_[row][column], want(column));
+    };
 
     // A run of blanks in one background to the end of the row is cleared with EL when that
     // saves writing the changed ones.
@@ -34,7 +39,8 @@ void Presenter::updateRow(const TextScreen& screen, int row) {
     }
     constexpr int kWorthClearing = 4;
     int end = kScreenColumns;
-    if (changedInTail >= kWorthClearing && erasedAs(last.attribute) == last.attribute) {
+    if (changedInTail >= kWorthClearing && sequences_.erasesFill &&
+        erasedAs(last.attribute) == last.attribute) {
         end = firstChanged;
     }
 
@@ -81,7 +87,7 @@ int Presenter::writeRun(int row, int column, int length, const Cell& cell, int n
     const bool repeats = sequences_.repeat && (glyphBytes == 1 || sequences_.repeatAnyGlyph) &&
                          repeat.size() < static_cast<std::size_t>(length - 1) * glyphBytes;
     const int end = column + length;
-    if (sequences_.eraseCharacters && isBlank(cell.character) &&
+    if (sequences_.eraseCharacters && sequences_.erasesFill && isBlank(cell.character) &&
         erasedAs(cell.attribute) == cell.attribute) {
         // ECH leaves the cursor at the run's start, which may cost more on the way on.
         const std::string erase = csiCount(length, 'X');

@@ -35,7 +35,7 @@ bool Presenter::needsNoCharacterSet(std::uint8_t character) const {
         return true;
     }
     const LookAlike glyph = lookAlike(character);
-    return sameInBothSets(glyph.character) || lineDrawing_ == (glyph.lineDrawing ? 1 : 0);
+    return inEitherSet(glyph.character) || lineDrawing_ == (glyph.lineDrawing ? 1 : 0);
 }
 
 bool Presenter::isPlainByte(std::uint8_t character) const {
@@ -43,7 +43,7 @@ bool Presenter::isPlainByte(std::uint8_t character) const {
         return cp437::utf8Glyph(character).size() == 1;
     }
     const LookAlike glyph = lookAlike(character);
-    return sameInBothSets(glyph.character) || lineDrawing_ == (glyph.lineDrawing ? 1 : 0);
+    return inEitherSet(glyph.character) || lineDrawing_ == (glyph.lineDrawing ? 1 : 0);
 }
 
 void Presenter::appendGlyph(std::uint8_t character) {
@@ -53,7 +53,7 @@ void Presenter::appendGlyph(std::uint8_t character) {
     }
     const LookAlike glyph = lookAlike(character);
     const int wanted = glyph.lineDrawing ? 1 : 0;
-    if (lineDrawing_ != wanted && !sameInBothSets(glyph.character)) {
+    if (lineDrawing_ != wanted && !inEitherSet(glyph.character)) {
         out_ += glyph.lineDrawing ? kChooseLineDrawing : kChooseAscii;
         lineDrawing_ = wanted;
     }
@@ -143,6 +143,10 @@ void Presenter::setAttribute(std::uint8_t attribute) {
         sgr = "0";
     }
     if (fresh || foregroundOf(old) != foregroundOf(attribute)) {
+        if (!fresh && !sequences_.brightColours && depth_ == ColourDepth::Sixteen &&
+            ansiColour(foregroundOf(old)) >= 8 && ansiColour(foregroundOf(attribute)) < 8) {
+            sgr = "22";  // where the bright colour also set intensity, which SGR 30-37 keep
+        }
         appendColour(sgr, foregroundOf(attribute), false);
     }
     if (fresh || backgroundOf(old) != backgroundOf(attribute)) {

@@ -17,7 +17,8 @@ namespace selfdoc {
 namespace {
 
 constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?7h\x1B[?1007h\x1B[?2004h\x1B=\x1B[?25h";
-constexpr char kLeaveModes[] = "\x1B[0m\x1B(B\x1B[r\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
+constexpr char kLeaveModes[] =
+    "\x1B[0m\x1B(B\x1B[r\x1B[2J\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
 
 // What the signal handlers need: plain globals, set before the handlers are installed.
 int gTerminalFd = -1;

@@ -9,7 +9,9 @@
 //   CSI ? 25 h     the cursor shown              CSI ? 2004 h   pastes bracketed
 //   CSI ? 7 h      autowrap, which the presenter counts on where the terminal is known to wrap
 // leave() undoes all of it (ESC > for the keypad), resets colours, the character set (ESC ( B)
-// and the scroll band and returns
+// and the scroll band, clears the screen with the cursor home (which the alternate screen
+// keeps to itself; a terminal without one, as the Linux console and GNU screen by default,
+// is left blank instead of showing the last page under the shell's prompt) and returns
 // to the main screen. It is also done, with async-signal-safe calls only, when a crash signal
 // or any other signal whose default action ends the process arrives (SIGUSR1, SIGALRM,
 // SIGXCPU, the real-time signals, ...), which is then raised again with its default action.
@@ -66,7 +68,7 @@ class Terminal {
     // Writes all of `bytes`; once that fails the terminal counts as gone.
     void write(std::string_view bytes);
 
-    enum class Wait { Input, Timeout, Signal };
+    using Wait = TerminalWait;
     // Waits for input, a signal, or `milliseconds` (negative: no limit).
     Wait wait(int milliseconds);
     // Reads what is there into `into`; nothing when the terminal went away.

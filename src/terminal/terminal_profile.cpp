@@ -6,51 +6,153 @@
 namespace selfdoc {
 namespace {
 
-// TERM is one of the names, or one of them followed by '-' and more ("xterm-256color").
-// The first row that matches wins, so a specific name goes before a general one.
-// `sequences` are the ones beyond the safe set that the family is known to handle, each
-// row's comment saying how that is known; a family not known to handle one gets none. The
-// reasons are comments rather than data: the program never shows them, and every byte of
-// this table is in every packed program.
-struct FamilyRow {
-    const char* name;  // first, so that a row packs into 16 bytes
+// What each family handles and how it behaves, one row each with how that is known. Tried
+// in the real terminals (a 34-key script, every cell compared with the headless viewer after
+// every key) unless the row says otherwise. The reasons are comments rather than data: the
+// program never shows them, and every byte of these tables is in every packed program.
+constexpr TerminalSequences kNone{};
+
+constexpr TerminalSequences kAll{.repeat = true,
+                                 .repeatAnyGlyph = true,
+                                 .eraseCharacters = true,
+                                 .shiftCharacters = true,
+                                 .columnAbsolute = true,
+                                 .autowrap = true,
+                                 .scrollUp = true,
+                                 .scrollDown = true,
+                                 .erasesFill = true,
+                                 .scrollsFill = true,
+                                 .brightColours = true,
+                                 .narrowLineDrawing = true};
+
+template <typename... Fields>
+constexpr TerminalSequences without(TerminalSequences s, Fields... fields) {
+    ((s.*fields = false), ...);
+    return s;
+}
+
+using S = TerminalSequences;
+
+struct SequencesRow {
     TerminalFamily family;
     TerminalSequences sequences;
 };
 
-//                                       REP    REP of any glyph  ECH   ICH/DCH CHA   wrap
-constexpr TerminalSequences kNone{};
-constexpr TerminalSequences kAll{true, true, true, true, true, true};
-constexpr TerminalSequences kAsciiRepeat{true, false, true, true, true, true};
-constexpr TerminalSequences kAllButRepeat{false, false, true, true, true, true};
-
-constexpr std::array<FamilyRow, 13> kFamilies = {{
-    // No cursor control at all.
-    {"dumb", TerminalFamily::Dumb, kNone},
-    // xterm has all four and wraps as a VT100 does; VTE (GNOME Terminal and its kin), kitty,
-    // Konsole and WezTerm call themselves xterm-* and have them too.
-    {"xterm", TerminalFamily::Xterm, kAll},
+constexpr SequencesRow kSequences[] = {
+    // Nothing is known: the safe set.
+    {TerminalFamily::Unknown, kNone},
+    {TerminalFamily::Dumb, kNone},
+    // What every terminal that says xterm-* has: TERM=xterm is often set by hand or copied
+    // over ssh. Not REP (rxvt-unicode lacks it), no colour in the rows a scroll brings in
+    // (kitty, and xterm.js after SD, leave them in the default colours), and the DEC set only
+    // for line drawing (kitty, st, rxvt-unicode and mlterm change more than 0x5F-0x7E there).
+    {TerminalFamily::Xterm,
+     without(kAll, &S::repeat, &S::repeatAnyGlyph, &S::scrollsFill, &S::narrowLineDrawing)},
+    // xterm, the VTE terminals and Konsole: right with all of it.
+    {TerminalFamily::XtermItself, kAll},
+    {TerminalFamily::Vte, kAll},
+    {TerminalFamily::Konsole, kAll},
+    // kitty fills erased cells, but not the rows SU and SD scroll into a band; its DEC set
+    // also changes digits and punctuation.
+    {TerminalFamily::Kitty, without(kAll, &S::scrollsFill, &S::narrowLineDrawing)},
+    // xterm.js (@xterm/headless 6.0) fills after everything but SD, which a reverse line feed
+    // at the band's top replaces.
+    {TerminalFamily::XtermJs, without(kAll, &S::scrollDown)},
+    // mlterm shows missing-glyph boxes for the ASCII characters in its DEC set.
+    {TerminalFamily::Mlterm, without(kAll, &S::narrowLineDrawing)},
     // tmux interprets them itself and redraws its pane on the outer terminal, but repeats
     // only a glyph of one byte (it forgets any other, and REP then does nothing).
-    {"tmux", TerminalFamily::Tmux, kAsciiRepeat},
-    // GNU screen, and tmux when it is told to be screen: not checked, so the safe set.
-    {"screen", TerminalFamily::Screen, kNone},
-    // The Linux console lists ECH, ICH, DCH and CHA among its controls, and not REP.
-    {"linux", TerminalFamily::Linux, kAllButRepeat},
-    // Not checked.
-    {"rxvt", TerminalFamily::Rxvt, kNone},
-    // The DEC terminals lack REP and CHA, and the VT100 ICH and ECH.
-    {"vt100", TerminalFamily::Vt, kNone},
-    {"vt102", TerminalFamily::Vt, kNone},
-    {"vt220", TerminalFamily::Vt, kNone},
-    {"vt320", TerminalFamily::Vt, kNone},
-    // foot has all four, and wraps as a VT100 does.
-    {"foot", TerminalFamily::Foot, kAll},
-    // alacritty lists all four as implemented.
-    {"alacritty", TerminalFamily::Alacritty, kAll},
-    // Not checked.
-    {"st", TerminalFamily::St, kNone},
-}};
+    {TerminalFamily::Tmux, without(kAll, &S::repeatAnyGlyph)},
+    // GNU screen 4.9 with its default settings (no defbce): every erase and scroll leaves the
+    // default colours; no REP. It wraps as a VT100 does and has ICH, DCH, ECH, CHA, SU and SD
+    // (tests/screen_e2e_test.cpp runs the viewer inside it).
+    {TerminalFamily::Screen,
+     without(kAll, &S::repeat, &S::repeatAnyGlyph, &S::erasesFill, &S::scrollsFill)},
+    // The Linux console lists ECH, ICH, DCH and CHA among its controls and has the VT100's
+    // wrap, but not REP, SU or SD; its SGR 90-97 also set intensity, which SGR 30-37 keep.
+    {TerminalFamily::Linux, without(kAll, &S::repeat, &S::repeatAnyGlyph, &S::scrollUp,
+                                    &S::scrollDown, &S::brightColours, &S::narrowLineDrawing)},
+    // rxvt-unicode 9.30: no REP, and a wide DEC set.
+    {TerminalFamily::Rxvt, without(kAll, &S::repeat, &S::repeatAnyGlyph, &S::narrowLineDrawing)},
+    // The DEC terminals: not tried, so the safe set.
+    {TerminalFamily::Vt, kNone},
+    // foot 1.13 and alacritty 0.11: right with all of it.
+    {TerminalFamily::Foot, kAll},
+    {TerminalFamily::Alacritty, kAll},
+    // st 0.9: right but for its wide DEC set.
+    {TerminalFamily::St, without(kAll, &S::narrowLineDrawing)},
+};
+
+// TERM is one of the names, or one of them followed by '-' and more ("xterm-256color").
+// The first row that matches wins, so a specific name goes before a general one.
+// `identified`: only that terminal sets this TERM, so it need not be asked.
+struct FamilyRow {
+    const char* name;  // first, so that a row packs small
+    TerminalFamily family;
+    bool identified;
+};
+
+constexpr FamilyRow kFamilies[] = {
+    {"dumb", TerminalFamily::Dumb, true},
+    {"xterm-kitty", TerminalFamily::Kitty, true},
+    {"xterm", TerminalFamily::Xterm, false},
+    {"tmux", TerminalFamily::Tmux, true},
+    // GNU screen's own TERM, and tmux's default one: the answer to the query tells them apart.
+    {"screen", TerminalFamily::Screen, false},
+    {"linux", TerminalFamily::Linux, true},
+    {"rxvt", TerminalFamily::Rxvt, true},
+    {"vt100", TerminalFamily::Vt, false},
+    {"vt102", TerminalFamily::Vt, false},
+    {"vt220", TerminalFamily::Vt, false},
+    {"vt320", TerminalFamily::Vt, false},
+    {"foot", TerminalFamily::Foot, true},
+    {"alacritty", TerminalFamily::Alacritty, true},
+    {"st", TerminalFamily::St, true},
+};
+
+// The variables terminals set to name themselves, for a TERM that says only xterm. One set
+// names the family; more than one (a terminal started from another inherits its variable)
+// names none, and the terminal is asked.
+struct SignRow {
+    std::string_view TerminalEnvironment::*variable;
+    const char* value;  // what it must be; nullptr: any value
+    TerminalFamily family;
+};
+
+constexpr SignRow kSigns[] = {
+    {&TerminalEnvironment::xtermVersion, nullptr, TerminalFamily::XtermItself},
+    {&TerminalEnvironment::vteVersion, nullptr, TerminalFamily::Vte},
+    {&TerminalEnvironment::konsoleVersion, nullptr, TerminalFamily::Konsole},
+    {&TerminalEnvironment::kittyWindowId, nullptr, TerminalFamily::Kitty},
+    {&TerminalEnvironment::termProgram, "vscode", TerminalFamily::XtermJs},
+    {&TerminalEnvironment::mlterm, nullptr, TerminalFamily::Mlterm},
+};
+
+// XTVERSION's answers, by how the name starts, and DA2's, by the terminal type number.
+struct NameRow {
+    std::string_view start;
+    TerminalFamily family;
+};
+
+constexpr NameRow kAnswerNames[] = {
+    {"XTerm(", TerminalFamily::XtermItself},  {"kitty(", TerminalFamily::Kitty},
+    {"foot(", TerminalFamily::Foot},          {"tmux ", TerminalFamily::Tmux},
+    {"xterm.js", TerminalFamily::XtermJs},    {"VTE(", TerminalFamily::Vte},
+    {"Konsole", TerminalFamily::Konsole},     {"mlterm", TerminalFamily::Mlterm},
+    {"alacritty", TerminalFamily::Alacritty},
+};
+
+struct TypeRow {
+    int type;
+    TerminalFamily family;
+};
+
+constexpr TypeRow kAnswerTypes[] = {
+    {41, TerminalFamily::XtermItself},
+    {83, TerminalFamily::Screen},
+    {84, TerminalFamily::Tmux},
+    {85, TerminalFamily::Rxvt},
+};
 
 bool namedBy(std::string_view term, std::string_view name) {
     return term == name ||
@@ -102,7 +204,7 @@ struct ProfileRule {
 
 // Every rule that applies is applied, in this order; a later one overrides an earlier one.
 // Each says in its comment why it is there.
-constexpr std::array<ProfileRule, 5> kRules = {{
+constexpr ProfileRule kRules[] = {
     // A dumb terminal cannot place the cursor, so a full-screen view cannot work there.
     {[](const TerminalEnvironment& e) { return terminalFamily(e.term) == TerminalFamily::Dumb; },
      [](TerminalProfile& p) { p.fullScreen = false; }},
@@ -114,6 +216,10 @@ constexpr std::array<ProfileRule, 5> kRules = {{
          return !locale.empty() && !namesUtf8(locale);
      },
      [](TerminalProfile& p) { p.glyphs = GlyphSet::DecGraphics; }},
+    // The Linux console decodes UTF-8 whatever the locale (its default mode since 2.6.24,
+    // and what Debian's console-setup keeps), and in that mode ignores ESC ( 0.
+    {[](const TerminalEnvironment& e) { return terminalFamily(e.term) == TerminalFamily::Linux; },
+     [](TerminalProfile& p) { p.glyphs = GlyphSet::Utf8; }},
     // The 16 ANSI colours are each terminal's own choice (xterm's blue is 0,0,238, not the
     // PC's 0,0,170); the rest of the 256-colour palette is the same everywhere.
     {[](const TerminalEnvironment& e) { return e.term.find("256color") != std::string_view::npos; },
@@ -127,7 +233,7 @@ constexpr std::array<ProfileRule, 5> kRules = {{
     // coloured text still stands out.
     {[](const TerminalEnvironment& e) { return !e.noColor.empty(); },
      [](TerminalProfile& p) { p.colours = ColourDepth::Monochrome; }},
-}};
+};
 
 std::string_view variable(const char* name) {
     const char* value = std::getenv(name);
@@ -147,6 +253,22 @@ const FamilyRow* familyRow(std::string_view term) {
     return nullptr;
 }
 
+// The family the terminals' own variables name, Unknown when none or more than one does.
+TerminalFamily signedFamily(const TerminalEnvironment& e) {
+    TerminalFamily named = TerminalFamily::Unknown;
+    for (const SignRow& row : kSigns) {
+        const std::string_view value = e.*row.variable;
+        if (value.empty() || (row.value != nullptr && value != row.value)) {
+            continue;
+        }
+        if (named != TerminalFamily::Unknown) {
+            return TerminalFamily::Unknown;
+        }
+        named = row.family;
+    }
+    return named;
+}
+
 }  // namespace
 
 TerminalFamily terminalFamily(std::string_view term) {
@@ -154,15 +276,35 @@ TerminalFamily terminalFamily(std::string_view term) {
     return row == nullptr ? TerminalFamily::Unknown : row->family;
 }
 
+TerminalSequences familySequences(TerminalFamily family) {
+    for (const SequencesRow& row : kSequences) {
+        if (row.family == family) {
+            return row.sequences;
+        }
+    }
+    return kNone;
+}
+
 TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
     TerminalProfile profile;
-    const FamilyRow* row = familyRow(environment.term);
-    profile.family = row == nullptr ? TerminalFamily::Unknown : row->family;
-    profile.sequences = row == nullptr ? kNone : row->sequences;
-    if (!environment.tmux.empty() && profile.sequences.repeatAnyGlyph) {
-        // Inside tmux TERM may still name the outer terminal, but tmux reads the sequences.
-        profile.sequences = kAsciiRepeat;
+    if (const FamilyRow* row = familyRow(environment.term)) {
+        profile.family = row->family;
+        profile.identified = row->identified;
     }
+    if (profile.family == TerminalFamily::Xterm) {
+        const TerminalFamily signed_ = signedFamily(environment);
+        if (signed_ != TerminalFamily::Unknown) {
+            profile.family = signed_;
+            profile.identified = true;
+        }
+    }
+    if (!environment.tmux.empty() && profile.family != TerminalFamily::Dumb) {
+        // Inside tmux TERM may say anything (screen, or the outer terminal's name), but tmux
+        // reads the sequences.
+        profile.family = TerminalFamily::Tmux;
+        profile.identified = true;
+    }
+    profile.sequences = familySequences(profile.family);
     for (const ProfileRule& rule : kRules) {
         if (rule.applies(environment)) {
             rule.apply(profile);
@@ -171,9 +313,67 @@ TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
     return profile;
 }
 
+TerminalFamily answeredFamily(std::span<const std::uint8_t> reply) {
+    const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
+    constexpr std::string_view kVersionStart = "\x1BP>|";
+    constexpr std::string_view kEnd = "\x1B\\";
+    if (text.starts_with(kVersionStart) && text.ends_with(kEnd)) {
+        const std::string_view name =
+            text.substr(kVersionStart.size(), text.size() - kVersionStart.size() - kEnd.size());
+        for (const NameRow& row : kAnswerNames) {
+            if (name.starts_with(row.start)) {
+                return row.family;
+            }
+        }
+        return TerminalFamily::Unknown;
+    }
+    // CSI > type ; version ; rom c, each a number: anything else is no answer.
+    constexpr std::string_view kAttributesStart = "\x1B[>";
+    if (!text.starts_with(kAttributesStart) || !text.ends_with('c')) {
+        return TerminalFamily::Unknown;
+    }
+    const std::string_view fields =
+        text.substr(kAttributesStart.size(), text.size() - kAttributesStart.size() - 1);
+    int type = 0;
+    int digits = 0;
+    int separators = 0;
+    for (const char c : fields) {
+        if (c == ';') {
+            if (digits == 0 && separators == 0) {
+                return TerminalFamily::Unknown;
+            }
+            ++separators;
+        } else if (c >= '0' && c <= '9' && digits < 6) {
+            if (separators == 0) {
+                type = type * 10 + (c - '0');
+                ++digits;
+            }
+        } else {
+            return TerminalFamily::Unknown;
+        }
+    }
+    if (digits == 0 || separators != 2) {
+        return TerminalFamily::Unknown;
+    }
+    for (const TypeRow& row : kAnswerTypes) {
+        if (row.type == type) {
+            return row.family;
+        }
+    }
+    return TerminalFamily::Unknown;
+}
+
 TerminalEnvironment processEnvironment() {
-    return {variable("TERM"), variable("COLORTERM"), variable("LC_ALL"), variable("LC_CTYPE"),
-            variable("LANG"), variable("NO_COLOR"),  variable("TMUX")};
+    TerminalEnvironment e{variable("TERM"),     variable("COLORTERM"), variable("LC_ALL"),
+                          variable("LC_CTYPE"), variable("LANG"),      variable("NO_COLOR"),
+                          variable("TMUX")};
+    e.xtermVersion = variable("XTERM_VERSION");
+    e.vteVersion = variable("VTE_VERSION");
+    e.konsoleVersion = variable("KONSOLE_VERSION");
+    e.kittyWindowId = variable("KITTY_WINDOW_ID");
+    e.termProgram = variable("TERM_PROGRAM");
+    e.mlterm = variable("MLTERM");
+    return e;
 }
 
 }  // namespace selfdoc

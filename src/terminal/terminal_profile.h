@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "terminal/terminal_types.h"
@@ -16,12 +17,18 @@
 namespace selfdoc {
 
 enum class TerminalFamily : std::uint8_t {
-    Unknown,  // TERM unset or not in the family table: treated as xterm-like
+    Unknown,  // TERM unset or not in the family table: the safe set
     Dumb,
-    Xterm,  // xterm and the many terminals that call themselves xterm-*
+    Xterm,        // TERM says xterm-*, which many terminals say: what all of them handle
+    XtermItself,  // the xterm program
+    Vte,          // GNOME Terminal and the other VTE terminals
+    Konsole,
+    Kitty,
+    XtermJs,  // VS Code's integrated terminal and the web terminals built on xterm.js
+    Mlterm,
     Tmux,
-    Screen,
-    Linux,  // the Linux console
+    Screen,  // GNU screen
+    Linux,   // the Linux console
     Rxvt,
     Vt,  // the DEC terminals: vt100, vt220 and their kin
     Foot,
@@ -37,10 +44,21 @@ struct TerminalEnvironment {
     std::string_view lang;
     std::string_view noColor;
     std::string_view tmux;  // TMUX: set inside tmux, whatever TERM says
+    // Set by the terminals themselves, so that they name it positively where TERM only
+    // says "xterm".
+    std::string_view xtermVersion = {};    // XTERM_VERSION
+    std::string_view vteVersion = {};      // VTE_VERSION
+    std::string_view konsoleVersion = {};  // KONSOLE_VERSION
+    std::string_view kittyWindowId = {};   // KITTY_WINDOW_ID
+    std::string_view termProgram = {};     // TERM_PROGRAM, "vscode" in VS Code
+    std::string_view mlterm = {};          // MLTERM
 };
 
 struct TerminalProfile {
     TerminalFamily family = TerminalFamily::Unknown;
+    // The family is named by the environment itself (the sign a terminal sets, or a TERM
+    // only it uses), so the terminal need not be asked.
+    bool identified = false;
     bool fullScreen = true;  // false: the document goes out as plain text, as to a pipe
     GlyphSet glyphs = GlyphSet::Utf8;
     ColourDepth colours = ColourDepth::Sixteen;
@@ -50,6 +68,16 @@ struct TerminalProfile {
 
 TerminalFamily terminalFamily(std::string_view term);
 TerminalProfile terminalProfile(const TerminalEnvironment& environment);
+// What the family handles and how it behaves.
+TerminalSequences familySequences(TerminalFamily family);
+
+// Asks the terminal which program it is: XTVERSION (CSI > q) and the secondary device
+// attributes (DA2, CSI > c). Terminals that know neither ignore both.
+inline constexpr char kIdentifyQuery[] = "\x1B[>q\x1B[>c";
+// The family an answer to kIdentifyQuery names: `reply` is one whole escape sequence as the
+// key decoder delimits it, DCS > | name ST (XTVERSION) or CSI > Pp ; Pv ; Pc c (DA2).
+// Unknown for anything else, an echo of the query included.
+TerminalFamily answeredFamily(std::span<const std::uint8_t> reply);
 
 // The variables of this process.
 TerminalEnvironment processEnvironment();

@@ -79,7 +79,7 @@ Reentry printDocument(Viewer& viewer) {
         error = written != FileError::None ? written : closed;
     }
     if (error != FileError::None) {
-        reportFailure(viewer, reinterpret_cast<const char*>(name), fileErrorText(error));
+        reportFailure(viewer, reinterpret_cast<const char*>(name), files.errorText(error));
     }
     return Reentry::FullRedraw;
 }

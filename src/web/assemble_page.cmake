@@ -1,6 +1,8 @@
-# Builds the page template: page.html with the style sheet, the module's loader and the page
-# code written into it, both minified when -DTERSER names terser (run with the node modules
-# of -DNODE_MODULES). Run with -DPAGE_DIR=... -DMODULE_JS=... -DOUTPUT=...
+# Builds the page template: page.html with the style sheet, the start-up script, and the
+# module's loader and the page code deflated in base64 by -DDEFLATE_SCRIPTS (the tool
+# deflate_scripts.cpp builds), all three scripts minified when -DTERSER names terser (run
+# with the node modules of -DNODE_MODULES). Run with -DPAGE_DIR=... -DMODULE_JS=...
+# -DOUTPUT=...
 function(read_script path into)
   if(TERSER)
     set(ENV{NODE_PATH} "${NODE_MODULES}")
@@ -19,7 +21,8 @@ file(READ "${PAGE_DIR}/page.html" page)
 file(READ "${PAGE_DIR}/page.css" style)
 read_script("${PAGE_DIR}/page.js" script)
 read_script("${MODULE_JS}" loader)
-foreach(part style script loader)
+read_script("${PAGE_DIR}/page_boot.js" boot)
+foreach(part style script loader boot)
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the ${part} of the page holds </script and cannot be inlined")
@@ -29,8 +32,18 @@ foreach(part style script loader)
     message(FATAL_ERROR "the ${part} of the page holds a placeholder")
   endif()
 endforeach()
+file(WRITE "${OUTPUT}.loader.js" "${loader}")
+file(WRITE "${OUTPUT}.page.js" "${script}")
+execute_process(COMMAND "${DEFLATE_SCRIPTS}" "${OUTPUT}.scripts" "${OUTPUT}.loader.js"
+                        "${OUTPUT}.page.js"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot deflate the page's scripts")
+endif()
+file(READ "${OUTPUT}.scripts" scripts)
+file(REMOVE "${OUTPUT}.loader.js" "${OUTPUT}.page.js" "${OUTPUT}.scripts")
 string(REPLACE "@@SELFDOC_STYLE@@" "${style}" page "${page}")
-string(REPLACE "@@SELFDOC_MODULE_JS@@" "${loader}" page "${page}")
-string(REPLACE "@@SELFDOC_PAGE_JS@@" "${script}" page "${page}")
+string(REPLACE "@@SELFDOC_BOOT_JS@@" "${boot}" page "${page}")
+string(REPLACE "@@SELFDOC_SCRIPTS@@" "${scripts}" page "${page}")
 file(WRITE "${OUTPUT}.tmp" "${page}")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

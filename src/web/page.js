@@ -18,28 +18,12 @@
   const keybarEl = document.getElementById('selfdoc-keybar');
 
   // ---- the module -------------------------------------------------------------------------
-  // It stands in the page deflated, in base64; the browser inflates it. A browser without
-  // DecompressionStream is older than any that runs the viewer: say so rather than stay blank.
-  if (typeof DecompressionStream !== 'function') {
-    screenEl.style.display = keybarEl.style.display = 'none';
-    document.getElementById('selfdoc-too-old').hidden = false;
-    return;
-  }
-  // Compiled once, as it inflates; every run of the viewer instantiates the same module.
-  const wasmModule = (function () {
-    const base64 = document.getElementById('selfdoc-module').textContent.trim();
-    let bytes;
-    if (Uint8Array.fromBase64) {
-      bytes = Uint8Array.fromBase64(base64);
-    } else {
-      const text = atob(base64);
-      bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    }
-    const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
-    return WebAssembly.compileStreaming(
-        new Response(inflated, {headers: {'Content-Type': 'application/wasm'}}));
-  })();
+  // It stands in the page deflated, in base64; the page's start-up script (page_boot.js),
+  // which ran this code, inflates it. Compiled once, as it inflates; every run of the viewer
+  // instantiates the same module.
+  const wasmModule = WebAssembly.compileStreaming(
+      new Response(window.selfdocInflated('selfdoc-module').body,
+                   {headers: {'Content-Type': 'application/wasm'}}));
 
   // ---- the grid ---------------------------------------------------------------------------
   // A row is one line of text, a span for each run of cells of one attribute: far cheaper

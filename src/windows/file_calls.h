@@ -15,8 +15,9 @@ class FileCalls {
   public:
     using Native = std::uintptr_t;
     enum class Disposition {
-        CreateNew,     // a new file, written only; Exists when the name is taken
-        OpenExisting,  // an existing file or a device, read and written from its first byte
+        CreateNew,      // a new file, written only; Exists when the name is taken
+        OpenExisting,   // an existing file or a device, read and written from its first byte
+        WriteExisting,  // the same, written only (the console takes only one of the two)
     };
     // A native handle, or why there is none.
     struct Opened {

@@ -16,6 +16,9 @@
 
 namespace selfdoc {
 
+// The error code a write that took nothing without a reason is given; no system code is it.
+inline constexpr DWORD kTookNothing = 0xFFFFFFFF;
+
 class Utf8Writer {
   public:
     explicit Utf8Writer(HANDLE output);
@@ -26,18 +29,24 @@ class Utf8Writer {
     void write(std::string_view piece);
     // Writes what is buffered; false when anything could not all be written.
     bool finish();
+    // The system's error code (GetLastError) of the write that failed first, kTookNothing
+    // for one that took nothing without saying why; 0 when none failed.
+    DWORD error() const { return error_; }
 
   private:
     static constexpr DWORD kBufferSize = 4096;
+
+    void flush();
 
     HANDLE output_;
     UINT savedCodePage_ = 0;  // 0: not a console
     char buffer_[kBufferSize];
     DWORD used_ = 0;
-    bool ok_ = true;
+    DWORD error_ = 0;
 };
 
-// False when it could not all be written.
-bool writePlainText(const DocumentImage& image, HANDLE output);
+// 0 when all of it was written, else the system's error code as Utf8Writer::error gives it,
+// or kTookNothing for a write that took nothing without a reason.
+DWORD writePlainText(const DocumentImage& image, HANDLE output);
 
 }  // namespace selfdoc

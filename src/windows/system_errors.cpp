@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/decimal_text.h"
+
 namespace selfdoc {
 namespace {
 
@@ -11,7 +13,7 @@ struct SystemCode {
 };
 
 // clang-format off
-constexpr std::array<SystemCode, 25> kCodes = {{
+constexpr SystemCode kCodes[] = {
     {2,    FileError::NotFound},       // ERROR_FILE_NOT_FOUND
     {3,    FileError::NotFound},       // ERROR_PATH_NOT_FOUND
     {4,    FileError::TooManyOpen},    // ERROR_TOO_MANY_OPEN_FILES
@@ -35,9 +37,10 @@ constexpr std::array<SystemCode, 25> kCodes = {{
     {206,  FileError::NameTooLong},    // ERROR_FILENAME_EXCED_RANGE
     {223,  FileError::TooLarge},       // ERROR_FILE_TOO_LARGE
     {232,  FileError::BrokenPipe},     // ERROR_NO_DATA: the pipe is being closed
+    {233,  FileError::BrokenPipe},     // ERROR_PIPE_NOT_CONNECTED: its reader has gone
     {1223, FileError::Interrupted},    // ERROR_CANCELLED
     {1801, FileError::PrinterMissing}, // ERROR_INVALID_PRINTER_NAME
-}};
+};
 // clang-format on
 
 }  // namespace
@@ -49,6 +52,33 @@ FileError fileErrorFromSystemCode(std::uint32_t code) {
         }
     }
     return FileError::Other;
+}
+
+const char* systemErrorText(FileError error) {
+    switch (error) {
+        case FileError::NotOpen:
+            return "The handle is invalid";
+        case FileError::BrokenPipe:
+            return "The pipe has been ended";
+        case FileError::PrinterMissing:
+            return "No default printer is set up";
+        case FileError::JobRefused:
+            return "The print spooler refused the job";
+        case FileError::TimedOut:
+            return "The printer did not finish in time; job given up";
+        default:
+            return fileErrorText(error);
+    }
+}
+
+std::string systemCodeText(std::uint32_t code) {
+    const FileError error = fileErrorFromSystemCode(code);
+    if (error != FileError::Other) {
+        return systemErrorText(error);
+    }
+    std::string text = "Windows error ";
+    appendDecimal(text, code);
+    return text;
 }
 
 }  // namespace selfdoc

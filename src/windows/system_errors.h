@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pc/file_error.h"
 
@@ -10,5 +11,13 @@ namespace selfdoc {
 
 // FileError::Other for a code not listed.
 FileError fileErrorFromSystemCode(std::uint32_t code);
+
+// The reason as Windows speaks of it: fileErrorText's, except where Windows has words of its
+// own (an invalid handle, the print spooler instead of lp).
+const char* systemErrorText(FileError error);
+
+// The reason for a system error code: systemErrorText of what the code maps to, or the code
+// itself ("Windows error 87") for one not listed.
+std::string systemCodeText(std::uint32_t code);
 
 }  // namespace selfdoc

@@ -46,10 +46,11 @@ FileError lastError() {
 
 FileCalls::Opened Win32FileCalls::open(const char16_t* path, Disposition disposition) {
     const bool create = disposition == Disposition::CreateNew;
-    const HANDLE file = CreateFileW(
-        reinterpret_cast<LPCWSTR>(path), create ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, create ? CREATE_NEW : OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD access =
+        disposition == Disposition::OpenExisting ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<LPCWSTR>(path), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, create ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return {std::nullopt, lastError()};
     }

@@ -4,16 +4,21 @@
 namespace selfdoc {
 namespace {
 
-bool writeWhole(HANDLE output, const char* data, DWORD count) {
+// 0, or the code of the failure; kTookNothing for a write that took nothing.
+DWORD writeWhole(HANDLE output, const char* data, DWORD count) {
     while (count > 0) {
         DWORD written = 0;
-        if (WriteFile(output, data, count, &written, nullptr) == 0 || written == 0) {
-            return false;
+        if (WriteFile(output, data, count, &written, nullptr) == 0) {
+            const DWORD code = GetLastError();
+            return code != 0 ? code : kTookNothing;
+        }
+        if (written == 0) {
+            return kTookNothing;
         }
         data += written;
         count -= written;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -36,23 +41,29 @@ Utf8Writer::~Utf8Writer() {
 void Utf8Writer::write(std::string_view piece) {
     for (const char c : piece) {
         if (used_ == kBufferSize) {
-            ok_ = ok_ && writeWhole(output_, buffer_, used_);
-            used_ = 0;
+            flush();
         }
         buffer_[used_++] = c;
     }
 }
 
-bool Utf8Writer::finish() {
-    ok_ = ok_ && writeWhole(output_, buffer_, used_);
+void Utf8Writer::flush() {
+    if (error_ == 0) {
+        error_ = writeWhole(output_, buffer_, used_);
+    }
     used_ = 0;
-    return ok_;
 }
 
-bool writePlainText(const DocumentImage& image, HANDLE output) {
+bool Utf8Writer::finish() {
+    flush();
+    return error_ == 0;
+}
+
+DWORD writePlainText(const DocumentImage& image, HANDLE output) {
     Utf8Writer writer(output);
     forEachPlainTextPiece(image, [&writer](std::string_view piece) { writer.write(piece); });
-    return writer.finish();
+    writer.finish();
+    return writer.error();
 }
 
 }  // namespace selfdoc

@@ -7,6 +7,7 @@
 #include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
+#include "windows/system_errors.h"
 
 namespace selfdoc {
 namespace {
@@ -39,7 +40,8 @@ std::array<char16_t, N> pathFor(const std::uint8_t* name, bool device) {
 
 }  // namespace
 
-WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText) : calls_(calls) {
+WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText, AfterClose afterClose)
+    : calls_(calls), afterClose_(afterClose) {
     const TitleBytes shown = shownTitleBytes(titleText);
     std::size_t at = 0;
     for (std::size_t i = shown.first; i < shown.end; ++i) {
@@ -55,7 +57,7 @@ FileServices::Opened WindowsFiles::createFile(const std::uint8_t* name) {
     const Path target = pathFor<kPathLength>(name, false);
     // What the name is now: nothing, a file to replace, or a device to write in place.
     const FileCalls::Opened existing =
-        calls_.open(target.data(), FileCalls::Disposition::OpenExisting);
+        calls_.open(target.data(), FileCalls::Disposition::WriteExisting);
     if (!existing.native) {
         return existing.error == FileError::NotFound ? createReplacement(target)
                                                      : takeSlot(Kind::File, existing);
@@ -149,7 +151,14 @@ FileError WindowsFiles::close(Handle handle) {
     }
     const FileError error = release(*slot);
     *slot = {};
+    if (afterClose_.run != nullptr) {
+        afterClose_.run(afterClose_.context);
+    }
     return error;
+}
+
+const char* WindowsFiles::errorText(FileError error) const {
+    return systemErrorText(error);
 }
 
 FileError WindowsFiles::release(const Slot& slot) {

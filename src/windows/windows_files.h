@@ -28,13 +28,15 @@ namespace selfdoc {
 
 class WindowsFiles : public FileServices {
   public:
-    // `titleText` is the document's 80-byte title in code page 437.
-    WindowsFiles(FileCalls& calls, const std::uint8_t* titleText);
+    // `titleText` is the document's 80-byte title in code page 437; `afterClose` runs after
+    // every close.
+    WindowsFiles(FileCalls& calls, const std::uint8_t* titleText, AfterClose afterClose = {});
 
     Opened createFile(const std::uint8_t* name) override;
     Opened openFile(const std::uint8_t* name) override;
     FileError write(Handle handle, const std::uint8_t* data, std::uint16_t count) override;
     FileError close(Handle handle) override;
+    const char* errorText(FileError error) const override;
 
   private:
     static constexpr std::size_t kPathLength = 112;  // a folder of a name and a temporary's name
@@ -59,6 +61,7 @@ class WindowsFiles : public FileServices {
     Slot* slotFor(Handle handle);
 
     FileCalls& calls_;
+    AfterClose afterClose_;
     // Bytes 1 to 79 of the title as the spooler shows it, without the spaces around it.
     std::array<char16_t, kRegionTitleSize> jobTitle_{};  // at most 79 characters, then 0
     std::array<Slot, kSlots> slots_{};

@@ -11,8 +11,60 @@
 
 namespace selfdoc::testing {
 
-TerminalModel::TerminalModel(int rows, int columns)
-    : rows_(rows),
+TerminalBehaviour behaviourOf(TerminalFamily family) {
+    TerminalBehaviour b;
+    switch (family) {
+        case TerminalFamily::XtermItself:
+        case TerminalFamily::Vte:
+        case TerminalFamily::Konsole:
+        case TerminalFamily::Foot:
+        case TerminalFamily::Alacritty:
+            break;
+        case TerminalFamily::Tmux:
+            b.repeatAnyGlyph = false;
+            break;
+        case TerminalFamily::Kitty:
+            b.suFills = b.sdFills = false;
+            b.wideDecSet = true;
+            break;
+        case TerminalFamily::XtermJs:
+            b.sdFills = false;
+            break;
+        case TerminalFamily::Mlterm:
+        case TerminalFamily::St:
+            b.wideDecSet = true;
+            break;
+        case TerminalFamily::Rxvt:
+            b.repeat = false;
+            b.wideDecSet = true;
+            break;
+        case TerminalFamily::Screen:
+            b.repeat = false;
+            b.suFills = b.sdFills = b.lineScrollFills = b.erasesFill = false;
+            break;
+        case TerminalFamily::Linux:
+            b.scrollUpDown = false;
+            b.repeat = false;
+            b.stickyBright = true;
+            b.wideDecSet = true;  // in its 8-bit mode
+            break;
+        case TerminalFamily::Xterm:  // rxvt-unicode, kitty, xterm.js, st, mlterm with TERM=xterm
+            b.repeat = false;
+            b.suFills = b.sdFills = false;
+            b.wideDecSet = true;
+            break;
+        case TerminalFamily::Unknown:
+        case TerminalFamily::Dumb:
+        case TerminalFamily::Vt:
+            b = {false, false, false, false, false, false, false, false, false, false, true, true};
+            break;
+    }
+    return b;
+}
+
+TerminalModel::TerminalModel(int rows, int columns, TerminalBehaviour behaviour)
+    : behaviour_(behaviour),
+      rows_(rows),
       columns_(columns),
       cells_(static_cast<std::size_t>(rows),
              std::vector<ModelCell>(static_cast<std::size_t>(columns))),
@@ -110,14 +162,21 @@ void TerminalModel::feed(std::string_view bytes) {
         if (length > 1 && lineDrawing_) {
             errors_.push_back("UTF-8 in the DEC set");
         }
-        put(lineDrawing_ && cp >= 0x5F && cp <= 0x7E ? decGraphicsGlyph(static_cast<char>(cp))
-                                                     : cp);
+        if (lineDrawing_ && cp >= 0x20 && cp < 0x5F && behaviour_.wideDecSet) {
+            put(U'\uFFFD');  // some glyph of the terminal's own, not the character
+        } else {
+            put(lineDrawing_ && cp >= 0x5F && cp <= 0x7E ? decGraphicsGlyph(static_cast<char>(cp))
+                                                         : cp);
+        }
         i += static_cast<std::size_t>(length);
     }
 }
 
 void TerminalModel::put(char32_t glyph) {
     lastGlyph_ = glyph;
+    if (!behaviour_.repeatAnyGlyph && glyph >= 0x80) {
+        lastGlyph_.reset();  // REP after it does nothing
+    }
     if (wrapPending_) {
         wrapPending_ = false;
         column_ = 0;
@@ -125,6 +184,9 @@ void TerminalModel::put(char32_t glyph) {
     }
     ModelCell cell = pen_;
     cell.glyph = glyph;
+    if (behaviour_.stickyBright && intense_ && cell.foreground >= 0 && cell.foreground < 8) {
+        cell.foreground += 8;  // intensity shows as the bright colour
+    }
     cells_[row_][column_] = cell;
     if (column_ + 1 == columns_) {
         wrapPending_ = true;
@@ -135,7 +197,7 @@ void TerminalModel::put(char32_t glyph) {
 
 void TerminalModel::lineFeed() {
     if (row_ == bottom_) {
-        scrollBand(-1);
+        scrollBand(-1, behaviour_.lineScrollFills);
     } else if (row_ + 1 < rows_) {
         ++row_;
     }
@@ -143,7 +205,7 @@ void TerminalModel::lineFeed() {
 
 void TerminalModel::reverseLineFeed() {
     if (row_ == top_) {
-        scrollBand(1);
+        scrollBand(1, behaviour_.lineScrollFills);
     } else if (row_ > 0) {
         --row_;
     }
@@ -159,8 +221,8 @@ ModelCell erasedCell(const ModelCell& pen) {
 
 }  // namespace
 
-void TerminalModel::scrollBand(int rows) {
-    const ModelCell blank = erasedCell(pen_);
+void TerminalModel::scrollBand(int rows, bool fills) {
+    const ModelCell blank = fills ? erasedCell(pen_) : ModelCell{};
     const std::vector<ModelCell> blankRow(static_cast<std::size_t>(columns_), blank);
     if (rows < 0) {
         for (int r = top_; r <= bottom_; ++r) {
@@ -174,7 +236,7 @@ void TerminalModel::scrollBand(int rows) {
 }
 
 void TerminalModel::erase(int row, int from, int to) {
-    const ModelCell blank = erasedCell(pen_);
+    const ModelCell blank = behaviour_.erasesFill ? erasedCell(pen_) : ModelCell{};
     for (int c = from; c < to; ++c) {
         cells_[row][c] = blank;
     }
@@ -228,13 +290,22 @@ void TerminalModel::control(char final, const std::string& parameters) {
             column_ = std::max(column_ - number(0, 1), 0);
             break;
         case 'G':
+            if (!behaviour_.columnAbsolute) {
+                break;
+            }
             column_ = std::clamp(number(0, 1) - 1, 0, columns_ - 1);
             break;
         case 'd':
             row_ = std::clamp(number(0, 1) - 1, 0, rows_ - 1);
             break;
         case 'b':  // REP: the last glyph written, again, wrapping as it would
+            if (!behaviour_.repeat) {
+                break;
+            }
             if (!lastGlyph_) {
+                if (!behaviour_.repeatAnyGlyph) {
+                    break;  // after a glyph it does not repeat, as tmux
+                }
                 errors_.push_back("REP with no glyph before it");
                 break;
             }
@@ -243,9 +314,15 @@ void TerminalModel::control(char final, const std::string& parameters) {
             }
             break;
         case 'X':  // ECH: the cursor stays
+            if (!behaviour_.eraseCharacters) {
+                break;
+            }
             erase(row_, column_, std::min(column_ + number(0, 1), columns_));
             break;
         case '@': {  // ICH: the cells from the cursor on move right, those past the edge go
+            if (!behaviour_.shiftCharacters) {
+                break;
+            }
             auto& cells = cells_[row_];
             const int count = std::min(number(0, 1), columns_ - column_);
             std::copy_backward(cells.begin() + column_, cells.end() - count, cells.end());
@@ -253,6 +330,9 @@ void TerminalModel::control(char final, const std::string& parameters) {
             break;
         }
         case 'P': {  // DCH: the cells after the deleted ones move left, blanks come in
+            if (!behaviour_.shiftCharacters) {
+                break;
+            }
             auto& cells = cells_[row_];
             const int count = std::min(number(0, 1), columns_ - column_);
             std::copy(cells.begin() + column_ + count, cells.end(), cells.begin() + column_);
@@ -274,13 +354,13 @@ void TerminalModel::control(char final, const std::string& parameters) {
             erase(row_, column_, columns_);
             break;
         case 'S':  // SU: the band's rows move up, the cursor stays
-            for (int k = number(0, 1); k > 0; --k) {
-                scrollBand(-1);
+            for (int k = behaviour_.scrollUpDown ? number(0, 1) : 0; k > 0; --k) {
+                scrollBand(-1, behaviour_.suFills);
             }
             break;
         case 'T':  // SD
-            for (int k = number(0, 1); k > 0; --k) {
-                scrollBand(1);
+            for (int k = behaviour_.scrollUpDown ? number(0, 1) : 0; k > 0; --k) {
+                scrollBand(1, behaviour_.sdFills);
             }
             break;
         case 'm':
@@ -307,8 +387,13 @@ void TerminalModel::setGraphics(const std::vector<int>& numbers) {
         const int n = numbers[k];
         if (n == 0) {
             pen_ = {};
+            intense_ = false;
         } else if (n == 1) {
             pen_.bold = true;
+            intense_ = true;
+        } else if (n == 22) {
+            pen_.bold = false;
+            intense_ = false;
         } else if (n == 4) {
             pen_.underline = true;
         } else if (n == 7) {
@@ -323,6 +408,9 @@ void TerminalModel::setGraphics(const std::vector<int>& numbers) {
             pen_.background = kDefaultColour;
         } else if (n >= 30 && n <= 37) {
             pen_.foreground = n - 30;
+        } else if (n >= 90 && n <= 97 && behaviour_.stickyBright) {
+            pen_.foreground = n - 90;
+            intense_ = true;
         } else if (n >= 90 && n <= 97) {
             pen_.foreground = n - 90 + 8;
         } else if (n >= 40 && n <= 47) {
@@ -404,7 +492,7 @@ char32_t decGraphicsGlyph(char character) {
 
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs, ShownBy shownBy) {
+                            GlyphSet glyphs, ShownBy shownBy, int* differing) {
     // Wine's console sends light grey text and a black background as either the terminal's
     // default colours or as themselves, depending on the colours it sent before.
     const bool wine = shownBy == ShownBy::WineConsole;
@@ -446,11 +534,14 @@ std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cel
     if (count > 5) {
         report += std::to_string(count - 5) + " more cells differ\n";
     }
+    if (differing != nullptr) {
+        *differing = count;
+    }
     return report;
 }
 
 std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth, GlyphSet glyphs) {
+                        ColourDepth depth, GlyphSet glyphs, int* differing) {
     std::string report;
     for (const std::string& e : model.errors()) {
         report += "terminal: " + e + "\n";
@@ -458,7 +549,7 @@ std::string differences(const TerminalModel& model, const TextScreen& screen, in
     return report +
            cellDifferences(
                [&](int row, int column) -> const ModelCell& { return model.cell(row, column); },
-               screen, hiddenRows, depth, glyphs);
+               screen, hiddenRows, depth, glyphs, ShownBy::Presenter, differing);
 }
 
 }  // namespace selfdoc::testing

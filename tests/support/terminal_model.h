@@ -21,6 +21,7 @@
 
 #include "pc/text_screen.h"
 #include "terminal/presenter.h"
+#include "terminal/terminal_profile.h"
 
 namespace selfdoc::testing {
 
@@ -58,9 +59,31 @@ struct Rendering {
     ShownBy shownBy;
 };
 
+// How a real terminal behaves where terminals differ, as the families of terminal_profile.h
+// were seen to in the real programs; by default as xterm. What a terminal lacks it ignores,
+// as real terminals do, so that the cells show the damage.
+struct TerminalBehaviour {
+    bool scrollUpDown = true;     // SU and SD (the Linux console ignores them)
+    bool suFills = true;          // the rows SU brings in take the background set
+    bool sdFills = true;          // so do SD's (not in kitty, nor in xterm.js)
+    bool lineScrollFills = true;  // and those of LF at the bottom margin and RI at the top
+    bool erasesFill = true;       // ED, EL, ECH, ICH, DCH (not in GNU screen without bce)
+    bool eraseCharacters = true;  // ECH
+    bool shiftCharacters = true;  // ICH, DCH
+    bool columnAbsolute = true;   // CHA
+    bool repeat = true;           // REP
+    bool repeatAnyGlyph = true;   // REP after a glyph of more than one UTF-8 byte (not tmux)
+    bool stickyBright = false;    // SGR 90-97 also set intensity, which 30-37 keep (Linux)
+    bool wideDecSet = false;      // the DEC set changes characters below 0x5F too
+};
+
+// The behaviour of `family`'s real terminals; for a family that is only a claim (TERM=xterm,
+// or nothing known) the worst of the terminals that make it.
+TerminalBehaviour behaviourOf(TerminalFamily family);
+
 class TerminalModel {
   public:
-    TerminalModel(int rows, int columns);
+    TerminalModel(int rows, int columns, TerminalBehaviour behaviour = {});
 
     void feed(std::string_view bytes);
 
@@ -80,11 +103,13 @@ class TerminalModel {
     void put(char32_t glyph);
     void lineFeed();
     void reverseLineFeed();
-    void scrollBand(int rows);  // negative is up
+    void scrollBand(int rows, bool fills = true);  // negative is up
     void control(char final, const std::string& parameters);
     void setGraphics(const std::vector<int>& numbers);
     void erase(int row, int from, int to);
+    bool intense_ = false;  // where bright colours are sticky: intensity set
 
+    TerminalBehaviour behaviour_;
     int rows_;
     int columns_;
     std::vector<std::vector<ModelCell>> cells_;
@@ -106,15 +131,18 @@ class TerminalModel {
 // glyph and background only, as a reader sees them; cells whose colours are not known by
 // glyph only.
 // With GlyphSet::DecGraphics each glyph is expected as its look-alike.
+// `differing`, when given, is set to the number of cells that differ.
 std::string cellDifferences(const std::function<const ModelCell&(int, int)>& cellAt,
                             const TextScreen& screen, int hiddenRows, ColourDepth depth,
-                            GlyphSet glyphs = GlyphSet::Utf8, ShownBy shownBy = ShownBy::Presenter);
+                            GlyphSet glyphs = GlyphSet::Utf8, ShownBy shownBy = ShownBy::Presenter,
+                            int* differing = nullptr);
 
 // The differences between what `model` shows and what `screen` holds when the presenter
 // places it with `hiddenRows` rows above the terminal; empty when it shows the screen.
 // Blank cells are compared by glyph and background only, as a reader sees them.
 std::string differences(const TerminalModel& model, const TextScreen& screen, int hiddenRows,
-                        ColourDepth depth, GlyphSet glyphs = GlyphSet::Utf8);
+                        ColourDepth depth, GlyphSet glyphs = GlyphSet::Utf8,
+                        int* differing = nullptr);
 
 // The glyph a terminal draws for `character` in the DEC special graphics set.
 char32_t decGraphicsGlyph(char character);
