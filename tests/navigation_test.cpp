@@ -112,26 +112,30 @@ TEST(Navigation, PagingNearTheLargestLineNumberDoesNotWrap) {
     EXPECT_EQ(pageDown(viewer), Reentry::FullRedraw);
     EXPECT_EQ(viewer.view.topLine, 32743);
     viewer.view.topLine = 32765;
-    clampTopLine(viewer);
+    EXPECT_EQ(goToEnd(viewer), Reentry::FullRedraw);
     EXPECT_EQ(viewer.view.topLine, 32743);
     viewer.view.topLine = 32766;
     EXPECT_EQ(lineDown(viewer), Reentry::StatusRedraw);
     EXPECT_EQ(viewer.view.topLine, 32766);
 }
 
-TEST(Navigation, ClampTopLine) {
+// A page up or down keeps the top line between 0 and the end position (0 when the document
+// has 23 lines or fewer).
+TEST(Navigation, PagesStopAtTheTopAndAtTheEndPosition) {
     const struct {
         int lines;
         std::int16_t topLine;
+        Reentry (*page)(Viewer&);
         std::int16_t clamped;
     } cases[] = {
-        {100, -5, 0}, {100, 0, 0}, {100, 77, 77}, {100, 78, 77},
-        {22, 5, 0},   {23, 5, 0},  {24, 5, 1},    {0, -1, 0},
+        {100, 10, pageUp, 0},    {100, 22, pageUp, 0},    {100, 50, pageDown, 72},
+        {100, 55, pageDown, 77}, {100, 70, pageDown, 77}, {22, 0, pageDown, 0},
+        {23, 0, pageDown, 0},    {24, 0, pageDown, 1},    {0, 0, pageDown, 0},
     };
     for (const auto& c : cases) {
         ViewerRun run(storedText(numberedLines(c.lines)), {});
         run.viewer().view.topLine = c.topLine;
-        clampTopLine(run.viewer());
+        c.page(run.viewer());
         EXPECT_EQ(run.viewer().view.topLine, c.clamped) << c.lines << " lines, " << c.topLine;
     }
 }

@@ -56,33 +56,44 @@ std::string documentName(const PackRequest& request) {
 }
 
 std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request) {
+    auto file = request.documentPath == kStandardStream ? readDocumentDescriptor(STDIN_FILENO)
+                                                        : readDocumentFile(request.documentPath);
+    if (auto* error = std::get_if<PackError>(&file)) {
+        PackErrors errors;
+        TitleText unused;
+        if (auto titleFault = titleError(request, unused)) {
+            errors.push_back(std::move(*titleFault));
+        }
+        errors.push_back(about(documentName(request), std::move(*error)));
+        return errors;
+    }
+    auto& document = std::get<DocumentFile>(file);
+    auto prepared = prepareDocument(request, document.bytes);
+    if (auto* made = std::get_if<PreparedDocument>(&prepared)) {
+        made->source = document.identity;
+    }
+    return prepared;
+}
+
+std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request,
+                                                           std::span<const std::uint8_t> bytes) {
     PackErrors errors;
     PreparedDocument prepared;
     prepared.documentName = documentName(request);
-    auto file = request.documentPath == kStandardStream ? readDocumentDescriptor(STDIN_FILENO)
-                                                        : readDocumentFile(request.documentPath);
-    auto* document = std::get_if<DocumentFile>(&file);
     // Art carries its title in its SAUCE record, which is no part of the picture.
-    std::optional<SauceRecord> sauce;
-    if (document != nullptr && request.conversion.fromAnsi) {
-        sauce = readSauce(document->bytes);
-        if (sauce) {
-            document->bytes.resize(sauce->textLength);
-        }
-    }
     PackRequest titled = request;
-    if (!titled.title && sauce && !sauce->title.empty()) {
-        titled.title = sauce->title;
+    if (request.conversion.fromAnsi) {
+        if (const auto sauce = readSauce(bytes)) {
+            bytes = bytes.first(sauce->textLength);
+            if (!titled.title && !sauce->title.empty()) {
+                titled.title = sauce->title;
+            }
+        }
     }
     if (auto error = titleError(titled, prepared.title)) {
         errors.push_back(std::move(*error));
     }
-    if (auto* error = std::get_if<PackError>(&file)) {
-        errors.push_back(about(prepared.documentName, std::move(*error)));
-        return errors;
-    }
-    prepared.source = document->identity;
-    prepared.converted = convertDocument(document->bytes, request.conversion);
+    prepared.converted = convertDocument(bytes, request.conversion);
     for (auto& error : prepared.converted.errors) {
         errors.push_back(about(prepared.documentName, std::move(error)));
     }

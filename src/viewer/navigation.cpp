@@ -29,10 +29,6 @@ void noteWindowMoved(Viewer& viewer, std::int16_t oldTopLine, std::int16_t oldCo
 
 }  // namespace
 
-void clampTopLine(Viewer& viewer) {
-    setTopLineClamped(viewer, viewer.view.topLine);
-}
-
 Reentry scrollLeft(Viewer& viewer) {
     std::int16_t& offset = viewer.view.columnOffset;
     const std::int16_t old = offset;

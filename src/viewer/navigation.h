@@ -20,9 +20,6 @@ inline constexpr std::int16_t kMaxColumnOffset = 1020;  // 51 steps of 20
 inline constexpr std::int16_t kPageStep = 22;           // one row of the old page stays in view
 inline constexpr std::int16_t kEndDistance = 24;        // end position = indexCount - 24
 
-// Keeps topLine between 0 and the end position (0 when the document has 23 lines or fewer).
-void clampTopLine(Viewer& viewer);
-
 Reentry scrollLeft(Viewer& viewer);   // columnOffset - 20, at least 0; full redraw
 Reentry scrollRight(Viewer& viewer);  // columnOffset + 20, at most 1020; full redraw
 Reentry goToTop(Viewer& viewer);      // line 0, column 0; initial-colour check
