@@ -51,8 +51,8 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
         if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
             GTEST_SKIP() << why;
         }
-        document_ = testing::packTestDocument(
-            dir_, {"first line, café", "second ~1Fline~07"}, "Notes about é", GetParam());
+        document_ = testing::packTestDocument(dir_, {"first line, café", "second ~1Fline~07"},
+                                              "Notes about é", GetParam());
     }
 
     testing::ProcessResult run(const std::string& argument) const {

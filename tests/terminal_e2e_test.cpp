@@ -279,8 +279,7 @@ const AnswerFailure kAnswerFailures[] = {
 
 TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
     if (GetParam().dos) {
-        GTEST_SKIP() << "the DOS program runs in DOSBox, not under sh; its failed writes are "
-                        "DosTextOutput's cases";
+        GTEST_SKIP() << "DOS redirects output to a file or a device: no reader leaves a pipe";
     }
     const testing::TempDir dir;
     // 400 lines of 70 glyphs of three bytes each in UTF-8: 84 KB of text, more than a pipe
@@ -316,7 +315,7 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
     const std::string bytes(packed.begin(), packed.end());
     const std::size_t region = bytes.rfind(std::string(kRegionMagic));
     ASSERT_NE(region, std::string::npos);
-    const std::string name = GetParam().wine ? "document.exe" : "document";
+    const std::string name = GetParam().dos ? "DOC" : GetParam().wine ? "document.exe" : "document";
     const struct {
         std::uint16_t length, count, offset;
     } headers[] = {{65534, 200, 0}, {12899, 32767, 12900}, {32768, 32767, 0}};
@@ -333,6 +332,19 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
         testing::writeText(path, damaged);
         for (const char* option : {"--text", "--help"}) {
             SCOPED_TRACE(option);
+            if (GetParam().dos) {
+                // On DOS's screen, and the status as ERRORLEVEL tells it.
+                const auto dos = testing::startInDosBox(
+                    document,
+                    {std::string(testing::kDosProgram) + " " + option,
+                     "@IF ERRORLEVEL 1 ECHO status=1", "@IF NOT ERRORLEVEL 1 ECHO status=0"});
+                ASSERT_TRUE(dos->waitForText("status="));
+                const PaneCapture screen = dos->capture();
+                EXPECT_TRUE(screen.contains(name + ": this program is damaged: "))
+                    << screen.text(1);
+                EXPECT_TRUE(screen.contains("status=1"));
+                continue;
+            }
             const auto result = testing::runProcess(
                 {"sh", "-c", document.program + " " + option + " 2>&1; echo status=$?"},
                 testing::pipedEnvironment(GetParam()));
