@@ -62,6 +62,16 @@ TEST(Navigation, WhereEachCommandLeavesTheView) {
         {"Up at 77", 100, lineUp, 77, 0, 76, 0, R::StatusRedraw},
         {"Up at 0", 100, lineUp, 0, 0, 0, 0, R::KeyWait},
         {"Up at the end entry", 100, lineUp, 100, 0, 99, 0, R::StatusRedraw},
+        // Half pages: 11 lines, within the bounds of the page moves.
+        {"d from 50", 100, halfPageDown, 50, 20, 61, 20, R::FullRedraw},
+        {"d near the end position", 100, halfPageDown, 70, 0, 77, 0, R::FullRedraw},
+        {"d at the end position", 100, halfPageDown, 77, 0, 77, 0, R::FullRedraw},
+        {"d beyond the end position", 100, halfPageDown, 99, 0, 77, 0, R::FullRedraw},
+        {"u from 50", 100, halfPageUp, 50, 20, 39, 20, R::FullRedraw},
+        {"u near the top", 100, halfPageUp, 5, 0, 0, 0, R::FullRedraw},
+        {"u at 0", 100, halfPageUp, 0, 40, 0, 40, R::KeyWait},
+        {"u from beyond the end position", 100, halfPageUp, 95, 0, 77, 0, R::FullRedraw},
+        {"d, 23 lines", 23, halfPageDown, 0, 0, 0, 0, R::FullRedraw},
         {"Home", 100, goToTop, 50, 40, 0, 0, R::InitialColourCheck},
         {"Home at the top", 100, goToTop, 0, 0, 0, 0, R::InitialColourCheck},
         // 23 lines or fewer: the window is never full, the top line stays 0.

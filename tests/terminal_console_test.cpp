@@ -38,6 +38,7 @@ class FakeTerminal {
         : arrivals_(arrivals.begin(), arrivals.end()) {}
 
     void enter() { ++enters; }
+    void restoreModes() { ++restores; }
     void suspend() { ++suspends; }
     TerminalSize size() const { return {25, 80}; }
     void write(std::string_view b) { writes.emplace_back(b); }
@@ -81,6 +82,7 @@ class FakeTerminal {
     std::vector<int> waits;
     std::vector<std::string> writes;
     int enters = 0;
+    int restores = 0;
     int suspends = 0;
 
   private:
@@ -174,6 +176,21 @@ TEST(KeyLoopSuspend, AStopRequestSuspendsAndAContinueEntersAgainAndRepaints) {
     ASSERT_EQ(terminal.writes.size(), 3u);
     EXPECT_TRUE(repaintedInFull(terminal.writes[1]));
     EXPECT_TRUE(repaintedInFull(terminal.writes[2]));
+}
+
+// Ctrl+L's repaint: the modes go out again and the next frame clears and repaints, though no
+// cell changed.
+TEST(KeyLoopRepaint, ARepaintInFullSendsTheModesAndEveryCellAgain) {
+    FakeTerminal terminal({bytes("a"), bytes("b")});
+    BasicTerminalConsole<FakeTerminal> console(terminal, ColourDepth::TrueColour, GlyphSet::Utf8);
+    console.writeCharAttr('A', 0x07, 1);
+    EXPECT_EQ(console.readKey(), keys::typed('a'));
+    console.repaintInFull();
+    EXPECT_EQ(terminal.restores, 1);
+    EXPECT_EQ(console.readKey(), keys::typed('b'));
+    ASSERT_EQ(terminal.writes.size(), 2u);
+    EXPECT_TRUE(repaintedInFull(terminal.writes[1]));
+    EXPECT_NE(terminal.writes[1].find('A'), std::string::npos);
 }
 
 TEST(KeyLoopEnd, EveryReadAfterTheTerminalWentIsEscWithoutAnotherWait) {

@@ -35,6 +35,7 @@ template <typename T>
 concept TerminalDevice = requires(T t, const T c, std::string_view bytes,
                                   std::span<std::uint8_t> into, int milliseconds) {
     t.enter();
+    t.restoreModes();
     t.suspend();
     { c.size() } -> std::same_as<TerminalSize>;
     t.write(bytes);
@@ -71,8 +72,12 @@ class BasicTerminalConsole : public ScreenConsole {
     }
 
     KeyEvent readKey() override;
-    // The terminal may show anything now: the next present repaints every cell.
-    void repaintInFull() { presenter_.invalidate(); }
+    // The terminal may show anything now: the next present sends the modes again, clears and
+    // repaints every cell.
+    void repaintInFull() override {
+        presenter_.invalidate();
+        terminal_.restoreModes();
+    }
 
   private:
     void present();

@@ -24,8 +24,8 @@ class WindowsConsole : public ScreenConsole {
 
     KeyEvent readKey() override;
     // The next frame writes every row: what the window shows is not known (the document was
-    // printed to the console itself).
-    void repaintInFull() { valid_ = false; }
+    // printed to the console itself, or Ctrl+L asks for it).
+    void repaintInFull() override { valid_ = false; }
 
   private:
     void present();
