@@ -14,8 +14,6 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::uint8_t kNormalAttribute = 0x07;
-
 std::string glyphs(std::span<const std::uint8_t> bytes) {
     std::string shown;
     for (const std::uint8_t byte : bytes) {
