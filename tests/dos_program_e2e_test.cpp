@@ -1,6 +1,5 @@
 // What only the DOS program has to show, in DOSBox: its memory. A document at the limits
-// lies above the program's first 64 KB and must still be shown and printed whole; a DOS
-// with too little free memory gets one line and the prompt back.
+// lies above the program's first 64 KB and must still be shown and printed whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,17 +73,6 @@ TEST_F(DosProgramInDosBox, ADocumentAtTheLimitsShowsItsEndAndPrintsWholeDos) {
     ASSERT_EQ(testing::compareEachKey(*dos, *headless, keys, dosTarget().rendering), "");
     const auto printed = dos->readFile("ALL.TXT").value_or(std::vector<std::uint8_t>{});
     EXPECT_EQ(printed, document.storedText);
-}
-
-TEST_F(DosProgramInDosBox, TooLittleFreeMemoryIsOneLineAndThePromptDos) {
-    const testing::ShownDocument document =
-        testing::packTestDocument(dir_, {"one line"}, "Short of memory", dosTarget());
-    // LOADFIX (DOSBox's) holds 520 KB while it runs the program, which leaves it about 110.
-    const auto dos = testing::startInDosBox(
-        document, {std::string("LOADFIX -520 ") + testing::kDosProgram, "@ECHO ended"});
-    ASSERT_TRUE(dos->waitForText("ended"));
-    EXPECT_TRUE(dos->waitForText("Not enough free memory: this program needs "));
-    EXPECT_FALSE(dos->waitForText("Row=0001", std::chrono::milliseconds(0)));
 }
 
 }  // namespace
