@@ -14,8 +14,7 @@ namespace selfdoc {
 
 class LoopingConsole : public ScreenConsole {
   public:
-    explicit LoopingConsole(std::vector<KeyEvent> keys)
-        : ScreenConsole(screen_), keys_(std::move(keys)) {}
+    explicit LoopingConsole(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
 
     KeyEvent readKey() override {
         const KeyEvent key = keys_[next_];
@@ -24,7 +23,6 @@ class LoopingConsole : public ScreenConsole {
     }
 
   private:
-    TextScreen screen_;
     std::vector<KeyEvent> keys_;
     std::size_t next_ = 0;
 };

@@ -1,19 +1,17 @@
 // selfdoc beside less, most and vim -R on the same documents, in one run.
 //
-//   selfdoc-compare --pack build/selfdoc-pack [--runs 3] [--dir DIR]
-//                   [--less /usr/bin/less] [--most /usr/bin/most] [--vim /usr/bin/vim]
-//
 // Three documents: the 757-line bench document, one of 420 lines of 40 to 200 columns (less
 // with -S -#20, so that it moves sideways too; vim wraps long lines and is left out there),
-// and one of 32,000 nearly empty lines. Each program runs in an 80 x 25 pseudo-terminal with
-// TERM=xterm-256color. After its first frame the same key script is sent to each; per key
-// kind the bytes written and the latency from the key to the last byte of the answer are
-// recorded. Runs alternate the order of the programs; the tables show medians, each figure
-// over the best peer's (the fewest bytes, the least time or memory), and for bytes the floor
-// (byte_floor.h) under the bytes of selfdoc's own frames and selfdoc over it. A peer that
-// is not installed is left out. The last lines say whether the goals hold: every key's
-// bytes at most 0.9 x the best peer's, the first frame at most the best peer's, latency and
-// memory below every peer's.
+// and one of 32,000 nearly empty lines. After its first frame the same key script is sent to
+// each program; per key kind the bytes written, the latency from the key to the last byte of
+// the answer and the program's CPU time for it (its schedstat) are recorded. Runs alternate
+// the order of the programs; the tables show medians, each figure over the best peer's (the
+// fewest bytes, the least time or memory), and for bytes the floor (byte_floor.h) under the
+// bytes of selfdoc's own frames for that TERM's sequences and selfdoc over it. Memory is the
+// high-water mark (VmHWM) and what the program holds alone (smaps_rollup's private pages,
+// which leave out the shared libraries other programs share). The goals: every key's bytes
+// at most 0.9 x the best peer's, the first frame at most the best peer's, latency and memory
+// below every peer's, Esc within 5 ms, Find through near misses within 100 us of CPU.
 // "quit us" is from the quit key to the terminal restored: q for selfdoc and less, Q for most,
 // :qa! for vim. "Esc quit us" is the same for selfdoc's Esc, in a session of its own, since
 // a lone ESC must first be told apart from the start of a key's sequence.
@@ -41,6 +39,19 @@
 
 namespace selfdoc::bench {
 namespace {
+
+constexpr const char* kUsage =
+    R"(usage: selfdoc-compare [--pack build/selfdoc-pack] [--runs 7] [--dir DIR]
+                       [--term xterm-256color,xterm,screen,tmux-256color,linux]
+                       [--less /usr/bin/less] [--most /usr/bin/most] [--vim /usr/bin/vim]
+
+Runs selfdoc (packed by --pack: the shipped program) beside less, most and vim -R -u NONE
+in 80 x 25 pseudo-terminals, under each TERM of --term in turn, on three documents, and
+prints per key kind the bytes written, the latency and the CPU time, the first frame, the
+way out, the memory and a Find through near misses, as medians of --runs runs, each over
+the best peer's and the bytes over the floor. A peer given as a path that does not run is
+left out. The last lines say which goals are missed.
+)";
 
 using std::chrono::milliseconds;
 
@@ -110,10 +121,12 @@ double microseconds(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void runOnce(const Program& program, Samples& samples) {
-    const std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                          "HOME=/tmp", "PATH=/usr/bin:/bin"};
-    PtySession session(program.argv, env, 25, 80);
+std::vector<std::string> environmentFor(const std::string& term) {
+    return {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "HOME=/tmp", "PATH=/usr/bin:/bin"};
+}
+
+void runOnce(const Program& program, const std::string& term, Samples& samples) {
+    PtySession session(program.argv, environmentFor(term), 25, 80);
     const Answer first = session.readUntilQuiet(milliseconds(150), milliseconds(5000));
     samples.add("first frame bytes", static_cast<double>(first.bytes.size()));
     samples.add("first frame us", microseconds(first.lastByte - session.started()));
@@ -123,6 +136,7 @@ void runOnce(const Program& program, Samples& samples) {
         if (own != program.keys.end() && own->second.empty()) {
             continue;
         }
+        const long long cpuBefore = session.cpuNanoseconds();
         const auto sent = Clock::now();
         session.send(own != program.keys.end() ? own->second
                      : application             ? key.application
@@ -133,8 +147,11 @@ void runOnce(const Program& program, Samples& samples) {
         }
         samples.add(key.kind + " bytes", static_cast<double>(answer.bytes.size()));
         samples.add(key.kind + " us", microseconds(answer.lastByte - sent));
+        samples.add(key.kind + " cpu us",
+                    static_cast<double>(session.cpuNanoseconds() - cpuBefore) / 1000);
     }
     samples.add("peak memory KB", static_cast<double>(session.peakResidentKb()));
+    samples.add("private memory KB", static_cast<double>(session.privateKb()));
     // From the quit key to the last byte written on the way out, which restores the terminal.
     const auto quitSent = Clock::now();
     session.send(program.quit);
@@ -144,10 +161,8 @@ void runOnce(const Program& program, Samples& samples) {
 }
 
 // From Esc to the terminal restored, right after the first frame.
-void runEscQuit(const Program& program, Samples& samples) {
-    const std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                          "HOME=/tmp", "PATH=/usr/bin:/bin"};
-    PtySession session(program.argv, env, 25, 80);
+void runEscQuit(const Program& program, const std::string& term, Samples& samples) {
+    PtySession session(program.argv, environmentFor(term), 25, 80);
     session.readUntilQuiet(milliseconds(150), milliseconds(5000));
     const auto sent = Clock::now();
     session.send("\x1b");
@@ -157,7 +172,7 @@ void runEscQuit(const Program& program, Samples& samples) {
 }
 
 // The floor under selfdoc's frames of the key script, per key kind (medians).
-Samples floors(const std::string& utf8Document, const std::string& title) {
+Samples floors(const std::string& utf8Document, const std::string& title, const std::string& term) {
     const std::vector<std::uint8_t> imageBytes = layoutImage(storedForm(utf8Document));
     const DocumentImage image(imageBytes);
     const TitleText titleText = bench::titleText(title);
@@ -174,7 +189,7 @@ Samples floors(const std::string& utf8Document, const std::string& title) {
     runViewer(viewer);
 
     const TerminalSequences sequences =
-        terminalProfile({"xterm-256color", "", "C.UTF-8", "", "", "", ""}).sequences;
+        terminalProfile({term, "", "C.UTF-8", "", "", "", ""}).sequences;
     Samples samples;
     const TextScreen blank;
     samples.add("first frame bytes", static_cast<double>(byteFloor(blank, screens[0], sequences)));
@@ -205,7 +220,8 @@ struct Goals {
 };
 
 void compare(const Document& document, const std::string& pack, const std::string& dir, int runs,
-             const std::map<std::string, std::string>& peers, Goals& goals) {
+             const std::string& term, const std::map<std::string, std::string>& peers,
+             Goals& goals) {
     const std::string path = dir + "/" + document.name + ".txt";
     std::ofstream(path, std::ios::binary) << document.text;
     const std::string packed = dir + "/" + document.name + "-selfdoc";
@@ -228,21 +244,21 @@ void compare(const Document& document, const std::string& pack, const std::strin
             programs.push_back({"most", {binary, path}, "Q", kMostKeys});
         } else {
             programs.push_back(
-                {"vim -R", {binary, "-R", "-n", "-X", path}, "\x1b:qa!\r", kVimKeys});
+                {"vim -R", {binary, "-u", "NONE", "-R", "-n", "-X", path}, "\x1b:qa!\r", kVimKeys});
         }
     }
     std::vector<Samples> samples(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             const std::size_t i = run % 2 == 0 ? k : programs.size() - 1 - k;
-            runOnce(programs[i], samples[i]);
+            runOnce(programs[i], term, samples[i]);
         }
-        runEscQuit(programs[0], samples[0]);
+        runEscQuit(programs[0], term, samples[0]);
     }
-    const Samples floor = floors(document.text, "Benchmark document");
+    const Samples floor = floors(document.text, "Benchmark document", term);
 
-    std::printf("\n%s: %d runs each, 80 x 25, TERM=xterm-256color, medians\n\n",
-                document.name.c_str(), runs);
+    std::printf("\n%s: %d runs each, 80 x 25, TERM=%s, medians\n\n", document.name.c_str(), runs,
+                term.c_str());
     std::printf("%-18s", "figure");
     for (const Program& p : programs) {
         std::printf(" %10s", p.name.c_str());
@@ -252,10 +268,12 @@ void compare(const Document& document, const std::string& pack, const std::strin
     for (const char* kind : kKeyKinds) {
         figures.push_back(std::string(kind) + " bytes");
         figures.push_back(std::string(kind) + " us");
+        figures.push_back(std::string(kind) + " cpu us");
     }
     figures.push_back("quit us");
     figures.push_back("Esc quit us");
     figures.push_back("peak memory KB");
+    figures.push_back("private memory KB");
     for (const std::string& figure : figures) {
         std::printf("%-18s", figure.c_str());
         const double own = samples[0].median(figure).value_or(0);
@@ -288,11 +306,12 @@ void compare(const Document& document, const std::string& pack, const std::strin
             }
         }
         std::printf("\n");
-        const std::string where = document.name + " " + figure;
+        const std::string where = term + " " + document.name + " " + figure;
         if (figure == "Esc quit us" && own > 5000) {
             goals.missed.push_back(where + " (over 5 ms)");
         }
-        if (!best) {
+        // CPU time is shown beside latency, which is the goal.
+        if (!best || figure.ends_with(" cpu us")) {
             continue;
         }
         if (figure == "first frame bytes" ? own > *best
@@ -303,13 +322,81 @@ void compare(const Document& document, const std::string& pack, const std::strin
     }
 }
 
+// Find through near misses in the shipped program: the document at the format's limit of
+// lines of 78 A, the last line 61 A and a B, searched for that from the end, so that the
+// search wraps through every byte, each starting a candidate that fails late
+// (bench/find_bench.cpp's case, which times the -O3 library instead).
+void findNearMisses(const std::string& pack, const std::string& dir, int runs,
+                    const std::string& term, Goals& goals) {
+    const std::string searched = std::string(61, 'A') + "B";
+    std::string text;
+    while (text.size() + 80 + 80 + 64 <= kMaxDocumentLength) {  // stored, each line ends CR LF
+        text += std::string(78, 'A') + "\n";
+    }
+    text += searched + "\n";
+    const std::string path = dir + "/near-misses.txt", packed = dir + "/near-misses-selfdoc";
+    std::ofstream(path, std::ios::binary) << text;
+    const std::string packCommand = "'" + pack + "' -o '" + packed + "' '" + path + "'";
+    if (std::system(packCommand.c_str()) != 0) {
+        std::fprintf(stderr, "selfdoc-compare: packing failed: %s\n", packCommand.c_str());
+        std::exit(1);
+    }
+    Samples samples;
+    for (int run = 0; run < runs; ++run) {
+        PtySession session({packed}, environmentFor(term), 25, 80);
+        session.readUntilQuiet(milliseconds(150), milliseconds(5000));
+        for (const std::string& step : {std::string(kEnd.normal), std::string("F"), searched}) {
+            session.send(step);
+            session.readUntilQuiet(milliseconds(40), milliseconds(2000));
+        }
+        const long long cpuBefore = session.cpuNanoseconds();
+        const auto sent = Clock::now();
+        session.send("\r");
+        const Answer answer = session.readUntilQuiet(milliseconds(40), milliseconds(2000));
+        samples.add("cpu", static_cast<double>(session.cpuNanoseconds() - cpuBefore) / 1000);
+        samples.add("latency", microseconds(answer.lastByte - sent));
+        session.send("q");
+        session.finish();
+    }
+    const double cpu = samples.median("cpu").value_or(0);
+    std::printf(
+        "\nFind through near misses (%zu bytes), shipped program, TERM=%s, %d runs: "
+        "Enter to the frame %.0f us, CPU %.0f us (goal 100 us)\n",
+        text.size(), term.c_str(), runs, samples.median("latency").value_or(0), cpu);
+    if (cpu > 100) {
+        goals.missed.push_back(term + " Find through near misses, CPU " +
+                               std::to_string(static_cast<int>(cpu)) + " us");
+    }
+}
+
+std::vector<std::string> splitAtCommas(const std::string& list) {
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        if (comma > from) {
+            items.push_back(list.substr(from, comma - from));
+        }
+        from = comma + 1;
+    }
+    return items;
+}
+
 }  // namespace
 }  // namespace selfdoc::bench
 
 int main(int argc, char** argv) {
     using namespace selfdoc::bench;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     const std::string pack = argument(argc, argv, "--pack", "build/selfdoc-pack");
-    const int runs = std::max(1, std::atoi(argument(argc, argv, "--runs", "3").c_str()));
+    const int runs = std::max(1, std::atoi(argument(argc, argv, "--runs", "7").c_str()));
+    const std::vector<std::string> terms = splitAtCommas(
+        argument(argc, argv, "--term", "xterm-256color,xterm,screen,tmux-256color,linux"));
     const std::string dir = argument(argc, argv, "--dir", "/tmp/selfdoc-compare");
     const std::map<std::string, std::string> peers = {
         {"less", argument(argc, argv, "--less", "/usr/bin/less")},
@@ -323,13 +410,15 @@ int main(int argc, char** argv) {
         {"sparse-32000-lines", sparseDocumentUtf8(), false},
     };
     Goals goals;
-    for (const Document& document : documents) {
-        compare(document, pack, dir, runs, peers, goals);
+    for (const std::string& term : terms) {
+        for (const Document& document : documents) {
+            compare(document, pack, dir, runs, term, peers, goals);
+        }
+        findNearMisses(pack, dir, runs, term, goals);
     }
     std::printf(
         "\ngoals (bytes <= 0.9 x best peer, first frame <= best peer, Esc within 5 ms, time and "
-        "memory "
-        "below every peer): %s\n",
+        "memory below every peer, Find through near misses within 100 us of CPU): %s\n",
         goals.missed.empty() ? "all met" : "missed:");
     for (const std::string& m : goals.missed) {
         std::printf("  %s\n", m.c_str());

@@ -91,6 +91,27 @@ long PtySession::peakResidentKb() const {
     return -1;
 }
 
+long PtySession::privateKb() const {
+    std::ifstream rollup("/proc/" + std::to_string(pid_) + "/smaps_rollup");
+    long total = 0;
+    bool found = false;
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
+            total += std::atol(line.c_str() + 14);
+            found = true;
+        }
+    }
+    return found ? total : -1;
+}
+
+long long PtySession::cpuNanoseconds() const {
+    std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
+    long long running = -1;
+    schedstat >> running;
+    return running;
+}
+
 rusage PtySession::finish() {
     rusage usage{};
     int status = 0;

@@ -32,6 +32,13 @@ class PtySession {
     // The most memory the running program has had resident, in KB (its VmHWM): unlike the
     // rusage of a forked child it leaves out what the child held before it ran the program.
     long peakResidentKb() const;
+    // The memory the running program holds for itself alone, in KB (Private_Clean +
+    // Private_Dirty of its smaps_rollup): shared libraries' pages that other programs share
+    // are left out, which VmHWM counts.
+    long privateKb() const;
+    // The CPU time the running program has used, in nanoseconds (its schedstat), exact where
+    // rusage counts in clock ticks.
+    long long cpuNanoseconds() const;
     // Waits for the program to end and answers its resource use.
     rusage finish();
 

@@ -25,11 +25,12 @@
 #include <variant>
 #include <vector>
 
+#include "base/utf8_encoder.h"
 #include "fuzz_check.h"
 #include "image/document_image.h"
 #include "pack/image_builder.h"
+#include "pack/packer.h"
 #include "pc/cp437.h"
-#include "base/utf8_encoder.h"
 
 namespace {
 
@@ -215,6 +216,18 @@ bool plainAscii(std::span<const std::uint8_t> raw) {
     });
 }
 
+// The image the packer prepares from `raw`, or the first error it finds in it.
+Outcome preparedImage(const Bytes& raw, const ConversionOptions& options) {
+    selfdoc::PackRequest request;
+    request.title = "Title";
+    request.conversion = options;
+    auto prepared = selfdoc::prepareDocument(request, raw);
+    if (auto* errors = std::get_if<selfdoc::PackErrors>(&prepared)) {
+        return std::move(errors->front());
+    }
+    return std::move(std::get<selfdoc::PreparedDocument>(prepared).image);
+}
+
 const Bytes* imageOf(const Outcome& outcome) {
     return std::get_if<Bytes>(&outcome);
 }
@@ -235,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ConversionOptions options{cp437 ? Encoding::cp437 : Encoding::utf8, keepTabs};
 
-    const Outcome outcome = selfdoc::imageFromDocument(raw, options);
+    const Outcome outcome = preparedImage(raw, options);
     std::optional<Bytes> text;
     if (const Bytes* image = imageOf(outcome)) {
         text = checkImage(*image);
@@ -255,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(glyphsOf(*text) == expectedGlyphs(raw, keepTabs));
         }
         if (plainAscii(raw)) {
-            const Outcome asCp437 = selfdoc::imageFromDocument(raw, {Encoding::cp437, keepTabs});
+            const Outcome asCp437 = preparedImage(raw, {Encoding::cp437, keepTabs});
             FUZZ_CHECK(imageOf(asCp437) != nullptr
                            ? imageOf(outcome) != nullptr && *imageOf(asCp437) == *imageOf(outcome)
                            : imageOf(outcome) == nullptr);

@@ -9,56 +9,80 @@
 
 #include "support/viewer_fixture.h"
 #include "viewer/command_table.h"
+#include "viewer/find_text.h"
 #include "viewer/frame.h"
+#include "viewer/go_to_line.h"
+#include "viewer/help_window.h"
+#include "viewer/navigation.h"
+#include "viewer/place.h"
+#include "viewer/print_document.h"
+#include "viewer/repaint.h"
 
 namespace selfdoc::testing {
 namespace {
 
 struct LookUpCase {
-    const char* keyName;
+    const char* keyName;  // the row's; null for the function keys after F1, named with it
     KeyEvent key;
-    const char* command;
+    CommandHandler command;  // null: a marker jump, each function key to its own marker
 };
 
 TEST(LookUpCommand, KeysSelectTheirCommands) {
     const std::vector<LookUpCase> cases = {
-        {"Left", kLeft, "scrollLeft"},
-        {"Right", kRight, "scrollRight"},
-        {"Home", kHome, "goToTop"},
-        {"End", kEnd, "goToEnd"},
-        {"Esc", kEsc, "quitViewer"},
-        {"PgUp", kPgUp, "pageUp"},
-        {"PgDn", kPgDn, "pageDown"},
-        {"Down", kDown, "lineDown"},
-        {"Up", kUp, "lineUp"},
-        {"T", {'t', 0x14}, "printDocument"},
-        {"T", {'T', 0x14}, "printDocument"},
-        {"F", {'f', 0x21}, "findText"},
-        {"C", {'C', 0x2E}, "continueFind"},
-        {"N", {0x0E, 0x31}, "goToLine"},  // Ctrl+N: the scan code alone decides
-        {"F1", {0x00, 0x3B}, "markerJump"},
-        {"F2", {0x00, 0x3C}, "markerJump"},
-        {"F9", {0x00, 0x43}, "markerJump"},
-        {"F10", {0x00, 0x44}, "markerJump"},
-        {"Ctrl+C", {0x03, 0x2E}, "quitViewer"},
-        {"C", {0x00, 0x2E}, "continueFind"},  // Alt+C: only Ctrl+C ends
-        {"q", {'q', 0x10}, "quitViewer"},
-        {"q", {'Q', 0x10}, "quitViewer"},
-        {"/", {'/', 0x35}, "findText"},
-        {"Space", {' ', 0x39}, "pageDown"},
-        {"b", {'b', 0x30}, "pageUp"},
-        {"b", {0x02, 0x30}, "pageUp"},  // Ctrl+B runs b's command
-        {"j", {'J', 0x24}, "lineDown"},
-        {"k", {'k', 0x25}, "lineUp"},
-        {"g", {'g', 0x22}, "goToTop"},
-        {"G", {'G', 0x22}, "goToEnd"},
+        {"Left", kLeft, &scrollLeft},
+        {"Right", kRight, &scrollRight},
+        {"Home", kHome, &goToTop},
+        {"End", kEnd, &goToEnd},
+        {"Esc", kEsc, &quitViewer},
+        {"PgUp", kPgUp, &pageUp},
+        {"PgDn", kPgDn, &pageDown},
+        {"Down", kDown, &lineDown},
+        {"Up", kUp, &lineUp},
+        {"T", {'t', 0x14}, &printDocument},
+        {"T", {'T', 0x14}, &printDocument},
+        {"F", {'f', 0x21}, &findText},
+        {"C", {'C', 0x2E}, &continueFind},
+        {"N", {0x0E, 0x31}, &goToLine},  // Ctrl+N: the scan code alone decides
+        {"F1 ... F10", {0x00, 0x3B}, nullptr},
+        {nullptr, {0x00, 0x3C}, nullptr},
+        {nullptr, {0x00, 0x43}, nullptr},
+        {nullptr, {0x00, 0x44}, nullptr},
+        {"Ctrl+C", {0x03, 0x2E}, &quitViewer},
+        {"C", {0x00, 0x2E}, &continueFind},  // Alt+C: only Ctrl+C ends
+        {"q", {'q', 0x10}, &quitViewer},
+        {"q", {'Q', 0x10}, &quitViewer},
+        {"/", {'/', 0x35}, &findText},
+        {"?", {'?', 0x35}, &findBackwards},
+        {"Space", {' ', 0x39}, &pageDown},
+        {"b", {'b', 0x30}, &pageUp},
+        {"b", {0x02, 0x30}, &pageUp},  // Ctrl+B runs b's command
+        {"j", {'J', 0x24}, &lineDown},
+        {"k", {'k', 0x25}, &lineUp},
+        {"g", {'g', 0x22}, &goToTop},
+        {"G", {'G', 0x22}, &goToEnd},
+        {"d", {'d', 0x20}, &halfPageDown},
+        {"d", {'D', 0x20}, &halfPageDown},
+        {"Ctrl+D", {0x04, 0x20}, &halfPageDown},
+        {"u", {'u', 0x16}, &halfPageUp},
+        {"Ctrl+U", {0x15, 0x16}, &halfPageUp},
+        {"=", {'=', 0x0D}, &showPlace},
+        {"Ctrl+G", {0x07, 0x22}, &showPlace},
+        {"Ctrl+L", {0x0C, 0x26}, &repaintScreen},
+        {"h", {'h', 0x23}, &showHelp},
     };
+    const Command* const markerJump = lookUpCommand(functionKey(1));
+    ASSERT_NE(markerJump, nullptr);
     for (const LookUpCase& c : cases) {
-        SCOPED_TRACE(c.keyName);
+        SCOPED_TRACE(::testing::PrintToString(int{c.key.scanCode}) + " " +
+                     ::testing::PrintToString(int{c.key.charCode}));
         const Command* command = lookUpCommand(c.key);
         ASSERT_NE(command, nullptr);
         EXPECT_STREQ(command->keyName, c.keyName);
-        EXPECT_STREQ(command->name, c.command);
+        if (c.command != nullptr) {
+            EXPECT_EQ(command->handler, c.command);
+        } else {
+            EXPECT_EQ(command->help, markerJump->help);
+        }
     }
 }
 
@@ -76,12 +100,12 @@ TEST(LookUpCommand, KeysOutsideTheTableAreNoCommand) {
     }
 }
 
-// Keys told apart by their character: '?' shares '/'s key, Ctrl+G and Alt+G g's.
+// Keys told apart by their character: Alt+G shares g's key, Alt+/ the key of / and ?, + the
+// key of =, H and Ctrl+H (Backspace's character) h's.
 TEST(LookUpCommand, KeysWithAnotherCharacterOfATableKeyAreNoCommand) {
     const std::vector<std::pair<const char*, KeyEvent>> cases = {
-        {"?", {'?', 0x35}},
-        {"Ctrl+G", {0x07, 0x22}},
-        {"Alt+G", {0x00, 0x22}},
+        {"Alt+G", {0x00, 0x22}}, {"Alt+/", {0x00, 0x35}},  {"+", {'+', 0x0D}},
+        {"H", {'H', 0x23}},      {"Ctrl+H", {0x08, 0x23}}, {"l", {'l', 0x26}},
     };
     for (const auto& [name, key] : cases) {
         EXPECT_EQ(lookUpCommand(key), nullptr) << name;
@@ -117,8 +141,18 @@ struct MoveCase {
 // guide says it does.
 TEST(CommandLoop, MovementKeysMoveTheView) {
     const std::vector<MoveCase> cases = {
-        {kLeft, 30, 20}, {kRight, 30, 60}, {kHome, 0, 0},   {kEnd, 77, 0},
-        {kPgUp, 8, 40},  {kPgDn, 52, 40},  {kDown, 31, 40}, {kUp, 29, 40},
+        {kLeft, 30, 20},
+        {kRight, 30, 60},
+        {kHome, 0, 0},
+        {kEnd, 77, 0},
+        {kPgUp, 8, 40},
+        {kPgDn, 52, 40},
+        {kDown, 31, 40},
+        {kUp, 29, 40},
+        {typed('d'), 41, 40},
+        {typed('u'), 19, 40},
+        {keys::ctrl('d'), 41, 40},
+        {keys::ctrl('u'), 19, 40},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.key.scanCode);

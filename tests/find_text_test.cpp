@@ -114,11 +114,15 @@ TEST(FindText, PromptRowWhileEditing) {
         }
         EXPECT_EQ(prompt.cursor().row, kStatusRow);
         EXPECT_EQ(prompt.cursor().column, 15);
-        // The prompt stays on the status row: the title and the window are as they were.
+        // The prompt stays on the status row: the title and the window are as they were,
+        // without the marks of the match found before, which last until the next key.
         const TextScreen& before = run.screenBefore(at - 1);
         for (int row = 0; row < kStatusRow; ++row) {
             EXPECT_EQ(rowText(prompt, row), rowText(before, row)) << "row " << row;
-            EXPECT_EQ(rowAttributes(prompt, row), rowAttributes(before, row)) << "row " << row;
+            EXPECT_EQ(rowAttributes(prompt, row),
+                      row == kTitleRow ? rowAttributes(before, row)
+                                       : std::vector<std::uint8_t>(kScreenColumns, 0x07))
+                << "row " << row;
         }
     }
 

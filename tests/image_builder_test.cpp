@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pack/packer.h"
 
 namespace selfdoc {
 namespace {
@@ -15,6 +18,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytesOf(std::string_view s) {
     return {s.begin(), s.end()};
+}
+
+// The image the packer prepares from `document`, or the first error it finds in it.
+Outcome<Bytes> preparedImage(std::span<const std::uint8_t> document,
+                             const ConversionOptions& options) {
+    PackRequest request;
+    request.title = "Title";
+    request.conversion = options;
+    auto prepared = prepareDocument(request, document);
+    if (auto* errors = std::get_if<PackErrors>(&prepared)) {
+        return std::move(errors->front());
+    }
+    return std::move(std::get<PreparedDocument>(prepared).image);
 }
 
 void putWord(Bytes& out, std::size_t value) {
@@ -41,7 +57,7 @@ const ConversionOptions kKeepTabs{Encoding::utf8, true};
 const ConversionOptions kCp437KeepTabs{Encoding::cp437, true};
 
 TEST(ImageFromDocument, OneLineIsLaidOutByteForByte) {
-    const auto image = imageFromDocument(bytesOf("ab\n"), kUtf8);
+    const auto image = preparedImage(bytesOf("ab\n"), kUtf8);
     EXPECT_EQ(std::get<Bytes>(image), (Bytes{4, 0, 2, 0, 4, 0, 'a', 'b', 0x0D, 0x0A, 0, 0, 4, 0}));
 }
 
@@ -62,7 +78,7 @@ class GoodDocument : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodDocument, BuildsTheExpectedImage) {
     const auto& c = GetParam();
-    const auto image = imageFromDocument(bytesOf(c.document), c.options);
+    const auto image = preparedImage(bytesOf(c.document), c.options);
     ASSERT_TRUE(std::holds_alternative<Bytes>(image)) << std::get<PackError>(image).message;
     EXPECT_EQ(std::get<Bytes>(image), expectedImage(c.text, c.starts));
 }
@@ -125,7 +141,7 @@ class BadDocument : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDocument, IsRefusedWithItsPlaceAndReason) {
     const auto& c = GetParam();
-    const auto image = imageFromDocument(bytesOf(c.document), c.options);
+    const auto image = preparedImage(bytesOf(c.document), c.options);
     ASSERT_TRUE(std::holds_alternative<PackError>(image));
     EXPECT_EQ(std::get<PackError>(image), c.error);
 }
@@ -222,9 +238,9 @@ TEST(BuildImageLimits, TheFirstLimitCrossedInTheDocumentIsReported) {
 TEST(ImageFromDocumentLimits, ExpandedTabsCountAgainstTheLineLimit) {
     // 4096 tabs, 32768 stored bytes: the limit is crossed in the file's 4096th character.
     const Bytes tabs(kMaxLineLength / 8 + 1, '\t');
-    EXPECT_EQ(std::get<PackError>(imageFromDocument(tabs, kUtf8)),
+    EXPECT_EQ(std::get<PackError>(preparedImage(tabs, kUtf8)),
               (PackError{1, 4096, "line too long: 32768 bytes, the limit is 32767 bytes"}));
-    EXPECT_TRUE(std::holds_alternative<Bytes>(imageFromDocument(tabs, kKeepTabs)));
+    EXPECT_TRUE(std::holds_alternative<Bytes>(preparedImage(tabs, kKeepTabs)));
 }
 
 // Random documents made of the bytes that matter: every one is either refused at a place
@@ -241,7 +257,7 @@ TEST(ImageFromDocument, AnyInputGivesAWellFormedImageOrAPlacedError) {
             byte = alphabet[pick(random)];
         }
         for (const auto& options : {kUtf8, kCp437, kKeepTabs}) {
-            const auto result = imageFromDocument(document, options);
+            const auto result = preparedImage(document, options);
             if (const auto* error = std::get_if<PackError>(&result)) {
                 EXPECT_GE(error->line, 1u);
                 EXPECT_GE(error->column, 1u);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/case_name.h"
 #include "terminal/key_sequences.h"
 #include "terminal/pending_keys.h"
 
@@ -47,17 +48,7 @@ std::vector<KeyEvent> keysFrom(const std::vector<std::string>& chunks) {
     return keys;
 }
 
-// Test names from the cases' own names.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& param) {
-    std::string name = param.param.name;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-}
+using testing::caseName;
 
 struct KeyCase {
     const char* name;

@@ -62,6 +62,16 @@ TEST(Navigation, WhereEachCommandLeavesTheView) {
         {"Up at 77", 100, lineUp, 77, 0, 76, 0, R::StatusRedraw},
         {"Up at 0", 100, lineUp, 0, 0, 0, 0, R::KeyWait},
         {"Up at the end entry", 100, lineUp, 100, 0, 99, 0, R::StatusRedraw},
+        // Half pages: 11 lines, within the bounds of the page moves.
+        {"d from 50", 100, halfPageDown, 50, 20, 61, 20, R::FullRedraw},
+        {"d near the end position", 100, halfPageDown, 70, 0, 77, 0, R::FullRedraw},
+        {"d at the end position", 100, halfPageDown, 77, 0, 77, 0, R::FullRedraw},
+        {"d beyond the end position", 100, halfPageDown, 99, 0, 77, 0, R::FullRedraw},
+        {"u from 50", 100, halfPageUp, 50, 20, 39, 20, R::FullRedraw},
+        {"u near the top", 100, halfPageUp, 5, 0, 0, 0, R::FullRedraw},
+        {"u at 0", 100, halfPageUp, 0, 40, 0, 40, R::KeyWait},
+        {"u from beyond the end position", 100, halfPageUp, 95, 0, 77, 0, R::FullRedraw},
+        {"d, 23 lines", 23, halfPageDown, 0, 0, 0, 0, R::FullRedraw},
         {"Home", 100, goToTop, 50, 40, 0, 0, R::InitialColourCheck},
         {"Home at the top", 100, goToTop, 0, 0, 0, 0, R::InitialColourCheck},
         // 23 lines or fewer: the window is never full, the top line stays 0.
@@ -112,26 +122,30 @@ TEST(Navigation, PagingNearTheLargestLineNumberDoesNotWrap) {
     EXPECT_EQ(pageDown(viewer), Reentry::FullRedraw);
     EXPECT_EQ(viewer.view.topLine, 32743);
     viewer.view.topLine = 32765;
-    clampTopLine(viewer);
+    EXPECT_EQ(goToEnd(viewer), Reentry::FullRedraw);
     EXPECT_EQ(viewer.view.topLine, 32743);
     viewer.view.topLine = 32766;
     EXPECT_EQ(lineDown(viewer), Reentry::StatusRedraw);
     EXPECT_EQ(viewer.view.topLine, 32766);
 }
 
-TEST(Navigation, ClampTopLine) {
+// A page up or down keeps the top line between 0 and the end position (0 when the document
+// has 23 lines or fewer).
+TEST(Navigation, PagesStopAtTheTopAndAtTheEndPosition) {
     const struct {
         int lines;
         std::int16_t topLine;
+        Reentry (*page)(Viewer&);
         std::int16_t clamped;
     } cases[] = {
-        {100, -5, 0}, {100, 0, 0}, {100, 77, 77}, {100, 78, 77},
-        {22, 5, 0},   {23, 5, 0},  {24, 5, 1},    {0, -1, 0},
+        {100, 10, pageUp, 0},    {100, 22, pageUp, 0},    {100, 50, pageDown, 72},
+        {100, 55, pageDown, 77}, {100, 70, pageDown, 77}, {22, 0, pageDown, 0},
+        {23, 0, pageDown, 0},    {24, 0, pageDown, 1},    {0, 0, pageDown, 0},
     };
     for (const auto& c : cases) {
         ViewerRun run(storedText(numberedLines(c.lines)), {});
         run.viewer().view.topLine = c.topLine;
-        clampTopLine(run.viewer());
+        c.page(run.viewer());
         EXPECT_EQ(run.viewer().view.topLine, c.clamped) << c.lines << " lines, " << c.topLine;
     }
 }

@@ -35,6 +35,7 @@ const NotFoundCase kNotFoundCases[] = {
     {"continue", join({{typed('f')}, typed("zebra"), {kEnter, kDown, typed('c'), kTab}}),
      "Not found: \"ZEBRA\""},
     {"continue_before_any_find", {typed('c'), kTab}, "Nothing to continue: F finds a text"},
+    {"backwards", join({{typed('?')}, typed("zebra"), {kEnter, kTab}}), "Not found: \"ZEBRA\""},
 };
 
 class NotFound : public ::testing::TestWithParam<NotFoundCase> {};

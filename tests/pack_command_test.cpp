@@ -24,6 +24,7 @@
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
 #include "pack/image_packing.h"
+#include "pack/packer.h"
 #include "pack/stub_patcher.h"
 #include "pack/title_text.h"
 
@@ -128,9 +129,12 @@ class PackCommand : public testing::Test {
         ASSERT_TRUE(std::holds_alternative<std::size_t>(located));
         const std::size_t contents = std::get<std::size_t>(located) + kRegionHeaderSize;
 
-        const auto image = imageFromDocument(Bytes(document.begin(), document.end()), options);
-        ASSERT_TRUE(std::holds_alternative<Bytes>(image));
-        const auto& imageBytes = std::get<Bytes>(image);
+        PackRequest request;
+        request.title = "Title";
+        request.conversion = options;
+        const auto prepared = prepareDocument(request, Bytes(document.begin(), document.end()));
+        ASSERT_TRUE(std::holds_alternative<PreparedDocument>(prepared));
+        const auto& imageBytes = std::get<PreparedDocument>(prepared).image;
         const Bytes stored = packedRegionImage(imageBytes);
         ASSERT_EQ(packed.size(), contents + kRegionTitleSize + stored.size());
         Bytes expectedRegion(title.begin(), title.end());

@@ -30,8 +30,8 @@ TEST(PagerKeysInTheTerminal, SpaceBJKGAndSlashMoveAndFindAsTheirCommandsDo) {
         testing::typing("needle") + std::vector<KeyStroke>{{"Enter", testing::kEnter}} +
         std::vector<KeyStroke>{{"/", {'/', 0x35}}, {"C-c", {0x03, 0x2E}}, {"C-b", {0x02, 0x30}}};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, kTrueColour);
-    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    const auto pane = testing::startInPane(document, 80, 25);
+    EXPECT_EQ(testing::compareEachKey(*pane, *headless, keys), "");
     // Where the keys led: G to the end, g back, / to the needle, Ctrl+C out of the prompt
     // with the view kept, Ctrl+B a page up from there.
     EXPECT_EQ(headless->viewBefore(7).topLine, 89 - 22);

@@ -215,8 +215,8 @@ TEST(ScrollingFromAnOpeningColour, HomeClearsInTheOpeningColourAgain) {
     const testing::ShownDocument document = testing::packTestDocument(dir, lines);
     const std::vector<KeyStroke> keys{kDown, kPgDn, kDown, kEnd, kUp, kHome, kDown, kUp};
     const auto headless = testing::runHeadless(document, testing::keysOf(keys));
-    TmuxSession tmux(document.program, 80, 25, kTrueColour);
-    EXPECT_EQ(testing::compareEachKey(tmux, *headless, keys), "");
+    const auto pane = testing::startInPane(document, 80, 25);
+    EXPECT_EQ(testing::compareEachKey(*pane, *headless, keys), "");
 }
 
 }  // namespace

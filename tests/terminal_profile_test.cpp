@@ -90,7 +90,7 @@ const ProfileCase kProfileCases[] = {
      GlyphSet::Utf8,
      ColourDepth::TrueColour},
     {"COLORTERM 24bit",
-     {"screen", "24bit", "", "", "", "", ""},
+     {"xterm", "24bit", "", "", "", "", ""},
      true,
      GlyphSet::Utf8,
      ColourDepth::TrueColour},
@@ -228,7 +228,9 @@ TEST(TerminalProfile, TheEnvironmentNamesTheFamilyOrLeavesItToTheQuery) {
          TerminalFamily::Tmux, true},
         {"screen or tmux unannounced", with("screen.xterm-256color", nullptr, ""),
          TerminalFamily::Unknown, false},
-        {"GNU screen", with("screen", nullptr, ""), TerminalFamily::Screen, false},
+        {"screen or tmux told to be it", with("screen", nullptr, ""), TerminalFamily::Screen,
+         false},
+        {"GNU screen", with("screen", &E::sty, "1234.pts-0.host"), TerminalFamily::Screen, true},
         {"the console", with("linux", nullptr, ""), TerminalFamily::Linux, true},
         {"foot", with("foot", nullptr, ""), TerminalFamily::Foot, true},
         {"nothing", with("", nullptr, ""), TerminalFamily::Unknown, false},
@@ -244,6 +246,16 @@ TEST(TerminalProfile, TheEnvironmentNamesTheFamilyOrLeavesItToTheQuery) {
     both.kittyWindowId = "3";
     EXPECT_EQ(terminalProfile(both).family, TerminalFamily::Xterm);
     EXPECT_FALSE(terminalProfile(both).identified);
+}
+
+// GNU screen 4.9 has no 24-bit colour; inside it COLORTERM is the outer terminal's.
+TEST(TerminalProfile, InsideGnuScreenTheAnnouncementOf24BitColourIsNotItsOwn) {
+    TerminalEnvironment screen{"screen", "truecolor", "", "", "C.UTF-8", "", ""};
+    EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::Sixteen);
+    screen.term = "screen-256color";
+    EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::Palette256);
+    screen.tmux = "/tmp/tmux-0/default,1,0";  // tmux, which has it
+    EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::TrueColour);
 }
 
 // The Linux console decodes UTF-8 whatever the locale says, and ignores ESC ( 0 then.
@@ -274,6 +286,8 @@ TEST(TerminalProfile, AnAnswerNamesAFamilyOnlyWhenWhole) {
         {"\x1B[>84;0;0c", TerminalFamily::Tmux},
         {"\x1B[>85;95;0c", TerminalFamily::Rxvt},
         {"\x1B[>1;4000;28c", TerminalFamily::Unknown},  // kitty, foot, VTE, Konsole all say 1
+        {"\x1B[>0;276;0c", TerminalFamily::XtermJs},
+        {"\x1B[>0;95;0c", TerminalFamily::Unknown},
         // Echoes of the query, and what is not quite an answer.
         {"\x1B[>q", TerminalFamily::Unknown},
         {"\x1B[>c", TerminalFamily::Unknown},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/scripted_console.h"
+#include "support/case_name.h"
 
 namespace selfdoc {
 namespace {
@@ -188,15 +189,7 @@ TEST_P(ScreenServices, LeaveTheCellsAndCursorAsAPcDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenServices, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         testing::caseName<ScreenCase>);
 
 TEST(ScreenJournal, RecordsWholeWidthScrollsForThePresenter) {
     ScriptedConsole console({});

@@ -18,6 +18,7 @@
 #include "image/region_image.h"
 #include "image/stub_region.h"
 #include "terminal/plain_text_output.h"
+#include "viewer/key_help.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         return refuse(program, "this viewer holds no document; make one with selfdoc-pack");
     }
     if (mode == ProgramMode::Help) {
-        return answer(helpText(program, title), program, "help");
+        return answer(helpText(program, title, kKeyList), program, "help");
     }
     if (mode == ProgramMode::Text) {
         return emitPlainText(image, program);

@@ -15,6 +15,7 @@
 #include "image/stub_region.h"
 #include "pc/file_error.h"
 #include "viewer/command_loop.h"
+#include "viewer/key_help.h"
 #include "windows/command_line.h"
 #include "windows/plain_text_writer.h"
 #include "windows/system_errors.h"
@@ -105,7 +106,7 @@ extern "C" [[noreturn]] void selfdocStart() {
         ExitProcess(1);
     }
     if (mode == ProgramMode::Help) {
-        answer(program, "help", [&](auto emit) { emitHelp(program, title, emit); });
+        answer(program, "help", [&](auto emit) { emitHelp(program, title, kKeyList, emit); });
     }
     Win32ConsoleHost host;
     if (mode == ProgramMode::Text || !host.open()) {

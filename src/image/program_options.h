@@ -1,7 +1,8 @@
 // The packed program's command line, the same on every system. It takes three options and
 // ignores everything else, so that any other argument starts the viewer as a program without
 // arguments does:
-//   --help     what the program is, its keys and how to save the text
+//   --help     what the program is, its keys (from the viewer, which passes them in) and how
+//              to save the text
 //   --version  the selfdoc version it was made with
 //   --text     the document as plain text, even to a terminal or a console
 // When several are given, --help wins over --version, and --version over --text.
@@ -25,17 +26,9 @@ ProgramMode programMode(int argc, const char* const* argv);
 
 namespace program_text {
 
-inline constexpr std::string_view kKeys =
-    "Keys:\n"
-    "  Up, Down, j, k         one line\n"
-    "  PgUp, PgDn, b, Space   a page up or down\n"
-    "  Home, End, g, G        the top or the end\n"
-    "  Left, Right            20 columns sideways\n"
-    "  F or /, C              find a text, continue the search\n"
-    "  N                      go to a line by its number\n"
-    "  F1 ... F10             jump to a marker placed in the text\n"
-    "  T                      print, or copy the text to a file\n"
-    "  Esc, q, Ctrl+C         end; in a prompt, Esc and Ctrl+C leave it\n";
+// After the list of keys, which the viewer's command table gives.
+inline constexpr std::string_view kInAPrompt =
+    "In a prompt, Esc and Ctrl+C leave it; Enter takes the text.\n";
 
 inline constexpr std::string_view kOptions =
     "Options:\n"
@@ -46,9 +39,11 @@ inline constexpr std::string_view kOptions =
 }  // namespace program_text
 
 // `program` is how the program was started (argv[0]); `storedTitle` the region's title row
-// (kRegionTitleSize bytes of code page 437), shown without the blanks that centre it.
-template <typename Emit>
-void emitHelp(std::string_view program, const std::uint8_t* storedTitle, Emit&& emit) {
+// (kRegionTitleSize bytes of code page 437), shown without the blanks that centre it;
+// `keyList(emit)` emits the list of keys.
+template <typename KeyList, typename Emit>
+void emitHelp(std::string_view program, const std::uint8_t* storedTitle, KeyList&& keyList,
+              Emit&& emit) {
     const TitleBytes shown = shownTitleBytes(storedTitle);
     emit("Usage: ");
     emit(program);
@@ -59,7 +54,8 @@ void emitHelp(std::string_view program, const std::uint8_t* storedTitle, Emit&& 
         emit(cp437::utf8Glyph(storedTitle[i]));
     }
     emit("\"\non an 80 x 25 PC text screen.\n\n");
-    emit(program_text::kKeys);
+    keyList(emit);
+    emit(program_text::kInAPrompt);
     emit("\nTo save the text in a file:  ");
     emit(program);
     emit(
@@ -78,9 +74,10 @@ void emitVersion(std::string_view program, std::string_view version, Emit&& emit
     emit("\n");
 }
 
-inline std::string helpText(std::string_view program, const std::uint8_t* storedTitle) {
+template <typename KeyList>
+std::string helpText(std::string_view program, const std::uint8_t* storedTitle, KeyList&& keyList) {
     std::string text;
-    emitHelp(program, storedTitle, [&text](std::string_view piece) { text += piece; });
+    emitHelp(program, storedTitle, keyList, [&text](std::string_view piece) { text += piece; });
     return text;
 }
 

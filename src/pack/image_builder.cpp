@@ -46,17 +46,4 @@ Outcome<std::vector<std::uint8_t>> buildImage(std::span<const std::uint8_t> stor
     return layoutImage(storedText);
 }
 
-Outcome<std::vector<std::uint8_t>> imageFromDocument(std::span<const std::uint8_t> raw,
-                                                     const ConversionOptions& options) {
-    ConvertedText converted = convertDocument(raw, options);
-    if (!converted.errors.empty()) {
-        return std::move(converted.errors.front());
-    }
-    auto image = buildImage(converted.text);
-    if (auto* error = std::get_if<PackError>(&image)) {
-        error->column = converted.fileColumn(error->line, error->column);
-    }
-    return image;
-}
-
 }  // namespace selfdoc

@@ -1,5 +1,6 @@
-// From a document to its DocumentImage: the text is converted (text_conversion.h), held to
-// the limits of the stored format, and laid out with its line index.
+// From a stored text to its DocumentImage: held to the limits of the stored format and laid
+// out with its line index. The packer converts the document first (prepareDocument,
+// packer.h).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 
 #include "image/document_image.h"
 #include "pack/pack_error.h"
-#include "pack/text_conversion.h"
 
 namespace selfdoc {
 
@@ -19,9 +19,5 @@ inline constexpr std::size_t kMaxLineCount = kMaxIndexCount - 1;
 // stored form (every line ended by CR LF, as convertText makes it). The first limit
 // crossed, in document order, is reported at the place where it is crossed.
 Outcome<std::vector<std::uint8_t>> buildImage(std::span<const std::uint8_t> storedText);
-
-// convertText, then buildImage, with the place of a limit crossed in the file's columns.
-Outcome<std::vector<std::uint8_t>> imageFromDocument(std::span<const std::uint8_t> raw,
-                                                     const ConversionOptions& options);
 
 }  // namespace selfdoc

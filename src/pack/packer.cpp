@@ -55,21 +55,34 @@ std::string documentName(const PackRequest& request) {
 }
 
 std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request) {
+    auto file = request.documentPath == kStandardStream ? readDocumentDescriptor(STDIN_FILENO)
+                                                        : readDocumentFile(request.documentPath);
+    if (auto* error = std::get_if<PackError>(&file)) {
+        PackErrors errors;
+        TitleText unused;
+        if (auto titleFault = titleError(request, unused)) {
+            errors.push_back(std::move(*titleFault));
+        }
+        errors.push_back(about(documentName(request), std::move(*error)));
+        return errors;
+    }
+    auto& document = std::get<DocumentFile>(file);
+    auto prepared = prepareDocument(request, document.bytes);
+    if (auto* made = std::get_if<PreparedDocument>(&prepared)) {
+        made->source = document.identity;
+    }
+    return prepared;
+}
+
+std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request,
+                                                           std::span<const std::uint8_t> bytes) {
     PackErrors errors;
     PreparedDocument prepared;
     prepared.documentName = documentName(request);
     if (auto error = titleError(request, prepared.title)) {
         errors.push_back(std::move(*error));
     }
-    auto file = request.documentPath == kStandardStream ? readDocumentDescriptor(STDIN_FILENO)
-                                                        : readDocumentFile(request.documentPath);
-    if (auto* error = std::get_if<PackError>(&file)) {
-        errors.push_back(about(prepared.documentName, std::move(*error)));
-        return errors;
-    }
-    auto& document = std::get<DocumentFile>(file);
-    prepared.source = document.identity;
-    prepared.converted = convertDocument(document.bytes, request.conversion);
+    prepared.converted = convertDocument(bytes, request.conversion);
     for (auto& error : prepared.converted.errors) {
         errors.push_back(about(prepared.documentName, std::move(error)));
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,6 +67,9 @@ using PackErrors = std::vector<PackError>;
 
 // Reads and converts the document, builds its image and makes the title.
 std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request);
+// The same once the document's `bytes` are read (its file is not known).
+std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& request,
+                                                           std::span<const std::uint8_t> bytes);
 
 // How messages name the document of `request`.
 std::string documentName(const PackRequest& request);

@@ -47,6 +47,9 @@ class ConsoleServices {
     // It changes no cell; ignoring it is always right.
     virtual void noteMoved(int /*rows*/, int /*columns*/, int /*top*/, int /*left*/, int /*bottom*/,
                            int /*right*/) {}
+    // Not a PC service either: what shows the screen may show anything now (another program
+    // wrote to it), so the next time it is shown every cell goes out again, from nothing.
+    virtual void repaintInFull() {}
     // Blocks until a key arrives.
     virtual KeyEvent readKey() = 0;
 };

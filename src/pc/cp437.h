@@ -33,8 +33,8 @@ struct Utf8Glyph {
 };
 
 // Bytes whose glyph is empty: the space, and 0x00 and 0xFF, which the PC shows as empty
-// cells.
-constexpr bool isBlank(std::uint8_t byte) {
+// cells. Always inlined: the presenter asks it of every cell it compares.
+[[gnu::always_inline]] constexpr bool isBlank(std::uint8_t byte) {
     return byte == 0x20 || byte == 0x00 || byte == 0xFF;
 }
 

@@ -11,13 +11,11 @@ struct DeviceRow {
     DeviceName device;
 };
 
-constexpr std::array<DeviceRow, 5> kDevices = {{
-    {"LPT1", {DeviceName::Kind::Printer, nullptr}},
-    {"PRN", {DeviceName::Kind::Printer, nullptr}},
-    {"LPT2", {DeviceName::Kind::Printer, "LPT2"}},
-    {"LPT3", {DeviceName::Kind::Printer, "LPT3"}},
+constexpr DeviceRow kDevices[] = {
+    {"LPT1", {DeviceName::Kind::Printer, nullptr}}, {"PRN", {DeviceName::Kind::Printer, nullptr}},
+    {"LPT2", {DeviceName::Kind::Printer, "LPT2"}},  {"LPT3", {DeviceName::Kind::Printer, "LPT3"}},
     {"NUL", {DeviceName::Kind::Null, nullptr}},
-}};
+};
 
 std::uint8_t asciiUpper(std::uint8_t c) {
     return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;

@@ -84,6 +84,14 @@ inline constexpr std::array<ModifiedScans, 10> kFunctionKeys = {{
 inline constexpr std::uint8_t kF1 = kFunctionKeys[0].plain;  // F1 to F10 run on without a gap
 inline constexpr std::uint8_t kF10 = kFunctionKeys[9].plain;
 
+// The keys whose modified codes the PC gives: the cursor and editing keys, then F1 to F10.
+inline constexpr ModifiedScans kNamedKeys[] = {
+    kUpKey,           kDownKey,         kRightKey,        kLeftKey,         kHomeKey,
+    kEndKey,          kInsKey,          kDelKey,          kPgUpKey,         kPgDnKey,
+    kFunctionKeys[0], kFunctionKeys[1], kFunctionKeys[2], kFunctionKeys[3], kFunctionKeys[4],
+    kFunctionKeys[5], kFunctionKeys[6], kFunctionKeys[7], kFunctionKeys[8], kFunctionKeys[9],
+};
+
 }  // namespace scan
 
 // The US layout: each character key's scan code with what it types alone and with Shift.
@@ -94,7 +102,7 @@ struct CharacterKey {
 };
 
 // clang-format off
-inline constexpr std::array<CharacterKey, 48> kUsLayout = {{
+inline constexpr CharacterKey kUsLayout[] = {
     {0x29, '`', '~'}, {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'},
     {0x06, '5', '%'}, {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('},
     {0x0B, '0', ')'}, {0x0C, '-', '_'}, {0x0D, '=', '+'},
@@ -107,7 +115,7 @@ inline constexpr std::array<CharacterKey, 48> kUsLayout = {{
     {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
     {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'},
     {0x39, ' ', ' '},
-}};
+};
 // clang-format on
 
 // The scan code of the key that types `c` on the US layout, alone or with Shift; 0 for none.

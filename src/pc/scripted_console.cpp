@@ -4,7 +4,7 @@ namespace selfdoc {
 
 KeyEvent ScriptedConsole::readKey() {
     if (observer_) {
-        observer_(screen_, next_);
+        observer_(screen(), next_);
     }
     if (next_ < keys_.size()) {
         return keys_[next_++];

@@ -15,8 +15,7 @@ namespace selfdoc {
 
 class ScriptedConsole : public ScreenConsole {
   public:
-    explicit ScriptedConsole(std::span<const KeyEvent> keys)
-        : ScreenConsole(screen_), keys_(keys) {}
+    explicit ScriptedConsole(std::span<const KeyEvent> keys) : keys_(keys) {}
 
     KeyEvent readKey() override;
 
@@ -27,7 +26,6 @@ class ScriptedConsole : public ScreenConsole {
     std::size_t keysRead() const { return next_; }
 
   private:
-    TextScreen screen_;
     std::span<const KeyEvent> keys_;
     std::size_t next_ = 0;
     std::function<void(const TextScreen&, std::size_t)> observer_;

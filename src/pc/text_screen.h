@@ -99,8 +99,6 @@ class TextScreen {
 // The screen half of ConsoleServices over a TextScreen; the key half is left to the subclass.
 class ScreenConsole : public ConsoleServices {
   public:
-    explicit ScreenConsole(TextScreen& screen) : screen_(screen) {}
-
     void setCursor(int row, int column) override { screen_.setCursor(row, column); }
     CursorPosition readCursor() override { return screen_.cursor(); }
     void scrollUp(int count, int top, int left, int bottom, int right, std::uint8_t fill) override;
@@ -118,7 +116,7 @@ class ScreenConsole : public ConsoleServices {
     const TextScreen& screen() const { return screen_; }
 
   private:
-    TextScreen& screen_;
+    TextScreen screen_;
 };
 
 }  // namespace selfdoc

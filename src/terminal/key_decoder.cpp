@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/utf8_decoder.h"
 #include "pc/cp437.h"
 #include "pc/pc_keys.h"
-#include "base/utf8_decoder.h"
 #include "terminal/key_sequences.h"
 
 namespace selfdoc {
 namespace {
-
-constexpr std::uint8_t kBell = 0x07;
 
 KeyDecoding complete(int length, KeyEvent key) {
     return {KeyMatch::Complete, length, key};
@@ -104,7 +102,7 @@ SequenceExtent stringExtent(std::span<const std::uint8_t> p, bool bellEnds) {
         if (bellEnds && p[at] == kBell) {
             return {Extent::Complete, static_cast<int>(at + 1)};
         }
-        if (p[at] == kEscByte) {
+        if (p[at] == kEscCode) {
             if (at + 1 == p.size()) {
                 return {Extent::Incomplete};
             }
@@ -166,7 +164,7 @@ KeyDecoding decodeEscape(std::span<const std::uint8_t> p, bool idle) {
     if (table.length >= 2) {
         return complete(table.length, table.key);
     }
-    if (p[1] == kEscByte) {  // Esc, and another Esc or sequence after it
+    if (p[1] == kEscCode) {  // Esc, and another Esc or sequence after it
         return complete(1, keys::kEsc);
     }
     return noMatch(2);
@@ -199,7 +197,7 @@ KeyDecoding decodeKey(std::span<const std::uint8_t> pending, bool idle) {
     if (pending[0] >= 0x80) {
         return decodeUtf8Key(pending, idle);
     }
-    if (pending[0] == kEscByte && pending.size() >= 2) {
+    if (pending[0] == kEscCode && pending.size() >= 2) {
         return decodeEscape(pending, idle);
     }
     const TableMatch table = lookUp(pending);

@@ -9,7 +9,7 @@
 namespace selfdoc {
 namespace {
 
-constexpr char kEsc = static_cast<char>(kEscByte);
+constexpr char kEsc = static_cast<char>(kEscCode);
 
 // Control bytes that are keys of their own rather than Ctrl with a letter.
 struct ControlKey {
@@ -17,23 +17,20 @@ struct ControlKey {
     KeyEvent key;
 };
 
-constexpr std::array<ControlKey, 10> kControlKeys = {{
+constexpr ControlKey kControlKeys[] = {
     {0x00, {0x00, scanCodeOf('2')}},  // Ctrl+2 (Ctrl+@, Ctrl+Space)
-    {kBackspaceCode, keys::kBackspace},
-    {kTabCode, keys::kTab},
-    {kEnterCode, keys::kEnter},
-    {kEscCode, keys::kEsc},
+    {kBackspaceCode, keys::kBackspace}, {kTabCode, keys::kTab},
+    {kEnterCode, keys::kEnter},         {kEscCode, keys::kEsc},
     {0x1C, {0x1C, scanCodeOf('\\')}},  // Ctrl+Backslash
     {0x1D, {0x1D, scanCodeOf(']')}},   // Ctrl+]
     {0x1E, {0x1E, scanCodeOf('6')}},   // Ctrl+6
     {0x1F, {0x1F, scanCodeOf('-')}},   // Ctrl+-
     {0x7F, keys::kBackspace},          // Backspace as most terminals send it
-}};
+};
 
 // The cursor, editing and function keys: PC scan codes alone and with Shift, Ctrl and Alt
 // (character code 0 for all), and the sequences terminals send for them.
-struct NamedKey {
-    ModifiedScans scans;
+struct KeyForms {
     char csiFinal;  // "CSI x" (when csiPlain) and "SS3 x"; "CSI 1 ; m x" when modified
     bool csiPlain;
     std::uint8_t tilde;  // "CSI n ~", modified "CSI n ; m ~"; rxvt "CSI n $", "CSI n ^", "CSI n @"
@@ -42,30 +39,45 @@ struct NamedKey {
     char rxvtArrow;          // rxvt "CSI x" with Shift, "SS3 x" with Ctrl
 };
 
+// One row for each key of scan::kNamedKeys, in its order.
 // clang-format off
-//                                  final csi  ~   rxvt~ linux rxvt arrow
-constexpr std::array<NamedKey, 20> kNamedKeys = {{
-    {scan::kUpKey,          'A', true,  0,  0, 0,   'a'},
-    {scan::kDownKey,        'B', true,  0,  0, 0,   'b'},
-    {scan::kRightKey,       'C', true,  0,  0, 0,   'c'},
-    {scan::kLeftKey,        'D', true,  0,  0, 0,   'd'},
-    {scan::kHomeKey,        'H', true,  1,  7, 0,   0},
-    {scan::kEndKey,         'F', true,  4,  8, 0,   0},
-    {scan::kInsKey,         0,   false, 2,  0, 0,   0},
-    {scan::kDelKey,         0,   false, 3,  0, 0,   0},
-    {scan::kPgUpKey,        0,   false, 5,  0, 0,   0},
-    {scan::kPgDnKey,        0,   false, 6,  0, 0,   0},
-    {scan::kFunctionKeys[0], 'P', false, 11, 0, 'A', 0},
-    {scan::kFunctionKeys[1], 'Q', false, 12, 0, 'B', 0},
-    {scan::kFunctionKeys[2], 'R', false, 13, 0, 'C', 0},
-    {scan::kFunctionKeys[3], 'S', false, 14, 0, 'D', 0},
-    {scan::kFunctionKeys[4], 0,   false, 15, 0, 'E', 0},
-    {scan::kFunctionKeys[5], 0,   false, 17, 0, 0,   0},
-    {scan::kFunctionKeys[6], 0,   false, 18, 0, 0,   0},
-    {scan::kFunctionKeys[7], 0,   false, 19, 0, 0,   0},
-    {scan::kFunctionKeys[8], 0,   false, 20, 0, 0,   0},
-    {scan::kFunctionKeys[9], 0,   false, 21, 0, 0,   0},
-}};
+//                         final csi  ~   rxvt~ linux rxvt arrow
+constexpr KeyForms kNamedKeyForms[] = {
+    /* Up    */ {'A', true,  0,  0, 0,   'a'},
+    /* Down  */ {'B', true,  0,  0, 0,   'b'},
+    /* Right */ {'C', true,  0,  0, 0,   'c'},
+    /* Left  */ {'D', true,  0,  0, 0,   'd'},
+    /* Home  */ {'H', true,  1,  7, 0,   0},
+    /* End   */ {'F', true,  4,  8, 0,   0},
+    /* Ins   */ {0,   false, 2,  0, 0,   0},
+    /* Del   */ {0,   false, 3,  0, 0,   0},
+    /* PgUp  */ {0,   false, 5,  0, 0,   0},
+    /* PgDn  */ {0,   false, 6,  0, 0,   0},
+    /* F1    */ {'P', false, 11, 0, 'A', 0},
+    /* F2    */ {'Q', false, 12, 0, 'B', 0},
+    /* F3    */ {'R', false, 13, 0, 'C', 0},
+    /* F4    */ {'S', false, 14, 0, 'D', 0},
+    /* F5    */ {0,   false, 15, 0, 'E', 0},
+    /* F6    */ {0,   false, 17, 0, 0,   0},
+    /* F7    */ {0,   false, 18, 0, 0,   0},
+    /* F8    */ {0,   false, 19, 0, 0,   0},
+    /* F9    */ {0,   false, 20, 0, 0,   0},
+    /* F10   */ {0,   false, 21, 0, 0,   0},
+};
+static_assert(std::size(kNamedKeyForms) == std::size(scan::kNamedKeys));
+
+// Each named key's scan codes beside its forms, in one row.
+struct NamedKey {
+    ModifiedScans scans;
+    KeyForms forms;
+};
+constexpr auto kNamedKeyRows = [] {
+    std::array<NamedKey, std::size(kNamedKeyForms)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = {scan::kNamedKeys[i], kNamedKeyForms[i]};
+    }
+    return rows;
+}();
 
 // The keypad in application mode, "SS3 x": what its keys type with NumLock on.
 struct KeypadKey {
@@ -73,26 +85,26 @@ struct KeypadKey {
     KeyEvent key;
 };
 
-constexpr std::array<KeypadKey, 18> kKeypadKeys = {{
+constexpr KeypadKey kKeypadKeys[] = {
     {'p', {'0', scan::kIns}},      {'q', {'1', scan::kEnd}},       {'r', {'2', scan::kDown}},
     {'s', {'3', scan::kPgDn}},     {'t', {'4', scan::kLeft}},      {'u', {'5', scan::kKeypad5}},
     {'v', {'6', scan::kRight}},    {'w', {'7', scan::kHome}},      {'x', {'8', scan::kUp}},
     {'y', {'9', scan::kPgUp}},     {'n', {'.', scan::kDel}},       {'l', {',', scanCodeOf(',')}},
     {'M', keys::kEnter},           {'j', {'*', scan::kKeypadStar}}, {'k', {'+', scan::kKeypadPlus}},
     {'m', {'-', scan::kKeypadMinus}}, {'o', {'/', scanCodeOf('/')}}, {'X', {'=', scanCodeOf('=')}},
-}};
+};
 // clang-format on
 
 // The scan code for xterm modifier parameter m (1 + Shift 1, Alt 2, Ctrl 4).
-constexpr std::uint8_t modifiedScan(const NamedKey& key, int m) {
+constexpr std::uint8_t modifiedScan(const ModifiedScans& scans, int m) {
     const int bits = m - 1;
     if (bits & 2) {
-        return key.scans.alt;
+        return scans.alt;
     }
     if (bits & 4) {
-        return key.scans.ctrl;
+        return scans.ctrl;
     }
-    return key.scans.shift;
+    return scans.shift;
 }
 
 constexpr std::size_t kLongestSequence = 8;
@@ -161,7 +173,7 @@ constexpr void describeSequences(Add&& add) {
         }
     }
 
-    for (const NamedKey& k : kNamedKeys) {
+    for (const auto& [scans, k] : kNamedKeyRows) {
         std::array<Sequence, 4> plainForms{};
         std::size_t forms = 0;
         if (k.csiFinal != 0) {
@@ -170,7 +182,7 @@ constexpr void describeSequences(Add&& add) {
             }
             plainForms[forms++] = ss3() << k.csiFinal;
             for (int m = 2; m <= 8; ++m) {
-                add(csi() << '1' << ';' << m << k.csiFinal, {0x00, modifiedScan(k, m)});
+                add(csi() << '1' << ';' << m << k.csiFinal, {0x00, modifiedScan(scans, m)});
             }
         }
         for (const int n : {k.tilde, k.rxvtTilde}) {
@@ -179,22 +191,22 @@ constexpr void describeSequences(Add&& add) {
             }
             plainForms[forms++] = csi() << n << '~';
             for (int m = 2; m <= 8; ++m) {
-                add(csi() << n << ';' << m << '~', {0x00, modifiedScan(k, m)});
+                add(csi() << n << ';' << m << '~', {0x00, modifiedScan(scans, m)});
             }
-            add(csi() << n << '$', {0x00, k.scans.shift});
-            add(csi() << n << '^', {0x00, k.scans.ctrl});
-            add(csi() << n << '@', {0x00, k.scans.ctrl});
+            add(csi() << n << '$', {0x00, scans.shift});
+            add(csi() << n << '^', {0x00, scans.ctrl});
+            add(csi() << n << '@', {0x00, scans.ctrl});
         }
         if (k.linuxF != 0) {
             plainForms[forms++] = csi() << '[' << k.linuxF;
         }
         if (k.rxvtArrow != 0) {
-            add(csi() << k.rxvtArrow, {0x00, k.scans.shift});
-            add(ss3() << k.rxvtArrow, {0x00, k.scans.ctrl});
+            add(csi() << k.rxvtArrow, {0x00, scans.shift});
+            add(ss3() << k.rxvtArrow, {0x00, scans.ctrl});
         }
         for (std::size_t f = 0; f < forms; ++f) {
-            add(plainForms[f], {0x00, k.scans.plain});
-            add(Sequence{} << kEsc << plainForms[f], {0x00, k.scans.alt});
+            add(plainForms[f], {0x00, scans.plain});
+            add(Sequence{} << kEsc << plainForms[f], {0x00, scans.alt});
         }
     }
 

@@ -22,9 +22,6 @@
 
 namespace selfdoc {
 
-// The byte that starts every sequence (and alone is the Esc key).
-inline constexpr std::uint8_t kEscByte = 0x1B;
-
 struct KeySequence {
     std::string_view bytes;
     KeyEvent key;

@@ -78,7 +78,7 @@ PendingKeys::PastedByte PendingKeys::nextPasted(std::span<const std::uint8_t> by
                 // A lone Esc with nothing after it is the reader's key, not pasted text: it
                 // also ends a paste whose end never came.
                 pasting_ = false;
-                return {1, kEscapeKey, false};
+                return {1, keys::kEsc, false};
             }
             break;
         case Marker::No:

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "pc/console_services.h"
+#include "pc/pc_keys.h"
 
 namespace selfdoc {
 
@@ -48,7 +49,7 @@ class PendingKeys {
     // The bytes held are one ESC that came by itself in the last read. Terminals send a key's
     // sequence in one write, so when nothing follows at once it is the Esc key, with no need
     // to wait out the delay.
-    bool holdsLoneEscape() const { return length_ == 1 && lastRead_ == 1 && bytes_[0] == 0x1B; }
+    bool holdsLoneEscape() const { return length_ == 1 && lastRead_ == 1 && bytes_[0] == kEscCode; }
 
   private:
     struct PastedByte {
@@ -58,8 +59,6 @@ class PendingKeys {
     };
     PastedByte nextPasted(std::span<const std::uint8_t> bytes, bool settled);
     void drop(std::size_t count);
-
-    static constexpr KeyEvent kEscapeKey{0x1B, 0x01};
 
     std::array<std::uint8_t, kCapacity> bytes_{};
     std::size_t length_ = 0;

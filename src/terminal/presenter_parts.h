@@ -13,8 +13,10 @@ namespace selfdoc::presenter_parts {
 
 using cp437::isBlank;
 
-// Cells a terminal cannot tell apart: blanks differ only by their background.
-inline bool looksSame(const Cell& a, const Cell& b) {
+// Cells a terminal cannot tell apart: blanks differ only by their background. Always
+// inlined: the presenter asks it of every cell of every frame, and at -Oz a call of it costs
+// more than its body (about a third of a key's CPU on small frames).
+[[gnu::always_inline]] inline bool looksSame(const Cell& a, const Cell& b) {
     if (isBlank(a.character) && isBlank(b.character)) {
         return backgroundOf(a.attribute) == backgroundOf(b.attribute);
     }

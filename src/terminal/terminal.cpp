@@ -16,7 +16,10 @@
 namespace selfdoc {
 namespace {
 
+// The alternate screen, then the modes that show the viewer (sent again by restoreModes(): not
+// the alternate screen, whose switch would save the cursor leave() restores).
 constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?7h\x1B[?1007h\x1B[?2004h\x1B=\x1B[?25h";
+constexpr std::string_view kScreenModes = std::string_view(kEnterModes).substr(8);
 constexpr char kLeaveModes[] =
     "\x1B[0m\x1B(B\x1B[r\x1B[2J\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";
 
@@ -250,7 +253,13 @@ void Terminal::enter() {
     ::tcsetattr(fd_, TCSAFLUSH, &raw);
     gRaw = 1;
     entered_ = true;
-    modesPending_ = true;
+    pendingModes_ = kEnterModes;
+}
+
+void Terminal::restoreModes() {
+    if (entered_ && pendingModes_.empty()) {
+        pendingModes_ = kScreenModes;
+    }
 }
 
 void Terminal::leave() {
@@ -258,7 +267,7 @@ void Terminal::leave() {
         return;
     }
     entered_ = false;
-    modesPending_ = false;
+    pendingModes_ = {};
     if (!gone_) {
         writeUnlessEnded(fd_, {kLeaveModes, sizeof kLeaveModes - 1});
     }
@@ -292,9 +301,9 @@ void Terminal::write(std::string_view bytes) {
         return;
     }
     std::string withModes;
-    if (modesPending_) {
-        modesPending_ = false;
-        withModes = kEnterModes;
+    if (!pendingModes_.empty()) {
+        withModes = pendingModes_;
+        pendingModes_ = {};
         withModes += bytes;
         bytes = withModes;
     }

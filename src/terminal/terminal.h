@@ -59,6 +59,9 @@ class Terminal {
     // Raw mode at once; the modes that show the viewer (alternate screen and the rest) go
     // out with the next write, so that the first frame is one write.
     void enter();
+    // Sends the modes of enter() but the alternate screen again with the next write, for a
+    // terminal that output of another program may have changed.
+    void restoreModes();
     void leave();
     // Leaves, stops the program as a terminal's suspend key does, and enters again once it
     // is continued.
@@ -68,7 +71,7 @@ class Terminal {
     // Writes all of `bytes`; once that fails the terminal counts as gone.
     void write(std::string_view bytes);
 
-    enum class Wait { Input, Timeout, Signal };
+    using Wait = TerminalWait;
     // Waits for input, a signal, or `milliseconds` (negative: no limit).
     Wait wait(int milliseconds);
     // Reads what is there into `into`; nothing when the terminal went away.
@@ -85,7 +88,7 @@ class Terminal {
     int fd_ = -1;
     bool entered_ = false;
     bool gone_ = false;
-    bool modesPending_ = false;  // the modes of enter() are still to be written
+    std::string_view pendingModes_;  // modes still to be written before the next bytes
 };
 
 }  // namespace selfdoc

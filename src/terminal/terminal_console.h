@@ -8,11 +8,20 @@
 // Told to identify the terminal (terminal_identity.h), it sends the query after the first
 // frame, which goes out with the sequences it was given (the safe ones, for a terminal not
 // known); an answer in time gives the presenter the family's sequences from the next frame.
+//
+// Written over any terminal device with Terminal's calls, so that the tests drive the key
+// loop with one of their own; the program has TerminalConsole, the one for Terminal.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "pc/pc_keys.h"
 #include "pc/text_screen.h"
 #include "terminal/pending_keys.h"
 #include "terminal/presenter.h"
@@ -21,25 +30,139 @@
 
 namespace selfdoc {
 
-class TerminalConsole : public ScreenConsole {
+// What the key loop calls of a terminal; terminal.h says what each does.
+template <typename T>
+concept TerminalDevice = requires(T t, const T c, std::string_view bytes,
+                                  std::span<std::uint8_t> into, int milliseconds) {
+    t.enter();
+    t.restoreModes();
+    t.suspend();
+    { c.size() } -> std::same_as<TerminalSize>;
+    t.write(bytes);
+    { t.wait(milliseconds) } -> std::same_as<TerminalWait>;
+    { t.read(into) } -> std::same_as<std::size_t>;
+    { c.finished() } -> std::same_as<bool>;
+    { t.takeResized() } -> std::same_as<bool>;
+    { t.takeStopRequest() } -> std::same_as<bool>;
+    { t.takeContinued() } -> std::same_as<bool>;
+};
+
+namespace terminal_keys {
+
+// How long the start of a sequence waits for the rest of it before what came counts as keys.
+inline constexpr int kEscDelayMilliseconds = 25;
+// An ESC that came alone in its read is the Esc key when nothing follows within this much:
+// terminals write a key's sequence at once, so only a sequence the writer or a relay (tmux,
+// ssh) split right after its ESC needs these few milliseconds.
+inline constexpr int kLoneEscGraceMilliseconds = 2;
+
+inline constexpr KeyEvent kSuspendKey = keys::ctrl('z');
+
+}  // namespace terminal_keys
+
+template <TerminalDevice Device>
+class BasicTerminalConsole : public ScreenConsole {
   public:
-    TerminalConsole(Terminal& terminal, ColourDepth depth, GlyphSet glyphs,
-                    TerminalSequences sequences = {}, bool identify = false);
+    BasicTerminalConsole(Device& terminal, ColourDepth depth, GlyphSet glyphs,
+                         TerminalSequences sequences = {}, bool identify = false)
+        : terminal_(terminal), presenter_(depth, glyphs, sequences), identity_(identify) {
+        if (identify) {
+            pending_.showDropped(&BasicTerminalConsole::takeAnswer, this);
+        }
+    }
 
     KeyEvent readKey() override;
-    // The terminal may show anything now: the next present repaints every cell.
-    void repaintInFull() { presenter_.invalidate(); }
+    // The terminal may show anything now: the next present sends the modes again, clears and
+    // repaints every cell.
+    void repaintInFull() override {
+        presenter_.invalidate();
+        terminal_.restoreModes();
+    }
 
   private:
     void present();
     void handleSignals();
-    static void takeAnswer(void* console, std::span<const std::uint8_t> sequence);
+    static void takeAnswer(void* console, std::span<const std::uint8_t> sequence) {
+        auto& self = *static_cast<BasicTerminalConsole*>(console);
+        if (const auto sequences = self.identity_.answer(sequence)) {
+            self.presenter_.useSequences(*sequences);
+        }
+    }
 
-    TextScreen screen_;
-    Terminal& terminal_;
+    Device& terminal_;
     Presenter presenter_;
     PendingKeys pending_;
     TerminalIdentity identity_;
 };
+
+template <TerminalDevice Device>
+KeyEvent BasicTerminalConsole<Device>::readKey() {
+    using namespace terminal_keys;
+    while (true) {
+        handleSignals();
+        if (terminal_.finished()) {
+            return keys::kEsc;
+        }
+        std::optional<KeyEvent> key = pending_.next(false);
+        if (!key) {
+            present();
+            switch (terminal_.wait(pending_.empty() ? -1 : kEscDelayMilliseconds)) {
+                case TerminalWait::Timeout:
+                    key = pending_.next(true);
+                    break;
+                case TerminalWait::Input:
+                    pending_.commit(terminal_.read(pending_.space()));
+                    if (pending_.holdsLoneEscape() &&
+                        terminal_.wait(kLoneEscGraceMilliseconds) == TerminalWait::Timeout) {
+                        key = pending_.next(true);
+                    }
+                    break;
+                case TerminalWait::Signal:
+                    break;
+            }
+        }
+        if (!key) {
+            continue;
+        }
+        identity_.keyRead();
+        if (*key == kSuspendKey) {
+            terminal_.suspend();
+            presenter_.invalidate();
+            continue;
+        }
+        return *key;
+    }
+}
+
+template <TerminalDevice Device>
+void BasicTerminalConsole<Device>::present() {
+    const std::string& frame = presenter_.present(screen(), terminal_.size());
+    const std::string_view query = identity_.query();
+    if (query.empty()) {
+        terminal_.write(frame);
+        return;
+    }
+    std::string asked = frame;  // one write
+    asked += query;
+    terminal_.write(asked);
+}
+
+template <TerminalDevice Device>
+void BasicTerminalConsole<Device>::handleSignals() {
+    // A resize needs nothing here: the presenter sees the new size and repaints.
+    terminal_.takeResized();
+    if (terminal_.takeStopRequest()) {
+        terminal_.suspend();
+        presenter_.invalidate();
+    }
+    if (terminal_.takeContinued()) {
+        // Stopped from outside (SIGSTOP) and continued: the settings and the screen may be
+        // anything by now.
+        terminal_.enter();
+        presenter_.invalidate();
+    }
+}
+
+using TerminalConsole = BasicTerminalConsole<Terminal>;
 
 }  // namespace selfdoc

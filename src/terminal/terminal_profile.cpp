@@ -144,14 +144,17 @@ constexpr NameRow kAnswerNames[] = {
 
 struct TypeRow {
     int type;
+    int version;  // -1: any
     TerminalFamily family;
 };
 
 constexpr TypeRow kAnswerTypes[] = {
-    {41, TerminalFamily::XtermItself},
-    {83, TerminalFamily::Screen},
-    {84, TerminalFamily::Tmux},
-    {85, TerminalFamily::Rxvt},
+    {41, -1, TerminalFamily::XtermItself},
+    {83, -1, TerminalFamily::Screen},
+    {84, -1, TerminalFamily::Tmux},
+    {85, -1, TerminalFamily::Rxvt},
+    // xterm.js answers no XTVERSION, and DA2 always as 0;276;0 (type 0 alone says nothing).
+    {0, 276, TerminalFamily::XtermJs},
 };
 
 bool namedBy(std::string_view term, std::string_view name) {
@@ -224,9 +227,12 @@ constexpr ProfileRule kRules[] = {
     // PC's 0,0,170); the rest of the 256-colour palette is the same everywhere.
     {[](const TerminalEnvironment& e) { return e.term.find("256color") != std::string_view::npos; },
      [](TerminalProfile& p) { p.colours = ColourDepth::Palette256; }},
-    // The terminal announces 24-bit colour, so the VGA colours can be sent exactly.
+    // The terminal announces 24-bit colour, so the VGA colours can be sent exactly. Not
+    // inside GNU screen (4.9 has no 24-bit colour): there COLORTERM is the outer terminal's.
     {[](const TerminalEnvironment& e) {
-         return e.colorterm == "truecolor" || e.colorterm == "24bit" || e.term.ends_with("-direct");
+         const bool screen = e.tmux.empty() && terminalFamily(e.term) == TerminalFamily::Screen;
+         return !screen && (e.colorterm == "truecolor" || e.colorterm == "24bit" ||
+                            e.term.ends_with("-direct"));
      },
      [](TerminalProfile& p) { p.colours = ColourDepth::TrueColour; }},
     // The reader asked for no colour: attributes show as on a PC's monochrome display, so
@@ -298,6 +304,9 @@ TerminalProfile terminalProfile(const TerminalEnvironment& environment) {
             profile.identified = true;
         }
     }
+    if (profile.family == TerminalFamily::Screen && !environment.sty.empty()) {
+        profile.identified = true;  // GNU screen itself, not tmux told to call itself screen
+    }
     if (!environment.tmux.empty() && profile.family != TerminalFamily::Dumb) {
         // Inside tmux TERM may say anything (screen, or the outer terminal's name), but tmux
         // reads the sequences.
@@ -334,8 +343,8 @@ TerminalFamily answeredFamily(std::span<const std::uint8_t> reply) {
     }
     const std::string_view fields =
         text.substr(kAttributesStart.size(), text.size() - kAttributesStart.size() - 1);
-    int type = 0;
-    int digits = 0;
+    int numbers[2] = {0, 0};  // type and version
+    int digits = 0;           // of the number being read
     int separators = 0;
     for (const char c : fields) {
         if (c == ';') {
@@ -343,20 +352,21 @@ TerminalFamily answeredFamily(std::span<const std::uint8_t> reply) {
                 return TerminalFamily::Unknown;
             }
             ++separators;
+            digits = 0;
         } else if (c >= '0' && c <= '9' && digits < 6) {
-            if (separators == 0) {
-                type = type * 10 + (c - '0');
-                ++digits;
+            if (separators < 2) {
+                numbers[separators] = numbers[separators] * 10 + (c - '0');
             }
+            ++digits;
         } else {
             return TerminalFamily::Unknown;
         }
     }
-    if (digits == 0 || separators != 2) {
+    if (separators != 2) {
         return TerminalFamily::Unknown;
     }
     for (const TypeRow& row : kAnswerTypes) {
-        if (row.type == type) {
+        if (row.type == numbers[0] && (row.version < 0 || row.version == numbers[1])) {
             return row.family;
         }
     }
@@ -373,6 +383,7 @@ TerminalEnvironment processEnvironment() {
     e.kittyWindowId = variable("KITTY_WINDOW_ID");
     e.termProgram = variable("TERM_PROGRAM");
     e.mlterm = variable("MLTERM");
+    e.sty = variable("STY");
     return e;
 }
 

@@ -52,6 +52,7 @@ struct TerminalEnvironment {
     std::string_view kittyWindowId = {};   // KITTY_WINDOW_ID
     std::string_view termProgram = {};     // TERM_PROGRAM, "vscode" in VS Code
     std::string_view mlterm = {};          // MLTERM
+    std::string_view sty = {};             // STY: set inside GNU screen
 };
 
 struct TerminalProfile {

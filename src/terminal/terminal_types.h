@@ -5,6 +5,9 @@
 
 namespace selfdoc {
 
+// What a wait for the terminal came to: input is there, the time ran out, or a signal came.
+enum class TerminalWait { Input, Timeout, Signal };
+
 struct TerminalSize {
     int rows = 0;
     int columns = 0;

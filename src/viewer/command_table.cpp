@@ -4,15 +4,23 @@
 #include "viewer/command_loop.h"
 #include "viewer/find_text.h"
 #include "viewer/go_to_line.h"
+#include "viewer/help_window.h"
 #include "viewer/marker_jump.h"
+#include "viewer/match_marks.h"
 #include "viewer/navigation.h"
+#include "viewer/place.h"
 #include "viewer/print_document.h"
+#include "viewer/repaint.h"
 #include "viewer/status_message.h"
 
 namespace selfdoc {
 namespace {
 
 constexpr int kCtrlC = keys::ctrl('c').charCode;
+constexpr int kCtrlD = keys::ctrl('d').charCode;
+constexpr int kCtrlG = keys::ctrl('g').charCode;
+constexpr int kCtrlL = keys::ctrl('l').charCode;
+constexpr int kCtrlU = keys::ctrl('u').charCode;
 
 // F1 to F9 jump to the markers '1' to '9', F10 to '0'.
 template <std::uint8_t MarkerChar>
@@ -24,43 +32,77 @@ constexpr std::uint8_t functionKey(int n) {
     return keys::functionKey(n).scanCode;
 }
 
+// What each command does, as help lists it: one text a command, shared by its keys.
+constexpr char kLineDown[] = "one line down";
+constexpr char kLineUp[] = "one line up";
+constexpr char kPageDown[] = "a page down";
+constexpr char kPageUp[] = "a page up";
+constexpr char kHalfPageDown[] = "half a page down";
+constexpr char kHalfPageUp[] = "half a page up";
+constexpr char kTop[] = "the first line";
+constexpr char kEnd[] = "the last page";
+constexpr char kRight[] = "20 columns right";
+constexpr char kLeft[] = "20 columns left";
+constexpr char kFind[] = "find a text";
+constexpr char kFindBackwards[] = "find it backwards";
+constexpr char kContinue[] = "find it again";
+constexpr char kGoToLine[] = "go to a line number";
+constexpr char kMarker[] = "jump to a marker";
+constexpr char kPrint[] = "print or save the text";
+constexpr char kWhere[] = "where you are";
+constexpr char kRepaint[] = "repaint the screen";
+constexpr char kHelp[] = "this help";
+constexpr char kQuit[] = "end";
+
 // clang-format off
 constexpr Command kCommands[] = {
-    {scan::kLeft,     kAnyCharacter, "Left",  "scrollLeft",    &scrollLeft},
-    {scan::kRight,    kAnyCharacter, "Right", "scrollRight",   &scrollRight},
-    {scan::kHome,     kAnyCharacter, "Home",  "goToTop",       &goToTop},
-    {scan::kEnd,      kAnyCharacter, "End",   "goToEnd",       &goToEnd},
-    {scan::kEsc,      kAnyCharacter, "Esc",   "quitViewer",    &quitViewer},
-    {scan::kPgUp,     kAnyCharacter, "PgUp",  "pageUp",        &pageUp},
-    {scan::kPgDn,     kAnyCharacter, "PgDn",  "pageDown",      &pageDown},
-    {scan::kDown,     kAnyCharacter, "Down",  "lineDown",      &lineDown},
-    {scan::kUp,       kAnyCharacter, "Up",    "lineUp",        &lineUp},
-    {scanCodeOf('t'), kAnyCharacter, "T",     "printDocument", &printDocument},
-    {scanCodeOf('f'), kAnyCharacter, "F",     "findText",      &findText},
+    {scan::kEsc,      kAnyCharacter, "Esc",    kQuit,         &quitViewer},
+    {scanCodeOf('q'), kAnyCharacter, "q",      kQuit,         &quitViewer},
     // Ctrl+C reaches the program as a key: on a Unix terminal it is the reader's way out, as
     // the PC's break key was. It goes before C, which takes every other Ctrl+C of its key.
-    {scanCodeOf('c'), kCtrlC,        "Ctrl+C", "quitViewer",   &quitViewer},
-    {scanCodeOf('c'), kAnyCharacter, "C",     "continueFind",  &continueFind},
-    {scanCodeOf('n'), kAnyCharacter, "N",     "goToLine",      &goToLine},
-    {functionKey(1),  kAnyCharacter, "F1",    "markerJump",    &jumpToMarker<'1'>},
-    {functionKey(2),  kAnyCharacter, "F2",    "markerJump",    &jumpToMarker<'2'>},
-    {functionKey(3),  kAnyCharacter, "F3",    "markerJump",    &jumpToMarker<'3'>},
-    {functionKey(4),  kAnyCharacter, "F4",    "markerJump",    &jumpToMarker<'4'>},
-    {functionKey(5),  kAnyCharacter, "F5",    "markerJump",    &jumpToMarker<'5'>},
-    {functionKey(6),  kAnyCharacter, "F6",    "markerJump",    &jumpToMarker<'6'>},
-    {functionKey(7),  kAnyCharacter, "F7",    "markerJump",    &jumpToMarker<'7'>},
-    {functionKey(8),  kAnyCharacter, "F8",    "markerJump",    &jumpToMarker<'8'>},
-    {functionKey(9),  kAnyCharacter, "F9",    "markerJump",    &jumpToMarker<'9'>},
-    {functionKey(10), kAnyCharacter, "F10",   "markerJump",    &jumpToMarker<'0'>},
-    // The keys a reader of terminal pagers tries first; none takes a key bound above.
-    {scanCodeOf('q'), kAnyCharacter, "q",     "quitViewer",    &quitViewer},
-    {scanCodeOf('/'), '/',           "/",     "findText",      &findText},
-    {scanCodeOf(' '), kAnyCharacter, "Space", "pageDown",      &pageDown},
-    {scanCodeOf('b'), kAnyCharacter, "b",     "pageUp",        &pageUp},
-    {scanCodeOf('j'), kAnyCharacter, "j",     "lineDown",      &lineDown},
-    {scanCodeOf('k'), kAnyCharacter, "k",     "lineUp",        &lineUp},
-    {scanCodeOf('g'), 'g',           "g",     "goToTop",       &goToTop},
-    {scanCodeOf('g'), 'G',           "G",     "goToEnd",       &goToEnd},
+    // Help lists the commands in the order their first rows stand here.
+    {scanCodeOf('c'), kCtrlC,        "Ctrl+C", kQuit,         &quitViewer},
+    // By its character: H is no command.
+    {scanCodeOf('h'), 'h',           "h",      kHelp,         &showHelp},
+    {scan::kDown,     kAnyCharacter, "Down",   kLineDown,     &lineDown},
+    {scan::kUp,       kAnyCharacter, "Up",     kLineUp,       &lineUp},
+    {scan::kPgDn,     kAnyCharacter, "PgDn",   kPageDown,     &pageDown},
+    {scan::kPgUp,     kAnyCharacter, "PgUp",   kPageUp,       &pageUp},
+    // Ctrl+D and Ctrl+U would take d's and u's rows too; rows of their own name them.
+    {scanCodeOf('d'), kCtrlD,        "Ctrl+D", kHalfPageDown, &halfPageDown},
+    {scanCodeOf('d'), kAnyCharacter, "d",      kHalfPageDown, &halfPageDown},
+    {scanCodeOf('u'), kCtrlU,        "Ctrl+U", kHalfPageUp,   &halfPageUp},
+    {scanCodeOf('u'), kAnyCharacter, "u",      kHalfPageUp,   &halfPageUp},
+    {scan::kHome,     kAnyCharacter, "Home",   kTop,          &goToTop},
+    {scan::kEnd,      kAnyCharacter, "End",    kEnd,          &goToEnd},
+    {scan::kRight,    kAnyCharacter, "Right",  kRight,        &scrollRight},
+    {scan::kLeft,     kAnyCharacter, "Left",   kLeft,         &scrollLeft},
+    {scanCodeOf('f'), kAnyCharacter, "F",      kFind,         &findText},
+    {scanCodeOf('/'), '/',           "/",      kFind,         &findText},
+    {scanCodeOf('?'), '?',           "?",      kFindBackwards, &findBackwards},
+    {scanCodeOf('c'), kAnyCharacter, "C",      kContinue,     &continueFind},
+    {scanCodeOf('n'), kAnyCharacter, "N",      kGoToLine,     &goToLine},
+    {functionKey(1),  kAnyCharacter, "F1 ... F10", kMarker,   &jumpToMarker<'1'>},
+    {functionKey(2),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'2'>},
+    {functionKey(3),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'3'>},
+    {functionKey(4),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'4'>},
+    {functionKey(5),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'5'>},
+    {functionKey(6),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'6'>},
+    {functionKey(7),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'7'>},
+    {functionKey(8),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'8'>},
+    {functionKey(9),  kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'9'>},
+    {functionKey(10), kAnyCharacter, nullptr,  kMarker,       &jumpToMarker<'0'>},
+    {scanCodeOf('t'), kAnyCharacter, "T",      kPrint,        &printDocument},
+    {scanCodeOf('='), '=',           "=",      kWhere,        &showPlace},
+    {scanCodeOf('g'), kCtrlG,        "Ctrl+G", kWhere,        &showPlace},
+    {scanCodeOf('l'), kCtrlL,        "Ctrl+L", kRepaint,      &repaintScreen},
+    // More keys a reader of terminal pagers tries first; none takes a key bound above.
+    {scanCodeOf(' '), kAnyCharacter, "Space",  kPageDown,     &pageDown},
+    {scanCodeOf('b'), kAnyCharacter, "b",      kPageUp,       &pageUp},
+    {scanCodeOf('j'), kAnyCharacter, "j",      kLineDown,     &lineDown},
+    {scanCodeOf('k'), kAnyCharacter, "k",      kLineUp,       &lineUp},
+    {scanCodeOf('g'), 'g',           "g",      kTop,          &goToTop},
+    {scanCodeOf('g'), 'G',           "G",      kEnd,          &goToEnd},
 };
 // clang-format on
 
@@ -81,6 +123,7 @@ const Command& readCommand(Viewer& viewer) {
     while (true) {
         const KeyEvent key = viewer.console.readKey();
         endStatusMessage(viewer);
+        endMatchMarks(viewer);
         if (const Command* command = lookUpCommand(key)) {
             return *command;
         }

@@ -1,7 +1,11 @@
-// The command keys: one row a key, carrying how the key is recognised, its name, the name of
-// its command and the handler. A key is chosen by its scan code alone, whatever the shift
+// The command keys: one row a key, carrying how the key is recognised, its name, what its
+// command does and the handler. A key is chosen by its scan code alone, whatever the shift
 // state, unless its row also names a character code (for keys told apart by Shift). The first
 // row that matches wins; every other key is dropped. Adding a key is adding a row.
+//
+// The rows are also the list of keys the help window and --help show (key_help.h): rows with
+// the same `help` text are one command, listed on one line with their key names in table
+// order, the commands in the order they first appear.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +23,8 @@ inline constexpr int kAnyCharacter = -1;
 struct Command {
     std::uint8_t scanCode;
     int charCode;         // kAnyCharacter, or the character code the key must carry too
-    const char* keyName;  // as the guide names the key: "PgDn", "F1", "T"
-    const char* name;     // the command: "pageDown", "markerJump"
+    const char* keyName;  // as the guide names the key: "PgDn", "T"; null: named with the row above
+    const char* help;     // what the command does: "a page down"; the same pointer for its keys
     CommandHandler handler;
 
     bool matches(KeyEvent key) const {

@@ -7,6 +7,9 @@
 #include "viewer/folded_search.h"
 #include "viewer/frame.h"
 #include "viewer/line_renderer.h"
+#include "viewer/match_count.h"
+#include "viewer/match_marks.h"
+#include "viewer/navigation.h"
 #include "viewer/status_message.h"
 
 namespace selfdoc {
@@ -49,20 +52,30 @@ std::span<const std::uint8_t> restOfLine(const DocumentImage& image, std::uint16
     return text.subspan(from, end - from);
 }
 
-// The bytes a match must show: a length of 0 (Continue before any Find, with a text in the
-// field) matches on the first byte alone, as a length of 1 does.
-std::span<const std::uint8_t> candidate(SearchText text) {
+}  // namespace
+
+std::span<const std::uint8_t> searchedBytes(SearchText text) {
     return {text.bytes, std::max<std::size_t>(text.length, 1)};
 }
 
-}  // namespace
+std::int16_t offsetShowing(int column, int length) {
+    const int overhang = column + length - kScreenColumns;
+    if (overhang <= 0) {
+        return 0;
+    }
+    int offset = (overhang + kSideStep - 1) / kSideStep * kSideStep;
+    if (offset > column) {
+        offset = column / kSideStep * kSideStep;
+    }
+    return static_cast<std::int16_t>(offset);
+}
 
 bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t position) {
     if (text.bytes[0] == 0) {
         // Nothing to look for. Comparing would match the zero bytes a document may hold.
         return false;
     }
-    return FoldedSearch(candidate(text)).occursIn(restOfLine(image, position));
+    return FoldedSearch(searchedBytes(text)).occursIn(restOfLine(image, position));
 }
 
 std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
@@ -71,7 +84,7 @@ std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchTex
     if (text.bytes[0] == 0) {
         return std::nullopt;  // an empty text is found nowhere
     }
-    const FoldedSearch search(candidate(text));
+    const FoldedSearch search(searchedBytes(text));
     const auto foundFrom = [&](std::uint16_t position) {
         return search.occursIn(restOfLine(image, position));
     };
@@ -104,44 +117,111 @@ std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchTex
     return std::nullopt;
 }
 
-Reentry findText(Viewer& viewer) {
+namespace {
+
+// After a search: says it found nothing, or brings `line` to the top with the match in view
+// and marked, and says which of the document's matches it is. The match is the first in the
+// line from byte `from` (the first from byte 0 when there is none from there), or with
+// `last`, the last one.
+Reentry showFound(Viewer& viewer, std::optional<std::int16_t> line, std::uint16_t from, bool last) {
+    if (!line) {
+        return reportNotFound(viewer);
+    }
+    const DocumentImage& image = viewer.image;
+    const std::span<const std::uint8_t> text = searchedBytes(storedSearchText(viewer));
+    const FoldedSearch search(text);
+    const std::uint16_t start = image.lineStart(*line);
+    const std::span<const std::uint8_t> bytes = restOfLine(image, start);
+    int column = -1;
+    for (std::size_t at = std::min<std::size_t>(from, bytes.size());;) {
+        const int found = search.find(bytes.subspan(at));
+        if (found < 0) {
+            break;
+        }
+        column = static_cast<int>(at) + found;
+        if (!last) {
+            break;
+        }
+        at = static_cast<std::size_t>(column) + 1;
+    }
+    if (column < 0) {
+        column = search.find(bytes);
+    }
+    viewer.view.topLine = *line;
+    viewer.view.columnOffset = offsetShowing(column, static_cast<int>(text.size()));
+    const auto position = static_cast<std::uint16_t>(start + column);
+    markMatch(viewer, position);
+    const MatchCount count = countMatches(image, search, position);
+    startStatusMessage(viewer, true).format("Match #/#", {count.index, count.total});
+    return Reentry::FullRedraw;
+}
+
+// The prompt of Find: the text it answers stored as the search text, letters as capitals;
+// false when there is none to search for.
+bool askForText(Viewer& viewer) {
     showStatusPrompt(viewer.console, searchPrompt, kSearchFieldColumn);
 
     InputField& field = viewer.searchField;
     if (editField(viewer.console, field, viewer.insertMode) != kEnterCode || field.text[0] == 0) {
-        return Reentry::FullRedraw;
+        return false;
     }
     const auto end = field.text.begin() + field.capacity;
     const auto zero = std::find(field.text.begin(), end, 0);
     if (zero == end) {
         // A text that fills the field is refused, and kept as typed.
-        return Reentry::FullRedraw;
+        return false;
     }
     viewer.searchLength = static_cast<std::uint16_t>(zero - field.text.begin());
     std::transform(field.text.begin(), zero, field.text.begin(), folded);
+    return true;
+}
 
-    // The top line's first shown byte, at columnOffset, is examined only in the wrap.
-    const std::optional<std::int16_t> found =
-        searchDocument(viewer.image, storedSearchText(viewer), viewer.view.topLine,
-                       static_cast<std::uint16_t>(viewer.view.columnOffset + 1));
-    if (!found) {
-        return reportNotFound(viewer);
+}  // namespace
+
+std::optional<std::int16_t> searchBackwards(const DocumentImage& image, SearchText text,
+                                            std::int16_t startLine) {
+    const int lines = image.indexCount() - 1;
+    if (text.bytes[0] == 0) {
+        return std::nullopt;
     }
-    viewer.view.topLine = *found;
-    viewer.view.columnOffset = 0;
-    return Reentry::FullRedraw;
+    const FoldedSearch search(searchedBytes(text));
+    // Going back k lines from the start line, round from line 0 to the last line: each line
+    // once, the start line last (a start line below the last line is none of them).
+    for (int k = 1; k <= lines; ++k) {
+        const auto line = static_cast<std::int16_t>(((startLine - k) % lines + lines) % lines);
+        if (search.occursIn(restOfLine(image, image.lineStart(line)))) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+Reentry findText(Viewer& viewer) {
+    if (!askForText(viewer)) {
+        return Reentry::FullRedraw;
+    }
+    // The top line's first shown byte, at columnOffset, is examined only in the wrap.
+    const std::int16_t topLine = viewer.view.topLine;
+    const auto startByte = static_cast<std::uint16_t>(viewer.view.columnOffset + 1);
+    const std::optional<std::int16_t> found =
+        searchDocument(viewer.image, storedSearchText(viewer), topLine, startByte);
+    return showFound(viewer, found, found == topLine ? startByte : 0, false);
 }
 
 Reentry continueFind(Viewer& viewer) {
-    const std::optional<std::int16_t> found =
-        searchDocument(viewer.image, storedSearchText(viewer),
-                       static_cast<std::int16_t>(viewer.view.topLine + 1), 0);
-    if (!found) {
-        return reportNotFound(viewer);
+    return showFound(viewer,
+                     searchDocument(viewer.image, storedSearchText(viewer),
+                                    static_cast<std::int16_t>(viewer.view.topLine + 1), 0),
+                     0, false);
+}
+
+Reentry findBackwards(Viewer& viewer) {
+    if (!askForText(viewer)) {
+        return Reentry::FullRedraw;
     }
-    viewer.view.topLine = *found;
-    viewer.view.columnOffset = 0;
-    return Reentry::FullRedraw;
+    return showFound(viewer,
+                     searchBackwards(viewer.image, storedSearchText(viewer), viewer.view.topLine),
+                     0, true);
 }
 
 }  // namespace selfdoc

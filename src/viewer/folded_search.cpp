@@ -47,7 +47,7 @@ FoldedSearch::FoldedSearch(std::span<const std::uint8_t> text)
     }
 }
 
-bool FoldedSearch::occursIn(std::span<const std::uint8_t> bytes) const {
+int FoldedSearch::find(std::span<const std::uint8_t> bytes) const {
     const int m = length_;
     const int n = static_cast<int>(bytes.size());
     int at = 0;
@@ -57,12 +57,12 @@ bool FoldedSearch::occursIn(std::span<const std::uint8_t> bytes) const {
             --i;
         }
         if (i < 0) {
-            return true;
+            return at;
         }
         const int badShift = badByte_[folded(bytes[at + i])] - (m - 1 - i);
         at += std::max<int>(goodSuffix_[i], badShift);
     }
-    return false;
+    return -1;
 }
 
 }  // namespace selfdoc

@@ -25,7 +25,9 @@ class FoldedSearch {
     explicit FoldedSearch(std::span<const std::uint8_t> text);
 
     // Whether the text stands anywhere in `bytes`, each byte folded before it is compared.
-    bool occursIn(std::span<const std::uint8_t> bytes) const;
+    bool occursIn(std::span<const std::uint8_t> bytes) const { return find(bytes) >= 0; }
+    // Where it first stands in `bytes`, or -1.
+    int find(std::span<const std::uint8_t> bytes) const;
 
   private:
     std::span<const std::uint8_t> text_;

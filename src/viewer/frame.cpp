@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "viewer/find_text.h"
 #include "viewer/line_renderer.h"
+#include "viewer/match_marks.h"
 #include "viewer/status_message.h"
 
 namespace selfdoc {
@@ -22,6 +24,7 @@ constexpr std::array<std::uint8_t, kScreenColumns> makeStatusText() {
 }
 
 constexpr std::array<std::uint8_t, kScreenColumns> kStatusText = makeStatusText();
+static_assert(kStatusText[kStatusCountersColumn] == 'R');
 constexpr int kRowDigitsColumn = 67;
 constexpr int kRowDigits = 4;
 constexpr int kColDigitsColumn = 76;
@@ -51,42 +54,56 @@ void drawFrame(Viewer& viewer) {
     }
 }
 
-void drawWindowLine(Viewer& viewer, int row, std::int16_t line) {
+void drawWindowLine(Viewer& viewer, int row, std::int16_t line, bool marked) {
     const DocumentImage& image = viewer.image;
-    std::uint16_t position = image.lineStart(line);
+    const std::uint16_t start = image.lineStart(line);
+    std::uint16_t position = start;
     for (int skipped = 0; skipped < viewer.view.columnOffset; ++skipped) {
         const std::uint8_t b = image.byteAt(position++);
         if (b == kCarriageReturn || b == kLineFeed) {
             return;
         }
     }
-    drawLine(viewer, row, position);
+    if (!marked) {
+        drawLine(viewer, row, position);
+        return;
+    }
+    LineMarks marks(image, searchedBytes(storedSearchText(viewer)), viewer.foundMatch.position,
+                    start, position);
+    drawLine(viewer, row, position, &marks);
 }
 
 void drawWindow(Viewer& viewer) {
+    FoundMatch& match = viewer.foundMatch;
+    const bool marked = match.pending;
+    match.pending = false;
+    match.shown = marked;
+    match.windowAttribute = viewer.view.textAttribute;
     std::int16_t line = viewer.view.topLine;
     for (int row = kFirstWindowRow; row <= kLastWindowRow; ++row) {
         if (!(static_cast<std::int16_t>(line + 1) < viewer.image.indexCount())) {
             return;
         }
-        drawWindowLine(viewer, row, line);
+        drawWindowLine(viewer, row, line, marked);
         ++line;
     }
 }
 
 void drawStatusRow(Viewer& viewer) {
-    if (drawStatusMessage(viewer)) {
-        return;
-    }
     std::array<std::uint8_t, kScreenColumns> text = kStatusText;
     putDigits(text, kRowDigitsColumn, kRowDigits,
               static_cast<std::uint16_t>(viewer.view.topLine + 1));
     putDigits(text, kColDigitsColumn, kColDigits,
               static_cast<std::uint16_t>(viewer.view.columnOffset + 1));
-    ConsoleServices& console = viewer.console;
+    takeStatusMessage(viewer, text);
+    drawTextRow(viewer.console, kStatusRow, text, kFrameAttribute);
+}
+
+void drawTextRow(ConsoleServices& console, int row,
+                 const std::array<std::uint8_t, kScreenColumns>& text, std::uint8_t attribute) {
     for (int column = 0; column < kScreenColumns; ++column) {
-        console.setCursor(kStatusRow, column);
-        console.writeCharAttr(text[column], kFrameAttribute, 1);
+        console.setCursor(row, column);
+        console.writeCharAttr(text[column], attribute, 1);
     }
 }
 

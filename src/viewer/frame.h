@@ -1,6 +1,7 @@
 // The screen frame: title row 0, the document window on rows 1 to 23, the status row 24.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "viewer/viewer_state.h"
@@ -13,14 +14,20 @@ inline constexpr int kLastWindowRow = 23;
 inline constexpr int kWindowRows = 23;
 inline constexpr int kStatusRow = 24;
 inline constexpr std::uint8_t kFrameAttribute = 0x0F;
+inline constexpr int kStatusCountersColumn = 63;  // "Row=", its digits, ",Col=", its digits
 
 // Clears the window in textAttribute and draws the title row.
 void drawFrame(Viewer& viewer);
-// Draws the 23 window rows from topLine and columnOffset.
+// Draws the 23 window rows from topLine and columnOffset, with the marks of a match found
+// just before (match_marks.h).
 void drawWindow(Viewer& viewer);
 // Draws one real line on screen row `row` as the window does: the first columnOffset raw
 // bytes are skipped, and a line that ends inside the skip leaves the row as it is.
-void drawWindowLine(Viewer& viewer, int row, std::int16_t line);
+void drawWindowLine(Viewer& viewer, int row, std::int16_t line, bool marked = false);
+// Writes the 80 bytes of `text` on screen row `row` in `attribute`, cell by cell; the cursor
+// ends at column 79.
+void drawTextRow(ConsoleServices& console, int row,
+                 const std::array<std::uint8_t, kScreenColumns>& text, std::uint8_t attribute);
 // Fills in the Row and Col counters and draws the status row, or a pending status message
 // in its place (status_message.h); the cursor ends at column 79.
 void drawStatusRow(Viewer& viewer);

@@ -1,8 +1,30 @@
 #include "viewer/line_renderer.h"
 
+#include "viewer/match_marks.h"
+
 namespace selfdoc {
 
-void drawLine(Viewer& viewer, int renderRow, std::uint16_t position) {
+namespace {
+
+std::uint8_t markedAttribute(LineMarks* marks, const MarkupToken& glyph, std::uint8_t attribute) {
+    if (marks == nullptr) {
+        return attribute;
+    }
+    switch (marks->at(static_cast<std::uint16_t>(glyph.position),
+                      static_cast<std::uint16_t>(glyph.end()))) {
+        case Mark::Found:
+            return foundStyle(attribute);
+        case Mark::Other:
+            return otherMatchStyle(attribute);
+        case Mark::None:
+            break;
+    }
+    return attribute;
+}
+
+}  // namespace
+
+void drawLine(Viewer& viewer, int renderRow, std::uint16_t position, LineMarks* marks) {
     const std::span<const std::uint8_t> text = viewer.image.documentText();
     ConsoleServices& console = viewer.console;
     int column = 0;
@@ -22,7 +44,8 @@ void drawLine(Viewer& viewer, int renderRow, std::uint16_t position) {
             case MarkupKind::Glyph:
                 break;
         }
-        console.writeCharAttr(token.value, viewer.view.textAttribute, 1);
+        console.writeCharAttr(token.value, markedAttribute(marks, token, viewer.view.textAttribute),
+                              1);
         if (++column == kScreenColumns) {
             return;
         }

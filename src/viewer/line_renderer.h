@@ -9,9 +9,12 @@
 
 namespace selfdoc {
 
+class LineMarks;
+
 // Draws the line text from `position` on screen row `renderRow` from column 0 in
-// view.textAttribute, changing it at each colour escape read.
-void drawLine(Viewer& viewer, int renderRow, std::uint16_t position);
+// view.textAttribute, changing it at each colour escape read; the glyphs of matches in
+// `marks`' styles.
+void drawLine(Viewer& viewer, int renderRow, std::uint16_t position, LineMarks* marks = nullptr);
 
 // Applies a colour escape that opens the document, before anything is drawn.
 void initialColourCheck(Viewer& viewer);

@@ -29,10 +29,6 @@ void noteWindowMoved(Viewer& viewer, std::int16_t oldTopLine, std::int16_t oldCo
 
 }  // namespace
 
-void clampTopLine(Viewer& viewer) {
-    setTopLineClamped(viewer, viewer.view.topLine);
-}
-
 Reentry scrollLeft(Viewer& viewer) {
     std::int16_t& offset = viewer.view.columnOffset;
     const std::int16_t old = offset;
@@ -66,21 +62,43 @@ Reentry goToEnd(Viewer& viewer) {
     return Reentry::FullRedraw;
 }
 
-Reentry pageUp(Viewer& viewer) {
+namespace {
+
+// Moves the top line `lines` up, clamped; at line 0 nothing is drawn, not even the status row.
+Reentry moveUp(Viewer& viewer, int lines) {
     if (viewer.view.topLine == 0) {
         return Reentry::KeyWait;
     }
     const std::int16_t old = viewer.view.topLine;
-    setTopLineClamped(viewer, viewer.view.topLine - kPageStep);
+    setTopLineClamped(viewer, viewer.view.topLine - lines);
     noteWindowMoved(viewer, old, viewer.view.columnOffset);
     return Reentry::FullRedraw;
 }
 
-Reentry pageDown(Viewer& viewer) {
+// Moves the top line `lines` down, clamped; full redraw even when it did not move.
+Reentry moveDown(Viewer& viewer, int lines) {
     const std::int16_t old = viewer.view.topLine;
-    setTopLineClamped(viewer, viewer.view.topLine + kPageStep);
+    setTopLineClamped(viewer, viewer.view.topLine + lines);
     noteWindowMoved(viewer, old, viewer.view.columnOffset);
     return Reentry::FullRedraw;
+}
+
+}  // namespace
+
+Reentry pageUp(Viewer& viewer) {
+    return moveUp(viewer, kPageStep);
+}
+
+Reentry pageDown(Viewer& viewer) {
+    return moveDown(viewer, kPageStep);
+}
+
+Reentry halfPageUp(Viewer& viewer) {
+    return moveUp(viewer, kHalfPageStep);
+}
+
+Reentry halfPageDown(Viewer& viewer) {
+    return moveDown(viewer, kHalfPageStep);
 }
 
 Reentry lineUp(Viewer& viewer) {

@@ -1,38 +1,35 @@
 #include "viewer/status_message.h"
 
+#include <algorithm>
+
 #include "pc/pc_keys.h"
 #include "viewer/frame.h"
 
 namespace selfdoc {
 
-void showStatusMessage(Viewer& viewer, std::initializer_list<std::string_view> parts) {
+LineWriter startStatusMessage(Viewer& viewer, bool keepCounters) {
     StatusMessage& message = viewer.statusMessage;
     message.text.fill(' ');
-    std::size_t at = 0;
-    for (std::string_view part : parts) {
-        for (char c : part) {
-            if (at == message.text.size()) {
-                break;
-            }
-            message.text[at++] = static_cast<std::uint8_t>(c);
-        }
-    }
+    message.length = keepCounters ? kStatusCountersColumn : kScreenColumns;
     message.pending = true;
+    return LineWriter({message.text.data(), message.length});
 }
 
-bool drawStatusMessage(Viewer& viewer) {
+void showStatusMessage(Viewer& viewer, std::initializer_list<std::string_view> parts) {
+    LineWriter message = startStatusMessage(viewer);
+    for (std::string_view part : parts) {
+        message.text(part);
+    }
+}
+
+bool takeStatusMessage(Viewer& viewer, std::array<std::uint8_t, kScreenColumns>& row) {
     StatusMessage& message = viewer.statusMessage;
+    message.shown = message.pending;
     if (!message.pending) {
-        message.shown = false;
         return false;
     }
     message.pending = false;
-    message.shown = true;
-    ConsoleServices& console = viewer.console;
-    for (int column = 0; column < kScreenColumns; ++column) {
-        console.setCursor(kStatusRow, column);
-        console.writeCharAttr(message.text[column], kFrameAttribute, 1);
-    }
+    std::copy_n(message.text.begin(), message.length, row.begin());
     return true;
 }
 

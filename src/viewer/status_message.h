@@ -5,18 +5,25 @@
 // window as it is goes on at the status redraw after showing one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
+#include "viewer/line_writer.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
 
-// The parts (code page 437 bytes) one after the other, cut at 80 columns.
+// A message to write (code page 437 bytes), cut at 80 columns; or, with `keepCounters`, cut
+// before the Row and Col counters, which stay on the row.
+LineWriter startStatusMessage(Viewer& viewer, bool keepCounters = false);
+// The parts one after the other.
 void showStatusMessage(Viewer& viewer, std::initializer_list<std::string_view> parts);
 
-// Draws the pending message on the status row and forgets it; false when there is none.
-bool drawStatusMessage(Viewer& viewer);
+// Puts the pending message into `row`, the status row about to be drawn, and forgets it;
+// false when there is none.
+bool takeStatusMessage(Viewer& viewer, std::array<std::uint8_t, kScreenColumns>& row);
 
 // Called with each key the command loop reads: a message on the status row gives way to the
 // status row.

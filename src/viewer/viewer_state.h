@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "image/document_image.h"
@@ -24,8 +25,17 @@ struct ViewState {
 // A message that takes the status row's place the next time it is drawn, once.
 struct StatusMessage {
     std::array<std::uint8_t, kScreenColumns> text{};  // code page 437, blank-padded
+    std::size_t length = kScreenColumns;  // columns it covers; the status row keeps the rest
     bool pending = false;
     bool shown = false;  // on the status row until the next key
+};
+
+// The match a search found, marked in the window until the next key (match_marks.h).
+struct FoundMatch {
+    bool pending = false;                 // the next window drawn marks it
+    bool shown = false;                   // the window shows it marked
+    std::uint16_t position = 0;           // document position of its first byte
+    std::uint8_t windowAttribute = 0x07;  // textAttribute when the marked window was begun
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.
@@ -55,6 +65,7 @@ struct Viewer {
     std::uint16_t searchLength = 0;  // characters of the text of the last search Find started
     std::uint8_t insertMode = 0;     // 0 overwrite, 1 insert; shared by all fields
     StatusMessage statusMessage;     // what the status row says instead of the keys, once
+    FoundMatch foundMatch;           // what the window marks, once
 };
 
 }  // namespace selfdoc

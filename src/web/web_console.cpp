@@ -25,8 +25,8 @@ namespace selfdoc::web {
 static_assert(sizeof(Cell) == 2);
 
 void WebConsole::present() {
-    const CursorPosition cursor = screen_.cursor();
-    pagePresent(&screen_.cell(0, 0), cursor.row, cursor.column);
+    const CursorPosition cursor = screen().cursor();
+    pagePresent(&screen().cell(0, 0), cursor.row, cursor.column);
 }
 
 KeyEvent WebConsole::readKey() {

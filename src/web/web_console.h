@@ -9,15 +9,10 @@ namespace selfdoc::web {
 
 class WebConsole : public ScreenConsole {
   public:
-    WebConsole() : ScreenConsole(screen_) {}
-
     KeyEvent readKey() override;
 
     // Shows the screen on the page as it stands now.
     void present();
-
-  private:
-    TextScreen screen_;
 };
 
 }  // namespace selfdoc::web

@@ -9,29 +9,17 @@
 namespace selfdoc {
 namespace {
 
-// The cursor, editing and function keys, whose modified codes the PC gives.
-constexpr std::array<ModifiedScans, 20> kNamedKeys = [] {
-    std::array<ModifiedScans, 20> named = {
-        scan::kUpKey,  scan::kDownKey, scan::kRightKey, scan::kLeftKey, scan::kHomeKey,
-        scan::kEndKey, scan::kInsKey,  scan::kDelKey,   scan::kPgUpKey, scan::kPgDnKey};
-    for (std::size_t i = 0; i < scan::kFunctionKeys.size(); ++i) {
-        named[10 + i] = scan::kFunctionKeys[i];
-    }
-    return named;
-}();
-
 // Keys that give nothing alone: Ctrl, the Shifts, Alt, CapsLock, NumLock, ScrollLock and
 // (enhanced) the Windows and menu keys.
-constexpr std::array<std::uint16_t, 10> kSilentKeys = {0x1D, 0x2A, 0x36, 0x38, 0x3A,
-                                                       0x45, 0x46, 0x5B, 0x5C, 0x5D};
+constexpr std::uint16_t kSilentKeys[] = {0x1D, 0x2A, 0x36, 0x38, 0x3A,
+                                         0x45, 0x46, 0x5B, 0x5C, 0x5D};
 
 // Keys that type a control character, which some consoles (Wine's among them) leave out of
 // the event.
-constexpr std::array<KeyEvent, 4> kControlKeys = {keys::kEsc, keys::kBackspace, keys::kTab,
-                                                  keys::kEnter};
+constexpr KeyEvent kControlKeys[] = {keys::kEsc, keys::kBackspace, keys::kTab, keys::kEnter};
 
 const ModifiedScans* namedKey(std::uint16_t scanCode) {
-    for (const ModifiedScans& k : kNamedKeys) {
+    for (const ModifiedScans& k : scan::kNamedKeys) {
         if (k.plain == scanCode) {
             return &k;
         }

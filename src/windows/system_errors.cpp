@@ -13,7 +13,7 @@ struct SystemCode {
 };
 
 // clang-format off
-constexpr std::array<SystemCode, 26> kCodes = {{
+constexpr SystemCode kCodes[] = {
     {2,    FileError::NotFound},       // ERROR_FILE_NOT_FOUND
     {3,    FileError::NotFound},       // ERROR_PATH_NOT_FOUND
     {4,    FileError::TooManyOpen},    // ERROR_TOO_MANY_OPEN_FILES
@@ -40,7 +40,7 @@ constexpr std::array<SystemCode, 26> kCodes = {{
     {233,  FileError::BrokenPipe},     // ERROR_PIPE_NOT_CONNECTED: its reader has gone
     {1223, FileError::Interrupted},    // ERROR_CANCELLED
     {1801, FileError::PrinterMissing}, // ERROR_INVALID_PRINTER_NAME
-}};
+};
 // clang-format on
 
 }  // namespace

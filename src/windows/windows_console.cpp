@@ -50,7 +50,7 @@ KeyEvent WindowsConsole::readKey() {
 }
 
 void WindowsConsole::present() {
-    screen_.clearJournal();  // a rectangle write is as cheap as a scroll here
+    screen().clearJournal();  // a rectangle write is as cheap as a scroll here
     const ConsoleSize size = host_.windowSize();
     if (size != size_) {
         valid_ = false;
@@ -68,7 +68,7 @@ void WindowsConsole::present() {
     int last = -1;
     for (int row = hidden; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            const ConsoleCell cell = consoleCellFor(screen_.cell(row, column));
+            const ConsoleCell cell = consoleCellFor(screen().cell(row, column));
             if (!valid_ || shown_[row][column] != cell) {
                 shown_[row][column] = cell;
                 first = row < first ? row : first;
@@ -80,7 +80,7 @@ void WindowsConsole::present() {
     if (last >= first) {
         host_.writeCells(first - hidden, 0, last - first + 1, kScreenColumns, shown_[first].data());
     }
-    const CursorPosition cursor = screen_.cursor();
+    const CursorPosition cursor = screen().cursor();
     host_.setCursor(cursor.row < hidden ? 0 : cursor.row - hidden, cursor.column);
 }
 

@@ -20,18 +20,17 @@ namespace selfdoc {
 
 class WindowsConsole : public ScreenConsole {
   public:
-    explicit WindowsConsole(ConsoleHost& host) : ScreenConsole(screen_), host_(host) {}
+    explicit WindowsConsole(ConsoleHost& host) : host_(host) {}
 
     KeyEvent readKey() override;
     // The next frame writes every row: what the window shows is not known (the document was
-    // printed to the console itself).
-    void repaintInFull() { valid_ = false; }
+    // printed to the console itself, or Ctrl+L asks for it).
+    void repaintInFull() override { valid_ = false; }
 
   private:
     void present();
     void showNotice(ConsoleSize size);
 
-    TextScreen screen_;
     ConsoleHost& host_;
     // What the window shows, by screen row; valid_ false when that is not known.
     std::array<std::array<ConsoleCell, kScreenColumns>, kScreenRows> shown_{};

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
 #include "support/process.h"
+#include "support/xtermjs_session.h"
 
 namespace selfdoc::testing {
 namespace {
@@ -155,9 +157,21 @@ std::vector<KeyEvent> keysOf(const std::vector<KeyStroke>& strokes) {
     return keys;
 }
 
+std::string_view e2eHost() {
+    const char* host = std::getenv("SELFDOC_E2E_HOST");
+    return host == nullptr ? std::string_view{} : std::string_view(host);
+}
+
+bool insideGnuScreen() {
+    return e2eHost() == "screen";
+}
+
 std::string compareEachKey(ProgramSession& session, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes, Rendering rendering,
                            int hiddenRows, std::size_t from, std::size_t to) {
+    if (insideGnuScreen() && rendering.depth != ColourDepth::Monochrome) {
+        rendering.depth = ColourDepth::Sixteen;
+    }
     to = std::min(to, strokes.size());
     // Before each key read there is one screen, and every stroke is one key read.
     if (headless.screenCount() < to + 1) {
@@ -202,8 +216,26 @@ std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int c
         }
         return startInDosBox(document);
     }
-    auto session = std::make_unique<TmuxSession>(document.program, columns, rows,
-                                                 paneEnvironment(document.target));
+    if (e2eHost() == "xtermjs" && !document.target.wine) {
+        if (const std::string why = xtermJsUnavailable(); !why.empty()) {
+            throw std::runtime_error(why);
+        }
+        return std::make_unique<XtermJsSession>(document.program, columns, rows,
+                                                paneEnvironment(document.target));
+    }
+    std::string command = document.program;
+    if (insideGnuScreen()) {
+        // No system or user screenrc: screen's own defaults, but for the greeting that waits
+        // for a key. Inside it the pane's TMUX would name tmux, which is not who draws.
+        static const TempDir dir;
+        static const std::string rc = [] {
+            writeText(dir / "screenrc", "startup_message off\n");
+            return (dir / "screenrc").string();
+        }();
+        command = "SYSSCREENRC=/dev/null screen -U -c " + rc + " env TMUX= " + command;
+    }
+    auto session =
+        std::make_unique<TmuxSession>(command, columns, rows, paneEnvironment(document.target));
     for (const auto& [name, bytes] : keyBytesFor(document.target)) {
         session->sendKeyAs(name, bytes);
     }

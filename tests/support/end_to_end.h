@@ -37,6 +37,14 @@ struct EndToEndTarget {
 };
 const EndToEndTarget& endToEndTarget();
 
+// SELFDOC_E2E_HOST=screen: the Linux and Windows programs run inside GNU screen (its compiled
+// defaults, in UTF-8) in the tmux pane, so that the pane shows what screen makes of them.
+// There TERM is screen, so they send sixteen colours whatever a test tells them.
+bool insideGnuScreen();
+// SELFDOC_E2E_HOST: where startInPane runs the programs ("screen", "xtermjs"; empty: tmux).
+// With "xtermjs" the Linux programs run in xterm.js (support/xtermjs_session.h) instead.
+std::string_view e2eHost();
+
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack
 // and `title` into a program in `dir`: for `target` when that is the Windows or the DOS
 // program (kDosProgram), else for endToEndTarget(). Throws when the packer refuses it.
