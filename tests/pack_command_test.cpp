@@ -637,8 +637,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"d.txt", "x\n"}},
             {"--title", "\xE2\x95\x90\x1B[31m", "-o", "d", "d.txt"},
             "selfdoc-pack: error: --title \"\xE2\x95\x90\\x1B[31m\": column 2: control character "
-            "U+001B cannot be shown; for the glyph of byte 0x1B write U+2190 "
-            "'\xE2\x86\x90'\n"},
+            "U+001B (ESC) cannot be shown\n"},
         MistakeCase{"ControlCharactersInAFileNameAreEscaped",
                     {{"\x1B[31m\x9B.txt", "\x80\n"}},
                     {"-o", "d", "\x1B[31m\x9B.txt"},
@@ -786,6 +785,83 @@ TEST_F(PackCommand, NoMarkupStoresEveryTildeAsText) {
     writeBytes(at("plain.txt"), "~~\xE2\x80\x9C\n");
     const auto refused = pack({"--no-markup", "-o", "plain", "plain.txt"});
     EXPECT_EQ(refused.err.substr(0, refused.err.find(" error")), "plain.txt:1:3:");
+}
+
+TEST_F(PackCommand, FromAnsiTakesTheColoursOfACapturedLsColor) {
+    // ls's own colours, not the environment's: directories bold blue, programs bold green,
+    // links bold cyan.
+    fs::create_directory(at("folder"));
+    writeBytes(at("plain.txt"), "x\n");
+    writeBytes(at("run"), "#!/bin/sh\n");
+    fs::permissions(at("run"), fs::perms::owner_all);
+    fs::create_symlink("plain.txt", at("link"));
+    const std::string capture = "cd " + quoted(dir_.string()) +
+                                " && env -u LS_COLORS ls --color=always > ../" +
+                                dir_.filename().string() + ".ls";
+    ASSERT_EQ(std::system(capture.c_str()), 0);
+    fs::rename(dir_.string() + ".ls", at("ls.txt"));
+    ASSERT_NE(readText(at("ls.txt")).find("\x1B[01;34mfolder"), std::string::npos)
+        << readText(at("ls.txt"));
+
+    const auto refused = pack({"-o", "ls", "ls.txt"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(": note: looks like ANSI colour codes: try --from ansi\n"),
+              std::string::npos)
+        << refused.err;
+
+    const auto run = pack({"--from", "ansi", "-o", "ls", "ls.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(packedContents(readBytes(at("ls"))).text,
+              bytesOf("~09folder\r\n~0Blink\r\n~07plain.txt\r\n~0Arun~07\r\n"));
+}
+
+// A PC art file as it is drawn: code page 437, an 80-column screen, SAUCE at the end.
+std::string ansiArt() {
+    std::string sauce = "SAUCE00" + std::string("Sunset") + std::string(29, ' ');
+    sauce += std::string(20, ' ') + std::string(20, ' ') + "20261225";
+    sauce += std::string(4, '\0') + "\x01\x01" + std::string(8, '\0');
+    sauce += std::string(1, '\x01') + std::string(1, '\0') + std::string(22, '\0');
+    std::string comments = "COMNT" + std::string(64, 'c');
+    return "\x1B[2J\x1B[1;33;44mSun\x1B[5Cset\x1B[0m\r\n~" + std::string(85, 'x') +
+           "\r\n\x1B[?7h\x1B[2J\xDB\xB2"
+           "end\r\n\x1A" +
+           comments + sauce;
+}
+
+TEST_F(PackCommand, FromAnsiDrawsAnAnsFileAndTakesItsTitleFromSauce) {
+    ASSERT_EQ(ansiArt().size() - ansiArt().rfind("SAUCE00"), 128u);
+    writeBytes(at("art.ans"), ansiArt());
+    const auto run = pack({"--from", "ansi", "--encoding", "cp437", "-o", "art", "art.ans"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "art.ans:1:1: warning: ESC[2J is no colour code: dropped, and 1 more like it\n"
+              "art.ans:3:1: warning: ESC[?7h is no colour code: dropped\n");
+    const auto contents = packedContents(readBytes(at("art")));
+    // Cursor-forward moves over cells in the terminal's colours; the 81st column starts a row.
+    EXPECT_EQ(contents.text, bytesOf("~1ESun~07     ~1Eset\r\n~07~~" + std::string(79, 'x') +
+                                     "\r\n" + std::string(6, 'x') +
+                                     "\r\n\xDB\xB2"
+                                     "end\r\n"));
+    const auto sunset = std::get<TitleText>(makeTitleText("Sunset", {}));
+    EXPECT_EQ(contents.title, Bytes(sunset.begin(), sunset.end()));
+    // A title given wins over SAUCE's.
+    ASSERT_EQ(
+        pack({"--from", "ansi", "--encoding", "cp437", "--title", "Mine", "-o", "art", "art.ans"})
+            .status,
+        0);
+    const auto mine = std::get<TitleText>(makeTitleText("Mine", {}));
+    EXPECT_EQ(packedContents(readBytes(at("art"))).title, Bytes(mine.begin(), mine.end()));
+}
+
+TEST_F(PackCommand, AnsiColourCodesInCodePage437AreWarnedOfOnce) {
+    writeBytes(at("art.ans"), "\x1B[31mred\x1B[0m\r\n\x1B[32mgreen\r\n");
+    const auto run = pack({"--encoding", "cp437", "-o", "art", "art.ans"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "art.ans:1:1: warning: byte 0x1B begins an ANSI colour code and is shown as its "
+              "glyph, with the code's characters\n"
+              "art.ans:1:1: note: looks like ANSI colour codes: try --from ansi\n");
 }
 
 TEST_F(PackCommand, AWindows1252DocumentTransliterated) {

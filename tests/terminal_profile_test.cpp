@@ -16,7 +16,7 @@ struct ProfileCase {
     ColourDepth colours;
 };
 
-// term, colorterm, LC_ALL, LC_CTYPE, LANG, NO_COLOR
+// term, colorterm, LC_ALL, LC_CTYPE, LANG, NO_COLOR, TMUX
 const ProfileCase kProfileCases[] = {
     {"nothing set", {"", "", "", "", "", "", ""}, true, GlyphSet::Utf8, ColourDepth::Sixteen},
     {"xterm in UTF-8",

@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
             "C1ControlIsNotEchoed", "\xC2\x85", {1, 1, "U+0085 cannot be shown in code page 437"}},
         RefusedCase{"EscapeControl",
                     "\x1B[1m",
+                    {1,
+                     1,
+                     "control character U+001B (ESC) cannot be shown",
+                     {},
+                     {AdviceKind::fromAnsi, "looks like ANSI colour codes: try --from ansi"}}},
+        RefusedCase{"EscapeOfNoColourCode",
+                    "\x1B[2J",
                     {1, 1,
                      "control character U+001B cannot be shown; for the glyph of byte 0x1B write "
                      "U+2190 '\xE2\x86\x90'"}},

@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
                  "instead of refusing them; with --check, list each one");
     app.add_flag("--no-markup", request.conversion.noMarkup,
                  "Take every ~ as text: the document holds no colours or markers");
+    std::string from;
+    app.add_option("--from", from,
+                   "What the document is written in: ansi for text with ANSI colour codes "
+                   "(ls --color, a terminal capture, a .ANS file with --encoding cp437)")
+        ->check(CLI::IsMember({"ansi"}))
+        ->option_text("FORMAT");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
                  "Store tabs as they are instead of spaces to the next multiple of 8");
     auto* outputOption =
@@ -144,6 +150,7 @@ int main(int argc, char** argv) {
     if (*titleOption) {
         request.title = title;
     }
+    request.conversion.fromAnsi = from == "ansi";
     useUtf8CharacterTypes();
     const auto chosen = encodingNamed(encoding);
     if (!chosen) {

@@ -14,8 +14,6 @@
 namespace selfdoc {
 namespace {
 
-constexpr std::uint8_t kNormalAttribute = 0x07;
-
 std::string glyphs(std::span<const std::uint8_t> bytes) {
     std::string shown;
     for (const std::uint8_t byte : bytes) {
@@ -36,7 +34,10 @@ class WarningScan {
         for (std::size_t line = 1; line <= converted_.lineStarts.size(); ++line) {
             readLine(line);
         }
-        proseEscapes();
+        if (!converted_.markupFromPacker) {
+            proseEscapes();
+        }
+        notes_.insert(notes_.end(), converted_.warnings.begin(), converted_.warnings.end());
         if (lastColour_ && lastColour_->value != kNormalAttribute) {
             warn(lastColour_->line, lastColour_->position,
                  "colour ~" + hexDigits(lastColour_->value) +
@@ -59,8 +60,9 @@ class WarningScan {
 
     void warn(std::size_t line, std::size_t position, std::string message, Advice advice = {}) {
         const std::size_t storedColumn = position - converted_.lineStarts[line - 1] + 1;
-        notes_.push_back(warningAt(line, converted_.fileColumn(line, storedColumn),
-                                   std::move(message), std::move(advice)));
+        notes_.push_back(warningAt(converted_.fileLine(line),
+                                   converted_.fileColumn(line, storedColumn), std::move(message),
+                                   std::move(advice)));
     }
 
     static Advice tildeAdvice() {

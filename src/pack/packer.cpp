@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/write_all.h"
+#include "pack/ansi_text.h"
 #include "pack/diagnostics.h"
 #include "pack/document_warnings.h"
 #include "pack/image_builder.h"
@@ -79,7 +80,17 @@ std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& re
     PackErrors errors;
     PreparedDocument prepared;
     prepared.documentName = documentName(request);
-    if (auto error = titleError(request, prepared.title)) {
+    // Art carries its title in its SAUCE record, which is no part of the picture.
+    PackRequest titled = request;
+    if (request.conversion.fromAnsi) {
+        if (const auto sauce = readSauce(bytes)) {
+            bytes = bytes.first(sauce->textLength);
+            if (!titled.title && !sauce->title.empty()) {
+                titled.title = sauce->title;
+            }
+        }
+    }
+    if (auto error = titleError(titled, prepared.title)) {
         errors.push_back(std::move(*error));
     }
     prepared.converted = convertDocument(bytes, request.conversion);
@@ -90,6 +101,7 @@ std::variant<PreparedDocument, PackErrors> prepareDocument(const PackRequest& re
     auto image = buildImage(prepared.converted.text);
     if (auto* error = std::get_if<PackError>(&image)) {
         error->column = prepared.converted.fileColumn(error->line, error->column);
+        error->line = prepared.converted.fileLine(error->line);
         errors.push_back(about(prepared.documentName, std::move(*error)));
     }
     if (!errors.empty()) {

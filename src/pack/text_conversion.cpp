@@ -1,9 +1,12 @@
 #include "pack/text_conversion.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "base/utf8_encoder.h"
 #include "image/markup.h"
+#include "pack/ansi_text.h"
 #include "pack/character_names.h"
 #include "pack/transliteration.h"
 #include "pc/cp437.h"
@@ -15,6 +18,8 @@ namespace {
 constexpr std::uint8_t kNul = 0x00;
 constexpr std::uint8_t kTab = 0x09;
 constexpr std::uint8_t kDel = 0x7F;
+constexpr std::uint8_t kNormalAttribute = 0x07;
+constexpr std::size_t kAnsiArtWidth = 80;  // a PC screen's columns, where art wraps
 
 std::string quotedGlyph(std::uint8_t byte) {
     return " '" + std::string(cp437::utf8Glyph(byte)) + "'";
@@ -46,12 +51,30 @@ class Converter {
     ConvertedText run() {
         const auto characters = decodeCharacters(raw_, options_.encoding, options_.charset);
         out_.lineStarts.push_back(0);
+        out_.fileLines.push_back(1);
         for (std::size_t i = 0; i < characters.size(); ++i) {
             const DecodedCharacter& character = characters[i];
             const char32_t value = character.value;
             if (!character.fault.empty()) {
                 errorHere("invalid " + encodingName(options_) + ": " + character.fault,
                           encodingAdvice());
+            } else if (options_.fromAnsi && value == kAnsiEscape) {
+                const AnsiSequence sequence = readAnsiSequence(characters, i);
+                ansiSequence(sequence);
+                i += sequence.length - 1;
+                column_ += sequence.length;
+                continue;
+            } else if (options_.fromAnsi && value == kEndOfFileMark) {
+                break;  // where a DOS text file ends
+            } else if (value == kAnsiEscape && beginsAnsiColours(characters, i)) {
+                ansiColoursAhead_ = true;
+                ansiColoursSeen();
+                if (options_.encoding == Encoding::cp437) {
+                    put(std::string(1, static_cast<char>(value)));
+                } else {
+                    storeCharacter(value);
+                }
+                ansiColoursAhead_ = false;
             } else if (value == kLineFeed) {
                 endLine();
                 continue;
@@ -83,6 +106,10 @@ class Converter {
             endLine();
         }
         out_.lineStarts.pop_back();  // the start of a line that does not exist
+        out_.fileLines.pop_back();
+        if (options_.fromAnsi) {
+            endAnsiText();
+        }
         return std::move(out_);
     }
 
@@ -107,6 +134,12 @@ class Converter {
     void storeCharacter(char32_t cp) {
         if (cp < 0x20 || cp == kDel) {
             const auto byte = static_cast<std::uint8_t>(cp);
+            // An ESC that begins a colour code stands for no glyph.
+            if (ansiColoursAhead_) {
+                errorHere("control character " + codePointName(cp) + " (ESC) cannot be shown",
+                          ansiAdvice());
+                return;
+            }
             errorHere("control character " + codePointName(cp) +
                       " cannot be shown; for the glyph of byte " + hexByte(byte) + " write " +
                       codePointName(cp437::codePoint(byte)) + quotedGlyph(byte));
@@ -141,28 +174,129 @@ class Converter {
                   std::move(advice));
     }
 
+    // Glyphs, one a byte.
     void put(const std::string& bytes) {
         for (const char byte : bytes) {
-            // The escape doubled stands for itself.
-            if (byte == static_cast<char>(kEscapeChar) && options_.noMarkup) {
-                out_.text.push_back(kEscapeChar);
-                out_.fileColumns.push_back(column_);
+            if (options_.fromAnsi) {
+                beforeAnsiGlyph();
             }
-            out_.text.push_back(static_cast<std::uint8_t>(byte));
-            out_.fileColumns.push_back(column_);
+            // The escape doubled stands for itself.
+            if (byte == static_cast<char>(kEscapeChar) &&
+                (options_.noMarkup || options_.fromAnsi)) {
+                append(kEscapeChar);
+            }
+            append(static_cast<std::uint8_t>(byte));
         }
     }
 
+    void append(std::uint8_t byte) {
+        out_.text.push_back(byte);
+        out_.fileColumns.push_back(column_);
+    }
+
     void expandTab() {
-        const std::size_t lineLength = out_.text.size() - out_.lineStarts.back();
+        const std::size_t lineLength =
+            options_.fromAnsi ? screenColumn_ : out_.text.size() - out_.lineStarts.back();
         put(std::string(kTabWidth - lineLength % kTabWidth, ' '));
     }
 
     void endLine() {
-        put("\r\n");
-        out_.lineStarts.push_back(out_.text.size());
+        endStoredLine();
         ++line_;
         column_ = 1;
+        out_.fileLines.back() = line_;
+    }
+
+    void endStoredLine() {
+        append(kCarriageReturn);
+        append(kLineFeed);
+        out_.lineStarts.push_back(out_.text.size());
+        out_.fileLines.push_back(line_);
+        screenColumn_ = 0;
+    }
+
+    // --from ansi: colours become colour escapes, written before the glyph they colour.
+    void beforeAnsiGlyph() {
+        // Art for the PC's 80 columns is drawn on as the next row there.
+        if (options_.encoding == Encoding::cp437 && screenColumn_ == kAnsiArtWidth) {
+            endStoredLine();
+        }
+        const std::uint8_t attribute = colours_.attribute();
+        if (attribute != shownAttribute_) {
+            for (const char c : "~" + hexDigits(attribute)) {
+                append(static_cast<std::uint8_t>(c));
+            }
+            shownAttribute_ = attribute;
+        }
+        ++screenColumn_;
+    }
+
+    void ansiSequence(const AnsiSequence& sequence) {
+        switch (sequence.kind) {
+            case AnsiKind::colours:
+                colours_.apply(sequence.parameters);
+                return;
+            case AnsiKind::cursorForward: {
+                // The cells moved over keep the terminal's own colours, within the line.
+                const int asked = sequence.parameters.front();
+                const std::size_t room =
+                    screenColumn_ < kAnsiArtWidth ? kAnsiArtWidth - screenColumn_ : 0;
+                const AnsiColours kept = colours_;
+                colours_ = AnsiColours{};
+                put(std::string(std::min<std::size_t>(asked <= 0 ? 1 : asked, room), ' '));
+                colours_ = kept;
+                return;
+            }
+            case AnsiKind::other:
+                break;
+        }
+        auto& dropped = dropped_[sequence.family];
+        if (dropped.count++ == 0) {
+            dropped.line = line_;
+            dropped.column = column_;
+            dropped.name = sequence.name;
+        }
+    }
+
+    // The text ends in the normal colour, and each kind of sequence dropped is named once.
+    void endAnsiText() {
+        out_.markupFromPacker = true;
+        if (shownAttribute_ != kNormalAttribute && out_.text.size() >= 2) {
+            const std::string normal = "~" + hexDigits(kNormalAttribute);
+            const auto at = static_cast<std::ptrdiff_t>(out_.text.size() - 2);
+            out_.text.insert(out_.text.begin() + at, normal.begin(), normal.end());
+            out_.fileColumns.insert(out_.fileColumns.begin() + at, normal.size(),
+                                    out_.fileColumns[static_cast<std::size_t>(at)]);
+        }
+        for (const auto& [family, dropped] : dropped_) {  // by family: one order for every run
+            const std::size_t more = dropped.count - 1;
+            out_.warnings.push_back(
+                warningAt(dropped.line, dropped.column,
+                          dropped.name + " is no colour code: dropped" +
+                              (more == 0 ? std::string()
+                                         : ", and " + std::to_string(more) + " more like it")));
+        }
+        std::stable_sort(out_.warnings.begin(), out_.warnings.end(),
+                         [](const PackError& a, const PackError& b) {
+                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         });
+    }
+
+    // Without --from ansi, colour codes are pointed at it; in code page 437 they are glyphs,
+    // which is worth one warning.
+    void ansiColoursSeen() {
+        if (options_.encoding != Encoding::cp437 || ansiWarned_) {
+            return;
+        }
+        ansiWarned_ = true;
+        out_.warnings.push_back(warningAt(line_, column_,
+                                          "byte 0x1B begins an ANSI colour code and is shown as "
+                                          "its glyph, with the code's characters",
+                                          ansiAdvice()));
+    }
+
+    static Advice ansiAdvice() {
+        return {AdviceKind::fromAnsi, "looks like ANSI colour codes: try --from ansi"};
     }
 
     std::span<const std::uint8_t> raw_;
@@ -171,9 +305,27 @@ class Converter {
     std::string hint_;
     std::size_t line_ = 1;  // place in the file, for messages
     std::size_t column_ = 1;
+
+    struct Dropped {
+        std::size_t count = 0;
+        std::size_t line = 0;  // of the first
+        std::size_t column = 0;
+        std::string name;
+    };
+    AnsiColours colours_;                             // what the SGR sequences set
+    std::uint8_t shownAttribute_ = kNormalAttribute;  // what the stored escapes set
+    std::size_t screenColumn_ = 0;                    // glyphs in the stored line so far
+    std::map<std::string, Dropped> dropped_;          // by family
+    bool ansiWarned_ = false;
+    bool ansiColoursAhead_ = false;  // the character being stored begins an SGR sequence
 };
 
 }  // namespace
+
+std::size_t ConvertedText::fileLine(std::size_t storedLine) const {
+    return storedLine == 0 || storedLine > fileLines.size() ? storedLine
+                                                            : fileLines[storedLine - 1];
+}
 
 std::size_t ConvertedText::fileColumn(std::size_t line, std::size_t storedColumn) const {
     if (line == 0 || line > lineStarts.size() || storedColumn == 0) {

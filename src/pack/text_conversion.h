@@ -13,6 +13,11 @@
 // empty file is a document without lines. Without markup each '~' is stored as "~~", which
 // shows one tilde, so a plain text packs as written.
 //
+// With fromAnsi, ANSI sequences are read as ansi_text.h says: colours become colour escapes
+// before the glyphs they colour, each '~' is text, the text ends in the normal colour, a
+// code page 437 text (a .ANS file) wraps at 80 columns, SUB ends it, and every other sequence
+// is dropped with one warning for each kind.
+//
 // Every fault in the file is found in one reading (a NUL ends it). Places are 1-based lines
 // and columns of the file, a column counting its characters as an editor does, a tab as one.
 #pragma once
@@ -36,6 +41,7 @@ struct ConversionOptions {
     std::string charset;         // the name iconv knows, for Encoding::iconv
     bool transliterate = false;  // look-alikes for characters without a glyph
     bool noMarkup = false;       // every '~' is text: stored as the markup's "~~"
+    bool fromAnsi = false;       // ANSI colour codes become colour escapes (ansi_text.h)
 };
 
 inline constexpr std::size_t kTabWidth = 8;
@@ -51,14 +57,19 @@ struct Replacement {
 };
 
 struct ConvertedText {
-    std::vector<std::uint8_t> text;  // complete only when there are no errors
-    std::vector<PackError> errors;   // in the order of the file
+    std::vector<std::uint8_t> text;   // complete only when there are no errors
+    std::vector<PackError> errors;    // in the order of the file
+    std::vector<PackError> warnings;  // what reading the file found, in its order
     std::vector<Replacement> replacements;
+    bool markupFromPacker = false;  // the colour escapes are the packer's, not the author's
 
-    // The file's column for a 1-based line and a 1-based column of the stored text.
+    // The file's line for a 1-based stored line (art wrapped at 80 columns makes more of them).
+    std::size_t fileLine(std::size_t storedLine) const;
+    // The file's column for a 1-based stored line and a 1-based column of the stored text.
     std::size_t fileColumn(std::size_t line, std::size_t storedColumn) const;
 
     std::vector<std::size_t> lineStarts;   // where each stored line begins in text
+    std::vector<std::size_t> fileLines;    // for each stored line, the file's line
     std::vector<std::size_t> fileColumns;  // for each stored byte, its character's column
 };
 

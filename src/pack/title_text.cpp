@@ -34,8 +34,10 @@ Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
     utf8.encoding = Encoding::utf8;
     auto converted = convertText(bytesOf(title), utf8);
     if (auto* error = std::get_if<PackError>(&converted)) {
-        // The title is no file, so no other character set is advised for it.
-        Advice advice = error->advice.kind == AdviceKind::encoding ? Advice{} : error->advice;
+        // The title is no file: no other character set or reading is advised for it.
+        const AdviceKind kind = error->advice.kind;
+        Advice advice =
+            kind == AdviceKind::encoding || kind == AdviceKind::fromAnsi ? Advice{} : error->advice;
         return PackError{0,
                          0,
                          "column " + std::to_string(error->column) + ": " + error->message,

@@ -10,6 +10,9 @@
 
 namespace selfdoc {
 
+// The PC's normal attribute: light grey on black.
+inline constexpr std::uint8_t kNormalAttribute = 0x07;
+
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 

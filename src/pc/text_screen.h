@@ -20,7 +20,7 @@ namespace selfdoc {
 
 struct Cell {
     std::uint8_t character = 0x20;
-    std::uint8_t attribute = 0x07;
+    std::uint8_t attribute = kNormalAttribute;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -2,8 +2,9 @@
 // reads no terminfo, so TERM, COLORTERM, the locale variables and NO_COLOR are all there is.
 //
 // The decision is one table of rules (terminal_profile.cpp), each saying why it is there, and
-// one table that sorts TERM into families of terminals, so that what a family can do is a
-// column of that table rather than another TERM matcher.
+// tables that sort a terminal into its family (by TERM, by the variable the terminal sets
+// itself, by its answer to the identify query), so that what a family can do is one row of
+// the family's sequences rather than another matcher.
 //
 // A variable that is unset and one that is set to the empty string count the same: not set.
 #pragma once

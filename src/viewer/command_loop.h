@@ -15,7 +15,8 @@ void runViewer(Viewer& viewer);
 // enters it at the initial-colour check with topLine 0.
 void runCommandLoop(Viewer& viewer, Reentry from);
 
-// The Esc handler: blanks the status row in 0x07, leaves the cursor at row 23, column 0.
+// The Esc handler: blanks the status row in the normal attribute, leaves the cursor at row 23,
+// column 0.
 Reentry quitViewer(Viewer& viewer);
 
 }  // namespace selfdoc

@@ -17,9 +17,10 @@ namespace selfdoc {
 inline constexpr int kTitleLength = 80;
 
 struct ViewState {
-    std::int16_t topLine = 0;           // line on window row 1
-    std::int16_t columnOffset = 0;      // raw bytes of each line skipped before drawing; >= 0
-    std::uint8_t textAttribute = 0x07;  // attribute of document text and of the window's fill
+    std::int16_t topLine = 0;       // line on window row 1
+    std::int16_t columnOffset = 0;  // raw bytes of each line skipped before drawing; >= 0
+    std::uint8_t textAttribute =
+        kNormalAttribute;  // attribute of document text and of the window's fill
 };
 
 // A message that takes the status row's place the next time it is drawn, once.

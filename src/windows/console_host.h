@@ -10,11 +10,13 @@
 
 #include <cstdint>
 
+#include "pc/console_services.h"
+
 namespace selfdoc {
 
 struct ConsoleCell {
     char16_t character = u' ';
-    std::uint16_t attribute = 0x07;
+    std::uint16_t attribute = kNormalAttribute;
     friend bool operator==(const ConsoleCell&, const ConsoleCell&) = default;
 };
 

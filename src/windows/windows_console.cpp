@@ -9,7 +9,7 @@ namespace selfdoc {
 namespace {
 
 constexpr int kNoticeWidth = 256;  // columns of a small window blanked for the notice
-constexpr std::uint16_t kNoticeAttribute = 0x07;
+constexpr std::uint16_t kNoticeAttribute = kNormalAttribute;
 
 }  // namespace
 

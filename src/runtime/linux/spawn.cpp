@@ -33,17 +33,37 @@ struct Action {
     mode_t mode;
 };
 
-// The actions live in the C library's opaque structure: __actions points at a table of our
-// own, __used counts its entries.
-Action* actionsOf(const posix_spawn_file_actions_t* actions) {
-    return reinterpret_cast<Action*>(actions->__actions);
+// What the spawn calls keep, each in the opaque structure its caller owns. Only the
+// structures' size and alignment are used, never the C library's fields in them.
+struct FileActions {
+    Action* table;
+    int used;
+};
+struct Attributes {
+    short flags;
+    sigset_t mask;      // POSIX_SPAWN_SETSIGMASK
+    sigset_t defaults;  // POSIX_SPAWN_SETSIGDEF
+};
+static_assert(sizeof(FileActions) <= sizeof(posix_spawn_file_actions_t) &&
+              alignof(FileActions) <= alignof(posix_spawn_file_actions_t));
+static_assert(sizeof(Attributes) <= sizeof(posix_spawnattr_t) &&
+              alignof(Attributes) <= alignof(posix_spawnattr_t));
+
+template <typename State, typename Opaque>
+State& stateIn(Opaque* opaque) {
+    return *std::launder(reinterpret_cast<State*>(opaque));
+}
+template <typename State, typename Opaque>
+const State& stateIn(const Opaque* opaque) {
+    return *std::launder(reinterpret_cast<const State*>(opaque));
 }
 
 int addAction(posix_spawn_file_actions_t* actions, const Action& action) {
-    if (actions->__used >= kMaxActions) {
+    FileActions& state = stateIn<FileActions>(actions);
+    if (state.used >= kMaxActions) {
         return ENOMEM;
     }
-    actionsOf(actions)[actions->__used++] = action;
+    state.table[state.used++] = action;
     return 0;
 }
 
@@ -125,27 +145,28 @@ int executeSearching(const char* file, char* const argv[], char* const envp[]) {
                            const posix_spawnattr_t* attributes, char* const argv[],
                            char* const envp[]) {
     if (attributes != nullptr) {
-        const int flags = attributes->__flags;
-        if ((flags & POSIX_SPAWN_SETSIGDEF) != 0) {
+        const Attributes& state = stateIn<Attributes>(attributes);
+        if ((state.flags & POSIX_SPAWN_SETSIGDEF) != 0) {
             struct sigaction defaultAction {};
             defaultAction.sa_handler = SIG_DFL;
             for (int signal = 1; signal <= kHighestSignal; ++signal) {
-                if (sigismember(&attributes->__sd, signal) == 1) {
+                if (sigismember(&state.defaults, signal) == 1) {
                     sigaction(signal, &defaultAction, nullptr);
                 }
             }
         }
-        if ((flags & POSIX_SPAWN_SETSID) != 0 &&
+        if ((state.flags & POSIX_SPAWN_SETSID) != 0 &&
             selfdoc::runtime::checked(selfdoc::runtime::systemCall(__NR_setsid)) < 0) {
             failChild(report, errno);
         }
-        if ((flags & POSIX_SPAWN_SETSIGMASK) != 0) {
-            sigprocmask(SIG_SETMASK, &attributes->__ss, nullptr);
+        if ((state.flags & POSIX_SPAWN_SETSIGMASK) != 0) {
+            sigprocmask(SIG_SETMASK, &state.mask, nullptr);
         }
     }
     if (actions != nullptr) {
-        for (int k = 0; k < actions->__used; ++k) {
-            if (const int error = applyAction(actionsOf(actions)[k]); error != 0) {
+        const FileActions& state = stateIn<FileActions>(actions);
+        for (int k = 0; k < state.used; ++k) {
+            if (const int error = applyAction(state.table[k]); error != 0) {
                 failChild(report, error);
             }
         }
@@ -166,19 +187,17 @@ int execve(const char* path, char* const argv[], char* const envp[]) noexcept {
 }
 
 int posix_spawn_file_actions_init(posix_spawn_file_actions_t* actions) noexcept {
-    *actions = {};
-    actions->__actions =
-        reinterpret_cast<struct __spawn_action*>(new (std::nothrow) Action[kMaxActions]);
-    if (actions->__actions == nullptr) {
+    Action* table = new (std::nothrow) Action[kMaxActions];
+    if (table == nullptr) {
         return ENOMEM;
     }
-    actions->__allocated = kMaxActions;
+    new (actions) FileActions{table, 0};
     return 0;
 }
 
 int posix_spawn_file_actions_destroy(posix_spawn_file_actions_t* actions) noexcept {
-    delete[] actionsOf(actions);
-    *actions = {};
+    delete[] stateIn<FileActions>(actions).table;
+    new (actions) FileActions{nullptr, 0};
     return 0;
 }
 
@@ -197,7 +216,7 @@ int posix_spawn_file_actions_addopen(posix_spawn_file_actions_t* __restrict acti
 }
 
 int posix_spawnattr_init(posix_spawnattr_t* attributes) noexcept {
-    *attributes = {};
+    new (attributes) Attributes{};
     return 0;
 }
 
@@ -206,19 +225,19 @@ int posix_spawnattr_destroy(posix_spawnattr_t*) noexcept {
 }
 
 int posix_spawnattr_setflags(posix_spawnattr_t* attributes, short flags) noexcept {
-    attributes->__flags = flags;
+    stateIn<Attributes>(attributes).flags = flags;
     return 0;
 }
 
 int posix_spawnattr_setsigmask(posix_spawnattr_t* __restrict attributes,
                                const sigset_t* __restrict mask) noexcept {
-    attributes->__ss = *mask;
+    stateIn<Attributes>(attributes).mask = *mask;
     return 0;
 }
 
 int posix_spawnattr_setsigdefault(posix_spawnattr_t* __restrict attributes,
                                   const sigset_t* __restrict signals) noexcept {
-    attributes->__sd = *signals;
+    stateIn<Attributes>(attributes).defaults = *signals;
     return 0;
 }
 
