@@ -1063,6 +1063,14 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
         ASSERT_EQ(run.status, 0) << run.err;
         const Bytes program = readBytes(at(target));
         ASSERT_GT(program.size(), 20u);
+        if (target == "dos") {
+            // An MZ program without a newer header: its length fields give the file's length.
+            EXPECT_TRUE(program[0] == 'M' && program[1] == 'Z');
+            const std::size_t pages = program[4] | program[5] << 8;
+            const std::size_t last = program[2] | program[3] << 8;
+            EXPECT_EQ((pages - 1) * 512 + (last == 0 ? 512 : last), program.size());
+            continue;
+        }
         const ProgramKind kind = kindOf(target);
         EXPECT_NE(kind.machine, 0) << "a target this test does not know";
         EXPECT_EQ(machineIn(program, kind.pe), kind.machine);
@@ -1070,6 +1078,21 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
             EXPECT_EQ(program, readBytes(at("default")));
         }
     }
+}
+
+TEST_F(PackCommand, ADosProgramNotNamedLikeOneIsWrittenWithAWarning) {
+    if (!linesOf(pack({"--list-targets"}).out).back().starts_with("dos")) {
+        GTEST_SKIP() << "this packer carries no dos stub";
+    }
+    writeBytes(at("doc.txt"), "one line\n");
+    const auto named = pack({"--target", "dos", "-o", "DOC.EXE", "doc.txt"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "");
+    const auto unnamed = pack({"--target", "dos", "-o", "document", "doc.txt"});
+    EXPECT_EQ(unnamed.status, 0);
+    EXPECT_EQ(unnamed.err.rfind("document: warning: DOS runs a program only by a name", 0), 0u)
+        << unnamed.err;
+    EXPECT_EQ(readBytes(at("document")), readBytes(at("DOC.EXE")));
 }
 
 TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {

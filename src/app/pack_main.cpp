@@ -17,6 +17,7 @@
 #include "pack/character_names.h"
 #include "pack/check_report.h"
 #include "pack/diagnostics.h"
+#include "pack/dos_program_name.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
 #include "pack/packer.h"
@@ -186,6 +187,11 @@ int main(int argc, char** argv) {
             return usageError(error->message);
         }
         writer = programWriter(std::get<Target>(target));
+        if (targetName == "dos" && request.outputPath != kStandardStream) {
+            if (const auto warning = dosProgramNameWarning(request.outputPath)) {
+                std::cerr << formatDiagnostic(*warning) << '\n';
+            }
+        }
     }
     return runPacker(request, writer, std::cout, std::cerr);
 }
