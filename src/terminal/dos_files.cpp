@@ -37,7 +37,7 @@ constexpr std::size_t kMaxLinkLength = 4096;
 // `patience` milliseconds at a time (negative: no limit), and beside the end signals: an end
 // gives Interrupted, a wait past the patience TimedOut.
 FileError writeWaiting(int fd, std::span<const std::uint8_t> bytes, bool socket, int patience) {
-    switch (writeAll(fd, bytes, socket ? WriteTo::socket : WriteTo::file, waitForDescriptor,
+    switch (writeAll(fd, bytes, socket ? WriteTo::Socket : WriteTo::File, waitForDescriptor,
                      patience)) {
         case WriteOutcome::Written:
             return FileError::None;
