@@ -3,6 +3,7 @@
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
 #include "viewer/line_renderer.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc {
 
