@@ -12,6 +12,13 @@ void runViewer(Viewer& viewer) {
     runCommandLoop(viewer, Reentry::InitialColourCheck);
 }
 
+void runViewerAt(Viewer& viewer, std::int16_t topLine, std::int16_t columnOffset) {
+    const std::int16_t last = static_cast<std::int16_t>(viewer.image.indexCount() - 1);
+    viewer.view.topLine = topLine < 0 ? 0 : topLine > last ? last : topLine;
+    viewer.view.columnOffset = columnOffset < 0 ? 0 : columnOffset;
+    runCommandLoop(viewer, Reentry::InitialColourCheck);
+}
+
 void runCommandLoop(Viewer& viewer, Reentry next) {
     while (true) {
         switch (next) {
