@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ansi"}))
         ->option_text("FORMAT");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
-                 "Store tabs as they are instead of spaces to the next multiple of 8");
+                 "Store tabs as tabs, shown as the glyph of byte 9 (\u25CB), instead of "
+                 "spaces to the next multiple of 8");
     auto* outputOption =
         app.add_option("-o,--output", request.outputPath,
                        "The program to write; a name ending in .html writes the page, .svg "
