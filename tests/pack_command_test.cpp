@@ -214,6 +214,21 @@ TEST_F(PackCommand, ReplacesAnExistingOutput) {
     expectPacked(at("a"), "new\n", {}, titleFromFileName("a.txt"));
 }
 
+// What the packer says on standard output is its answer: when it cannot be written, the
+// command fails and says why.
+TEST_F(PackCommand, AnAnswerThatCannotBeWrittenFails) {
+    writeBytes(at("doc.txt"), "one line\n");
+    const std::vector<std::string> commands[] = {
+        {"--help"}, {"--list-targets"}, {"--check", "doc.txt"}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        const PackRun run = pack(args, "", "", "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        // The reason, where the stream kept it: errno may have moved on since the write.
+        EXPECT_EQ(run.err.substr(0, 52), "selfdoc-pack: error: cannot write to standard output");
+    }
+}
+
 TEST_F(PackCommand, CheckPrintsASummaryAndWritesNothing) {
     writeBytes(at("doc.txt"), "~#1Intro\n~1Fbody\n");
     const auto run = pack({"--check", "doc.txt"});
