@@ -38,6 +38,16 @@ std::string modulesDir() {
     return SELFDOC_DOS_NODE_MODULES;
 }
 
+// DOSBox runs as WebAssembly, and one reading of its screen matches 2000 cells against 256
+// glyphs: on a machine busy with a parallel sanitised test run a frame can take seconds to
+// appear and to read, so DOSBox is given several times a terminal's wait. A screen that is
+// right ends the wait at once; only a wrong one waits the whole time.
+constexpr int kPatience = 4;
+
+std::chrono::milliseconds patient(std::chrono::milliseconds limit) {
+    return limit * kPatience;
+}
+
 }  // namespace
 
 std::string DosBoxSession::unavailable() {
@@ -158,10 +168,12 @@ std::string DosBoxSession::request(const std::string& line) {
 }
 
 void DosBoxSession::calibrate() {
-    const bool learnt = pollUntil([&] {
-        reader_ = DosScreenReader::learn(picture());
-        return reader_.has_value();
-    });
+    const bool learnt = pollUntil(
+        [&] {
+            reader_ = DosScreenReader::learn(picture());
+            return reader_.has_value();
+        },
+        patient(kWaitLimit));
     if (!learnt) {
         throw std::runtime_error("DOSBox never showed the calibration screen");
     }
@@ -246,7 +258,7 @@ std::string DosBoxSession::waitForScreen(const TextScreen& screen,
             last = reader_->differences(picture(), screen);
             return last.empty();
         },
-        limit);
+        patient(limit));
     if (shown) {
         return "";
     }
@@ -291,7 +303,7 @@ PaneCapture DosBoxSession::capture() {
 
 bool DosBoxSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
     // One reading of the screen a poll: a reading is 2000 cells matched against 256 glyphs.
-    return pollUntil([&] { return capture().contains(text); }, limit);
+    return pollUntil([&] { return capture().contains(text); }, patient(limit));
 }
 
 std::optional<std::vector<std::uint8_t>> DosBoxSession::readFile(const std::string& name) {
