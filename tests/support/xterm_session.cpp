@@ -157,20 +157,33 @@ PaneCapture XtermSession::capture() {
         fs::remove(entry.path());
     }
     xdotool({"key", "--window", window_, "alt+p"});
-    std::string printed;
+    // The file is named by the second it was printed in, and a print in the same second as
+    // one before it (one this capture removed too early) goes on the end of the same file:
+    // the newest file's last rows are this print.
+    std::vector<std::string> lines;
     pollUntil([&] {
+        fs::path newest;
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            const std::vector<std::uint8_t> bytes = readBytes(entry.path());
-            printed.assign(bytes.begin(), bytes.end());
+            newest = std::max(newest, entry.path());
         }
-        // Complete when every row is there, each ended by CR LF.
-        std::size_t lines = 0;
-        for (std::size_t at = printed.find("\r\n"); at != std::string::npos;
-             at = printed.find("\r\n", at + 2)) {
-            ++lines;
+        if (newest.empty()) {
+            return false;
         }
-        return lines >= static_cast<std::size_t>(rows_);
+        const std::vector<std::uint8_t> bytes = readBytes(newest);
+        const std::string printed(bytes.begin(), bytes.end());
+        lines.clear();
+        for (std::size_t start = 0, end = printed.find("\r\n"); end != std::string::npos;
+             start = end + 2, end = printed.find("\r\n", start)) {
+            lines.push_back(printed.substr(start, end - start));
+        }
+        // Complete when every row of the last print is there, each ended by CR LF.
+        return printed.ends_with("\r\n") && !lines.empty() &&
+               lines.size() % static_cast<std::size_t>(rows_) == 0;
     });
+    if (lines.size() >= static_cast<std::size_t>(rows_)) {
+        lines.erase(lines.begin(), lines.end() - rows_);
+    }
+    lines.resize(static_cast<std::size_t>(rows_));
     PaneCapture c;
     c.rows = rows_;
     c.columns = columns_;
@@ -178,11 +191,8 @@ PaneCapture XtermSession::capture() {
     c.cursorColumn = -1;
     TerminalModel model(rows_, columns_);
     std::vector<int> lengths;
-    std::size_t start = 0;
     for (int row = 0; row < rows_; ++row) {
-        const std::size_t end = printed.find("\r\n", start);
-        std::string line = printed.substr(start, end == std::string::npos ? end : end - start);
-        start = end == std::string::npos ? printed.size() : end + 2;
+        std::string line = lines[static_cast<std::size_t>(row)];
         if (line.starts_with("\x1B#5")) {
             line.erase(0, 3);  // the line's width attribute: single
         }
