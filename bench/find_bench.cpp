@@ -19,6 +19,7 @@
 #include "viewer/command_table.h"
 #include "viewer/frame.h"
 #include "viewer/marker_jump.h"
+#include "viewer/status_row.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {

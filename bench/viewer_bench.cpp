@@ -14,6 +14,7 @@
 #include "terminal/terminal_profile.h"
 #include "viewer/frame.h"
 #include "viewer/navigation.h"
+#include "viewer/status_row.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {

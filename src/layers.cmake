@@ -1,6 +1,6 @@
 # One static library per layer of src/, each linked to the layers below it that it may use,
 # as docs/ARCHITECTURE.md's table says: selfdoc_base, selfdoc_pc, selfdoc_image,
-# selfdoc_viewer, selfdoc_terminal and selfdoc_windows. The main build and each stub's own
+# selfdoc_viewer, selfdoc_terminal, selfdoc_windows and selfdoc_dos. The main build and each stub's own
 # project include this file with their own compiler and flags; a layer is built only where
 # something links it. The packer's layer, which needs CLI11 and zlib, is in pack/.
 #
@@ -41,4 +41,11 @@ if(WIN32)
   selfdoc_layer(windows USES image pc base)
 else()
   selfdoc_layer(windows USES image pc base EXCLUDE "/win32_[a-z_]+\\.cpp$")
+endif()
+# What calls the BIOS and DOS (bios_*.cpp, int21_*.cpp) builds only for DOS (the DOS stub's
+# project sets SELFDOC_FOR_DOS); the rest is tested anywhere.
+if(SELFDOC_FOR_DOS)
+  selfdoc_layer(dos USES image pc base)
+else()
+  selfdoc_layer(dos USES image pc base EXCLUDE "/(bios|int21)_[a-z_]+\\.cpp$")
 endif()

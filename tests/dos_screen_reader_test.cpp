@@ -133,6 +133,47 @@ TEST(DosScreenReader, NamesTheExpectedAndTheShownCell) {
     EXPECT_EQ(reader.rowText(reader.draw(shown), 3), "       x");
 }
 
+// Rows `top` to `bottom` of a cell's pixels in colour `rgb`, as the blinking cursor draws them.
+void paintRows(ScreenPicture& picture, int row, int column, int top, int bottom,
+               std::uint32_t rgb) {
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < DosScreenReader::kCellWidth; ++x) {
+            const std::size_t at =
+                ((static_cast<std::size_t>(row) * DosScreenReader::kCellHeight + y) *
+                     ScreenPicture::kWidth +
+                 column * DosScreenReader::kCellWidth + x) *
+                4;
+            picture.rgba[at] = static_cast<std::uint8_t>(rgb >> 16);
+            picture.rgba[at + 1] = static_cast<std::uint8_t>(rgb >> 8);
+            picture.rgba[at + 2] = static_cast<std::uint8_t>(rgb);
+        }
+    }
+}
+
+// The cursor blinks, so a picture may show it in its cell: in one cell, as rows in the
+// cell's foreground, that is no difference, and the cell still reads as itself.
+TEST(DosScreenReader, TheCursorInOneCellIsNoDifference) {
+    const DosScreenReader reader(madeUpFont(), kPalette);
+    TextScreen screen;
+    put(screen, 24, 15, 'A', 0x70);
+    put(screen, 3, 3, 'B', 0x1E);
+    ScreenPicture cursor = reader.draw(screen);
+    paintRows(cursor, 24, 15, 13, 15, kPalette[0x0]);
+    EXPECT_TRUE(reader.differences(cursor, screen).empty());
+    EXPECT_EQ(reader.read(cursor).cell(24, 15), (Cell{'A', 0x70}));
+    // A second such cell is a difference; so are rows in another colour, or rows apart.
+    ScreenPicture two = cursor;
+    paintRows(two, 3, 3, 14, 15, kPalette[0xE]);
+    EXPECT_EQ(reader.differences(two, screen).size(), 1U);
+    ScreenPicture otherColour = reader.draw(screen);
+    paintRows(otherColour, 24, 15, 14, 15, kPalette[0xE]);
+    EXPECT_EQ(reader.differences(otherColour, screen).size(), 1U);
+    ScreenPicture apart = reader.draw(screen);
+    paintRows(apart, 24, 15, 2, 2, kPalette[0x0]);
+    paintRows(apart, 24, 15, 14, 15, kPalette[0x0]);
+    EXPECT_EQ(reader.differences(apart, screen).size(), 1U);
+}
+
 TEST(DosScreenReader, RefusesAPictureThatIsNotTheCalibrationScreen) {
     const DosScreenReader drawer(madeUpFont(), kPalette);
     EXPECT_FALSE(DosScreenReader::learn(drawer.draw(TextScreen{})).has_value());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/viewer_fixture.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "viewer/folded_search.h"
 #include "viewer/frame.h"
 #include "viewer/match_count.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc::testing {
 namespace {

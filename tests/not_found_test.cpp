@@ -7,7 +7,7 @@
 
 #include "support/viewer_fixture.h"
 #include "viewer/frame.h"
-#include "viewer/status_message.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc::testing {
 namespace {

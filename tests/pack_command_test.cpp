@@ -328,6 +328,28 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "bad.txt:2:5: error: CR (0x0D) not followed by LF; a line must end "
                     "with LF or CR LF\n"},
+        RefusalCase{"ExeNameForLinux",
+                    {"--target", "linux-x86_64", "-o", "out.exe", "good.txt"},
+                    2,
+                    "selfdoc-pack: error: -o out.exe names a Windows program, but --target "
+                    "linux-x86_64 is not Windows\n" +
+                        kUsageHint},
+        RefusalCase{"SvgNameForAPage",
+                    {"--html", "-o", "out.svg", "good.txt"},
+                    2,
+                    "selfdoc-pack: error: -o out.svg names a picture, but --html writes a page\n" +
+                        kUsageHint},
+        RefusalCase{"ExeNameForAPage",
+                    {"--html", "-o", "out.EXE", "good.txt"},
+                    2,
+                    "selfdoc-pack: error: -o out.EXE names a program, but --html writes a page\n" +
+                        kUsageHint},
+        RefusalCase{"HtmlNameForATarget",
+                    {"--target", "linux-x86_64", "-o", "out.html", "good.txt"},
+                    2,
+                    "selfdoc-pack: error: -o out.html names a page, but --target names a "
+                    "program's system\n" +
+                        kUsageHint},
         RefusalCase{"TargetWithHtml",
                     {"--html", "--target", "linux-x86_64", "-o", "out", "good.txt"},
                     2,
@@ -605,14 +627,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--encoding", "windows-1252", "-o", "w", "w.txt"},
                     "w.txt:2:2: error: invalid windows-1252: byte 0x81 is not a "
                     "character\n"},
-        MistakeCase{"Utf16ReadAsUtf8",
-                    {{"u.txt", std::string("\xFF\xFEh\0i\0\n\0", 8)}},
+        MistakeCase{"Utf16WithoutAByteOrderMarkReadAsUtf8",
+                    {{"u.txt", std::string("h\0\xE9\0i\0\n\0", 8)}},
                     {"-o", "u", "u.txt"},
-                    "u.txt:1:1: error: invalid UTF-8: byte 0xFF cannot begin a character\n"
-                    "u.txt:1:1: note: the file looks like utf-16: try --encoding utf-16\n"
-                    "u.txt:1:2: error: invalid UTF-8: byte 0xFE cannot begin a character\n"
-                    "u.txt:1:4: error: NUL byte (0x00): this is a binary file, not a text "
+                    "u.txt:1:2: error: NUL byte (0x00): this is a binary file, not a text "
+                    "document\n"
+                    "u.txt:1:2: note: the file looks like utf-16: try --encoding utf-16\n"},
+        MistakeCase{"Utf32WithoutAByteOrderMarkReadAsUtf8",
+                    {{"u.txt", std::string("h\0\0\0i\0\0\0\n\0\0\0", 12)}},
+                    {"-o", "u", "u.txt"},
+                    "u.txt:1:2: error: NUL byte (0x00): this is a binary file, not a text "
+                    "document\n"
+                    "u.txt:1:2: note: the file looks like utf-32: try --encoding utf-32\n"},
+        // A program is no text: its bytes are not reported one by one, and no character set
+        // is advised.
+        MistakeCase{"AProgram",
+                    {{"ls", std::string("\x7F"
+                                        "ELF\x02\x01\x01\0\0\0\0\0\x03\0>\0\x01\0\0\0"
+                                        "\x80\xE6\0\0\0\0\0\0@\0\0\0",
+                                        32)}},
+                    {"-o", "out", "ls"},
+                    "ls:1:8: error: NUL byte (0x00): this is a binary file, not a text document\n"},
+        MistakeCase{"AFileOfZeros",
+                    {{"zeros", std::string(64, '\0')}},
+                    {"-o", "out", "zeros"},
+                    "zeros:1:1: error: NUL byte (0x00): this is a binary file, not a text "
                     "document\n"},
+        MistakeCase{"AByteOrderMarkNamesTheEncodingOfItsFaults",
+                    {{"u.txt", std::string("\xFF\xFEh\0i", 5)}},
+                    {"-o", "u", "u.txt"},
+                    "u.txt:1:2: error: invalid UTF-16LE: the last character is cut short\n"},
         MistakeCase{"ColumnsCountCharactersWithATabAsOne",
                     {{"tab.txt", "\t\xC3\xA9\t\xE2\x82\xAC\n"}},
                     {"-o", "tab", "tab.txt"},
@@ -864,6 +908,78 @@ TEST_F(PackCommand, AnsiColourCodesInCodePage437AreWarnedOfOnce) {
               "art.ans:1:1: note: looks like ANSI colour codes: try --from ansi\n");
 }
 
+TEST_F(PackCommand, AByteOrderMarkSelectsTheEncoding) {
+    const std::string text = "h\xC3\xA9 \xE2\x95\x90\n";  // "hé ═"
+    for (const char* charset : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", "UTF-8"}) {
+        SCOPED_TRACE(charset);
+        writeBytes(at("utf8.txt"), "\xEF\xBB\xBF" + text);  // U+FEFF, then the text
+        const std::string command = "iconv -f UTF-8 -t " + std::string(charset) + " " +
+                                    quoted(at("utf8.txt").string()) + " > " +
+                                    quoted(at("marked.txt").string());
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const auto run = pack({"-o", "marked", "marked.txt"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(packedContents(readBytes(at("marked"))).text, bytesOf("h\x82 \xCD\r\n"));
+    }
+}
+
+struct OutputNameCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string written;  // the file made
+    std::string begins;   // how it begins
+    std::string err;
+};
+
+void PrintTo(const OutputNameCase& testCase, std::ostream* os) {
+    *os << testCase.name;
+}
+
+class OutputName : public PackCommand, public testing::WithParamInterface<OutputNameCase> {};
+
+TEST_P(OutputName, SaysWhatIsWritten) {
+    const auto& c = GetParam();
+    writeBytes(at("doc.txt"), "text\n");
+    const auto run = pack(c.args);
+    if (run.err.find("built without Emscripten") != std::string::npos ||
+        run.err.find("cannot write target") != std::string::npos) {
+        GTEST_SKIP() << run.err;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(readText(at(c.written)).substr(0, c.begins.size()), c.begins);
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt", c.written}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputName,
+    testing::Values(
+        OutputNameCase{
+            "HtmlIsThePage", {"-o", "notes.html", "doc.txt"}, "notes.html", "<!DOCTYPE html>", ""},
+        OutputNameCase{"SvgIsThePicture", {"-o", "notes.svg", "doc.txt"}, "notes.svg", "<svg", ""},
+        OutputNameCase{
+            "ExeIsTheWindowsProgram", {"-o", "notes.exe", "doc.txt"}, "notes.exe", "MZ", ""},
+        OutputNameCase{"ExeInCapitals", {"-o", "NOTES.EXE", "doc.txt"}, "NOTES.EXE", "MZ", ""},
+        OutputNameCase{"HtmlWithHtml",
+                       {"--html", "-o", "notes.htm", "doc.txt"},
+                       "notes.htm",
+                       "<!DOCTYPE html>",
+                       ""},
+        OutputNameCase{"AnyOtherNameIsTheNativeProgram",
+                       {"-o", "notes.bin", "doc.txt"},
+                       "notes.bin",
+                       "\x7F"
+                       "ELF",
+                       ""},
+        OutputNameCase{"AWindowsProgramWithoutExe",
+                       {"--target", "windows-x86_64", "-o", "notes", "doc.txt"},
+                       "notes",
+                       "MZ",
+                       "notes: warning: a Windows program's name ends in .exe, which Windows "
+                       "needs to run it\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(PackCommand, AWindows1252DocumentTransliterated) {
     writeBytes(at("w.txt"), "Caf\xE9 \x93q\x94 \x80 \x85 \x96\n");
     const auto run =
@@ -1063,6 +1179,14 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
         ASSERT_EQ(run.status, 0) << run.err;
         const Bytes program = readBytes(at(target));
         ASSERT_GT(program.size(), 20u);
+        if (target == "dos") {
+            // An MZ program without a newer header: its length fields give the file's length.
+            EXPECT_TRUE(program[0] == 'M' && program[1] == 'Z');
+            const std::size_t pages = program[4] | program[5] << 8;
+            const std::size_t last = program[2] | program[3] << 8;
+            EXPECT_EQ((pages - 1) * 512 + (last == 0 ? 512 : last), program.size());
+            continue;
+        }
         const ProgramKind kind = kindOf(target);
         EXPECT_NE(kind.machine, 0) << "a target this test does not know";
         EXPECT_EQ(machineIn(program, kind.pe), kind.machine);
@@ -1070,6 +1194,21 @@ TEST_F(PackCommand, EveryListedTargetWritesAProgramForItsMachine) {
             EXPECT_EQ(program, readBytes(at("default")));
         }
     }
+}
+
+TEST_F(PackCommand, ADosProgramNotNamedLikeOneIsWrittenWithAWarning) {
+    if (!linesOf(pack({"--list-targets"}).out).back().starts_with("dos")) {
+        GTEST_SKIP() << "this packer carries no dos stub";
+    }
+    writeBytes(at("doc.txt"), "one line\n");
+    const auto named = pack({"--target", "dos", "-o", "DOC.EXE", "doc.txt"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "");
+    const auto unnamed = pack({"--target", "dos", "-o", "document", "doc.txt"});
+    EXPECT_EQ(unnamed.status, 0);
+    EXPECT_EQ(unnamed.err.rfind("document: warning: DOS runs a program only by a name", 0), 0u)
+        << unnamed.err;
+    EXPECT_EQ(readBytes(at("document")), readBytes(at("DOC.EXE")));
 }
 
 TEST_F(PackCommand, AnUnknownTargetIsAUsageErrorNamingTheTargetsThereAre) {

@@ -40,8 +40,8 @@ TEST(PackedProgram, EveryTargetsProgramIsStaticWithoutALoaderOrSharedLibraries) 
     const auto targets = listedTargets();
     ASSERT_FALSE(targets.empty());
     for (const std::string& target : targets) {
-        if (target.rfind("windows-", 0) == 0) {
-            continue;  // a PE program: its imports are checked in pe_stub_test.cpp
+        if (target.rfind("windows-", 0) == 0 || target == "dos") {
+            continue;  // a PE or MZ program: checked in pe_stub_test.cpp and mz_stub_test.cpp
         }
         SCOPED_TRACE(target);
         const std::string program = (dir / target).string();

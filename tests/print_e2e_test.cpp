@@ -266,6 +266,9 @@ TEST_P(PrintOnAFullDiskInTheTerminal, LeavesTheOldFileWhole) {
     if (c.link && target.wine) {
         GTEST_SKIP() << "a Windows program is not given links";
     }
+    if (target.dos) {
+        GTEST_SKIP() << "the disk limit is the host shell's; DOSBox's drive C: has none to set";
+    }
     const testing::TempDir dir;
     testing::ShownDocument document =
         testing::packTestDocument(dir, testing::numberedLines(1000), "Test document", target);

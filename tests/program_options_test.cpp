@@ -46,10 +46,13 @@ TEST(ProgramMode, OnlyItsOwnOptionsChangeWhatTheProgramDoes) {
 // The packed program of each target, asked with one more argument.
 class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTarget> {
   protected:
+    // Packed once the target is known to be there: a packer without its stub refuses.
     void SetUp() override {
         if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
             GTEST_SKIP() << why;
         }
+        document_ = testing::packTestDocument(dir_, {"first line, café", "second ~1Fline~07"},
+                                              "Notes about é", GetParam());
     }
 
     testing::ProcessResult run(const std::string& argument) const {
@@ -74,7 +77,9 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
         result.status = dos->capture().contains("status=0") ? 0 : 1;
         for (const std::uint8_t byte :
              dos->readFile("OUT.TXT").value_or(std::vector<std::uint8_t>{})) {
-            if (byte != '\r') {
+            if (byte == '\n') {
+                result.output += '\n';
+            } else if (byte != '\r') {
                 appendUtf8(result.output, cp437::codePoint(byte));
             }
         }
@@ -82,11 +87,12 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
     }
 
     // The name the program knows itself by: the path it was started as; under Wine, that
-    // path as Wine gives it to a Windows program, on its drive Z:; on DOS, the path DOS
-    // gives after the environment.
+    // path as Wine gives it to a Windows program, on its drive Z:; on DOS, the name a reader
+    // types, without folder and extension.
     std::string programName() const {
         if (GetParam().dos) {
-            return std::string("C:\\") + testing::kDosProgram;
+            const std::string file = testing::kDosProgram;
+            return file.substr(0, file.find('.'));
         }
         if (!GetParam().wine) {
             return document_.program;
@@ -97,8 +103,7 @@ class PackedProgramOptions : public ::testing::TestWithParam<testing::ProgramTar
     }
 
     testing::TempDir dir_;
-    testing::ShownDocument document_ = testing::packTestDocument(
-        dir_, {"first line, café", "second ~1Fline~07"}, "Notes about é", GetParam());
+    testing::ShownDocument document_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, PackedProgramOptions,

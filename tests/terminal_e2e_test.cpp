@@ -120,14 +120,16 @@ TEST_F(TerminalEndToEnd, AResizeRepaintsAtOnce) {
 // The start-up, Esc and the plain text on each target's program.
 class EachTarget : public ::testing::TestWithParam<testing::ProgramTarget> {
   protected:
+    // Packed once the target is known to be there: a packer without its stub refuses.
     void SetUp() override {
         if (const std::string why = testing::unavailable(GetParam()); !why.empty()) {
             GTEST_SKIP() << why;
         }
+        document_ = testing::packTestDocument(dir_, kLines, kTitle, GetParam());
     }
 
     testing::TempDir dir_;
-    ShownDocument document_ = testing::packTestDocument(dir_, kLines, kTitle, GetParam());
+    ShownDocument document_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, EachTarget, ::testing::ValuesIn(testing::endToEndTargets()),
@@ -276,6 +278,9 @@ const AnswerFailure kAnswerFailures[] = {
 };
 
 TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "DOS redirects output to a file or a device: no reader leaves a pipe";
+    }
     const testing::TempDir dir;
     // 400 lines of 70 glyphs of three bytes each in UTF-8: 84 KB of text, more than a pipe
     // holds, so the reader leaves before the end.
@@ -298,6 +303,10 @@ TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
 // A program whose region was changed: its image, stored as it is, has the header a changed
 // byte gives. Every way of reading the document refuses it with the reason and status 1.
 TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "the DOS program runs in DOSBox, not under sh, and DOS does not "
+                        "redirect its standard error";
+    }
     const testing::TempDir dir;
     const ShownDocument document =
         testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());
@@ -306,7 +315,7 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
     const std::string bytes(packed.begin(), packed.end());
     const std::size_t region = bytes.rfind(std::string(kRegionMagic));
     ASSERT_NE(region, std::string::npos);
-    const std::string name = GetParam().wine ? "document.exe" : "document";
+    const std::string name = GetParam().dos ? "DOC" : GetParam().wine ? "document.exe" : "document";
     const struct {
         std::uint16_t length, count, offset;
     } headers[] = {{65534, 200, 0}, {12899, 32767, 12900}, {32768, 32767, 0}};
@@ -323,6 +332,19 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
         testing::writeText(path, damaged);
         for (const char* option : {"--text", "--help"}) {
             SCOPED_TRACE(option);
+            if (GetParam().dos) {
+                // On DOS's screen, and the status as ERRORLEVEL tells it.
+                const auto dos = testing::startInDosBox(
+                    document,
+                    {std::string(testing::kDosProgram) + " " + option,
+                     "@IF ERRORLEVEL 1 ECHO status=1", "@IF NOT ERRORLEVEL 1 ECHO status=0"});
+                ASSERT_TRUE(dos->waitForText("status="));
+                const PaneCapture screen = dos->capture();
+                EXPECT_TRUE(screen.contains(name + ": this program is damaged: "))
+                    << screen.text(1);
+                EXPECT_TRUE(screen.contains("status=1"));
+                continue;
+            }
             const auto result = testing::runProcess(
                 {"sh", "-c", document.program + " " + option + " 2>&1; echo status=$?"},
                 testing::pipedEnvironment(GetParam()));

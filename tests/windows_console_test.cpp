@@ -127,6 +127,25 @@ TEST(WindowsConsole, LaterFramesWriteOnlyTheRowsThatChanged) {
     EXPECT_EQ(host.writes.size(), 2u) << "nothing changed, nothing written";
 }
 
+// Ctrl+L: what another program wrote into the window is written over, every cell of it, though
+// no cell of the screen changed.
+TEST(WindowsConsole, ARepaintInFullWritesTheWholeWindowAgain) {
+    FakeConsoleHost host({80, 25});
+    host.events = {keyEvent(0x50, 0), keyEvent(0x50, 0)};
+    WindowsConsole console(host);
+    put(console, 2, "two", 0x07);
+    console.readKey();
+    host.cells[2][0] = {u'X', 0x4E};
+    host.cells[20][60] = {u'Y', 0x4E};
+    console.repaintInFull();
+    console.readKey();
+    ASSERT_EQ(host.writes.size(), 2u);
+    EXPECT_EQ(host.writes[1].top, 0);
+    EXPECT_EQ(host.writes[1].rows, 25);
+    EXPECT_EQ(host.row(2), u"two");
+    EXPECT_EQ(host.cells[20][60], (ConsoleCell{u' ', 0x07}));
+}
+
 TEST(WindowsConsole, On24RowsTheTitleRowIsHidden) {
     FakeConsoleHost host({80, 24});
     host.events = {keyEvent(0x50, 0)};

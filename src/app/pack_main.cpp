@@ -17,8 +17,10 @@
 #include "pack/character_names.h"
 #include "pack/check_report.h"
 #include "pack/diagnostics.h"
+#include "pack/dos_program_name.h"
 #include "pack/embedded_page.h"
 #include "pack/html_page.h"
+#include "pack/output_kind.h"
 #include "pack/packer.h"
 #include "pack/program_writer.h"
 #include "pack/screen_svg.h"
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
                  "Store tabs as they are instead of spaces to the next multiple of 8");
     auto* outputOption =
         app.add_option("-o,--output", request.outputPath,
-                       "The program (or page) to write; - writes it to standard output")
+                       "The program to write; a name ending in .html writes the page, .svg "
+                       "the picture, .exe the Windows program; - writes to standard output")
             ->option_text("OUTPUT");
     auto* htmlOption = app.add_flag("--html", html,
                                     "Write a self-contained HTML page that shows the document "
@@ -166,12 +169,26 @@ int main(int argc, char** argv) {
 
     // The one place that picks what the prepared document becomes.
     Writer writer;
+    OutputChoice output;
+    if (!check) {
+        auto chosenOutput =
+            chooseOutput({request.outputPath, html, bool(*svgOption),
+                          *targetOption ? std::optional<std::string>(targetName) : std::nullopt,
+                          nativeTargetName()});
+        if (const auto* error = std::get_if<PackError>(&chosenOutput)) {
+            return usageError(error->message);
+        }
+        output = std::get<OutputChoice>(chosenOutput);
+        if (output.warning) {
+            std::cerr << formatDiagnostic(*output.warning) << '\n';
+        }
+    }
     if (check) {
         request.warningsInReport = true;
         writer = checkReportWriter();
-    } else if (*svgOption) {
+    } else if (output.kind == OutputKind::picture) {
         writer = svgWriter();
-    } else if (html) {
+    } else if (output.kind == OutputKind::page) {
         if (moduleStub().empty()) {
             std::cerr << formatDiagnostic(PackError{0, 0,
                                                     "this selfdoc-pack was built without "
@@ -181,11 +198,16 @@ int main(int argc, char** argv) {
         }
         writer = pageWriter(pageTemplate(), moduleStub());
     } else {
-        const auto target = targetNamed(targetName);
+        const auto target = targetNamed(output.target);
         if (const auto* error = std::get_if<PackError>(&target)) {
             return usageError(error->message);
         }
         writer = programWriter(std::get<Target>(target));
+        if (targetName == "dos" && request.outputPath != kStandardStream) {
+            if (const auto warning = dosProgramNameWarning(request.outputPath)) {
+                std::cerr << formatDiagnostic(*warning) << '\n';
+            }
+        }
     }
     return runPacker(request, writer, std::cout, std::cerr);
 }

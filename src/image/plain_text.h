@@ -13,10 +13,10 @@
 
 namespace selfdoc {
 
-// Hands the plain text to `put` in pieces, in order (a glyph's UTF-8 or a line's LF), for a
-// backend that writes it through a buffer of its own and allocates nothing.
-template <typename Put>
-void forEachPlainTextPiece(const DocumentImage& image, Put&& put) {
+// Hands the plain text to `glyph` one code page 437 byte at a time and calls `lineEnd` after
+// each line, for a backend that writes the bytes themselves (DOS).
+template <typename Glyph, typename LineEnd>
+void forEachPlainTextGlyph(const DocumentImage& image, Glyph&& glyph, LineEnd&& lineEnd) {
     const std::span<const std::uint8_t> text = image.documentText();
     for (std::int16_t line = 0; image.isRealLine(line); ++line) {
         for (std::size_t position = image.lineStart(line);;) {
@@ -25,12 +25,21 @@ void forEachPlainTextPiece(const DocumentImage& image, Put&& put) {
                 break;
             }
             if (token.kind == MarkupKind::Glyph) {
-                put(cp437::utf8Glyph(token.value));
+                glyph(token.value);
             }
             position = token.end();
         }
-        put(std::string_view("\n"));
+        lineEnd();
     }
+}
+
+// Hands the plain text to `put` in pieces, in order (a glyph's UTF-8 or a line's LF), for a
+// backend that writes it through a buffer of its own and allocates nothing.
+template <typename Put>
+void forEachPlainTextPiece(const DocumentImage& image, Put&& put) {
+    forEachPlainTextGlyph(
+        image, [&put](std::uint8_t glyph) { put(cp437::utf8Glyph(glyph)); },
+        [&put] { put(std::string_view("\n")); });
 }
 
 std::string plainText(const DocumentImage& image);

@@ -66,6 +66,24 @@ inline StoredDocument storedDocument(const std::uint8_t* region) {
     return {region + kRegionHeaderSize, DocumentImage({region + kRegionImageAt, kMaxImageSize})};
 }
 
+// The bytes of a region that hold something, before its image is unpacked: its header, the
+// title, the packed word and the zlib stream or the image's used bytes, or up to the image's
+// header when it holds no document (an index count below 1).
+inline std::size_t regionUsedBytes(const std::uint8_t* region) {
+    const std::uint8_t* word = region + kRegionPackedAt;
+    const std::size_t packed = word[0] | word[1] << 8 | static_cast<std::size_t>(word[2]) << 16 |
+                               static_cast<std::size_t>(word[3]) << 24;
+    if (packed != 0) {
+        return kRegionImageAt + packed;
+    }
+    const DocumentImage image = storedDocument(region).image;
+    if (image.indexCount() < 1) {
+        return kRegionImageAt + kImageHeaderSize;
+    }
+    return kRegionImageAt + kImageHeaderSize + image.indexOffset() +
+           std::size_t{2} * static_cast<std::uint16_t>(image.indexCount());
+}
+
 // What the program's own region holds.
 inline StoredDocument ownDocument() {
     return storedDocument(selfdocRegion);

@@ -3,8 +3,10 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <initializer_list>
 
 #include "base/utf8_decoder.h"
 #include "pack/character_names.h"
@@ -150,19 +152,54 @@ std::vector<DecodedCharacter> decodeCharacters(std::span<const std::uint8_t> raw
     return characters;
 }
 
+std::optional<ByteOrderMark> unicodeByteOrderMark(std::span<const std::uint8_t> raw) {
+    auto starts = [&](std::initializer_list<std::uint8_t> mark) {
+        return raw.size() >= mark.size() && std::equal(mark.begin(), mark.end(), raw.begin());
+    };
+    // UTF-32LE's mark begins with UTF-16LE's, so it is looked for first.
+    if (starts({0xFF, 0xFE, 0x00, 0x00})) {
+        return ByteOrderMark{"UTF-32LE", 4};
+    }
+    if (starts({0x00, 0x00, 0xFE, 0xFF})) {
+        return ByteOrderMark{"UTF-32BE", 4};
+    }
+    if (starts({0xFF, 0xFE})) {
+        return ByteOrderMark{"UTF-16LE", 2};
+    }
+    if (starts({0xFE, 0xFF})) {
+        return ByteOrderMark{"UTF-16BE", 2};
+    }
+    return std::nullopt;
+}
+
 std::string likelyEncoding(std::span<const std::uint8_t> raw) {
-    const bool utf16Mark = raw.size() >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) ||
-                                               (raw[0] == 0xFE && raw[1] == 0xFF));
     std::size_t zeros = 0;
-    std::size_t boxes = 0;     // code page 437's lines, blocks and shades
-    std::size_t westerns = 0;  // windows-1252's accented small letters and typography
-    for (const std::uint8_t byte : raw) {
+    std::array<std::size_t, 4> zerosAt{};  // by position modulo 4
+    std::size_t boxes = 0;                 // code page 437's lines, blocks and shades
+    std::size_t westerns = 0;              // windows-1252's accented small letters and typography
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const std::uint8_t byte = raw[i];
         zeros += byte == 0x00;
+        zerosAt[i % 4] += byte == 0x00;
         boxes += byte >= 0xB0 && byte <= 0xDF;
         westerns += byte >= 0xE0 || byte == 0x80 || byte == 0x85 || (byte >= 0x91 && byte <= 0x97);
     }
-    if (utf16Mark || (raw.size() >= 4 && zeros * 4 >= raw.size())) {
+    if (const auto mark = unicodeByteOrderMark(raw)) {
+        return mark->charset.substr(0, 6) == "UTF-32" ? "utf-32" : "utf-16";
+    }
+    // Latin text in UTF-16 has its zeros in every other byte, in UTF-32 in three of four;
+    // a binary file has them anywhere.
+    const auto mostlyAt = [&](std::size_t inPlaces) { return inPlaces * 10 >= zeros * 9; };
+    if (raw.size() >= 4 && zeros * 4 >= raw.size() &&
+        (mostlyAt(zerosAt[0] + zerosAt[2]) || mostlyAt(zerosAt[1] + zerosAt[3]))) {
         return "utf-16";
+    }
+    if (raw.size() >= 4 && zeros * 10 >= raw.size() * 6 &&
+        (mostlyAt(zeros - zerosAt[0]) || mostlyAt(zeros - zerosAt[3]))) {
+        return "utf-32";
+    }
+    if (zeros > 0) {
+        return "binary";
     }
     return boxes > westerns ? "cp437" : "windows-1252";
 }

@@ -30,8 +30,17 @@ std::optional<Encoding> encodingNamed(std::string_view name);
 std::vector<DecodedCharacter> decodeCharacters(std::span<const std::uint8_t> raw, Encoding encoding,
                                                const std::string& charset);
 
-// For a file that is not UTF-8: the character set it most likely is ("utf-16", "cp437" or
-// "windows-1252"), from its byte order mark, its zero bytes and its high bytes.
+// A UTF-16 or UTF-32 byte order mark at the start of `raw`: the charset iconv reads the
+// rest as ("UTF-16LE", …) and the mark's length.
+struct ByteOrderMark {
+    std::string charset;
+    std::size_t length;
+};
+std::optional<ByteOrderMark> unicodeByteOrderMark(std::span<const std::uint8_t> raw);
+
+// For a file that is not UTF-8: the character set it most likely is ("utf-16", "utf-32",
+// "cp437" or "windows-1252"), from its byte order mark, its zero bytes and its high bytes;
+// "binary" for zero bytes in no pattern of a text.
 std::string likelyEncoding(std::span<const std::uint8_t> raw);
 
 }  // namespace selfdoc

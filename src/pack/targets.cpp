@@ -1,6 +1,7 @@
 #include "pack/targets.h"
 
 #include "pack/elf_stub.h"
+#include "pack/mz_stub.h"
 #include "pack/pe_stub.h"
 
 // Defined by the generated stub_blobs.S for each stub the build made (src/pack/CMakeLists.txt);
@@ -11,6 +12,7 @@
 SELFDOC_STUB_BLOB(linux_x86_64)
 SELFDOC_STUB_BLOB(linux_aarch64)
 SELFDOC_STUB_BLOB(windows_x86_64)
+SELFDOC_STUB_BLOB(dos)
 #undef SELFDOC_STUB_BLOB
 
 namespace selfdoc {
@@ -31,6 +33,7 @@ std::vector<Target> allTargets() {
          patchElfStub},
         {"windows-x86_64", blob(selfdocStub_windows_x86_64_Begin, selfdocStub_windows_x86_64_End),
          patchPeStub},
+        {"dos", blob(selfdocStub_dos_Begin, selfdocStub_dos_End), patchMzStub},
     };
 }
 

@@ -39,25 +39,28 @@ std::string shownBytes(const std::string& cp437Bytes) {
     return shown;
 }
 
-std::string encodingName(const ConversionOptions& options) {
-    return options.encoding == Encoding::iconv ? options.charset : std::string("UTF-8");
-}
-
 class Converter {
   public:
     Converter(std::span<const std::uint8_t> raw, const ConversionOptions& options)
         : raw_(raw), options_(options) {}
 
     ConvertedText run() {
-        const auto characters = decodeCharacters(raw_, options_.encoding, options_.charset);
+        // A UTF-16 or UTF-32 mark says what the file is, as Notepad writes it.
+        const auto mark =
+            options_.encoding == Encoding::utf8 ? unicodeByteOrderMark(raw_) : std::nullopt;
+        if (mark) {
+            markedCharset_ = mark->charset;
+        }
+        const auto characters =
+            mark ? decodeCharacters(raw_.subspan(mark->length), Encoding::iconv, mark->charset)
+                 : decodeCharacters(raw_, options_.encoding, options_.charset);
         out_.lineStarts.push_back(0);
         out_.fileLines.push_back(1);
         for (std::size_t i = 0; i < characters.size(); ++i) {
             const DecodedCharacter& character = characters[i];
             const char32_t value = character.value;
             if (!character.fault.empty()) {
-                errorHere("invalid " + encodingName(options_) + ": " + character.fault,
-                          encodingAdvice());
+                errorHere("invalid " + encodingName() + ": " + character.fault, encodingAdvice());
             } else if (options_.fromAnsi && value == kAnsiEscape) {
                 const AnsiSequence sequence = readAnsiSequence(characters, i);
                 ansiSequence(sequence);
@@ -88,10 +91,13 @@ class Converter {
                 }
                 errorHere("CR (0x0D) not followed by LF; a line must end with LF or CR LF");
             } else if (value == kNul) {
+                const std::string likely = likelyEncoding(raw_);
+                const bool text = likely == "utf-16" || likely == "utf-32";
+                if (!text) {
+                    out_.errors.clear();  // a binary file's bytes are no mistakes of a text
+                }
                 errorHere("NUL byte (0x00): this is a binary file, not a text document",
-                          options_.encoding == Encoding::utf8 && likelyEncoding(raw_) == "utf-16"
-                              ? encodingAdvice()
-                              : Advice{});
+                          text ? encodingAdvice() : Advice{});
                 return std::move(out_);  // what follows a NUL is no text to report on
             } else if (value == kTab && !options_.keepTabs) {
                 expandTab();
@@ -119,9 +125,16 @@ class Converter {
                                  std::move(advice));
     }
 
+    std::string encodingName() const {
+        if (!markedCharset_.empty()) {
+            return markedCharset_;
+        }
+        return options_.encoding == Encoding::iconv ? options_.charset : std::string("UTF-8");
+    }
+
     // Where the author is pointed for a file that is not UTF-8.
     Advice encodingAdvice() {
-        if (options_.encoding != Encoding::utf8) {
+        if (options_.encoding != Encoding::utf8 || !markedCharset_.empty()) {
             return {};
         }
         if (hint_.empty()) {
@@ -303,7 +316,8 @@ class Converter {
     const ConversionOptions& options_;
     ConvertedText out_;
     std::string hint_;
-    std::size_t line_ = 1;  // place in the file, for messages
+    std::string markedCharset_;  // what the file's byte order mark says it is
+    std::size_t line_ = 1;       // place in the file, for messages
     std::size_t column_ = 1;
 
     struct Dropped {

@@ -16,9 +16,11 @@
 namespace selfdoc {
 namespace {
 
-// The alternate screen, then the modes that show the viewer (sent again by restoreModes(): not
-// the alternate screen, whose switch would save the cursor leave() restores).
-constexpr char kEnterModes[] = "\x1B[?1049h\x1B[?7h\x1B[?1007h\x1B[?2004h\x1B=\x1B[?25h";
+// The alternate screen, then the modes that show the viewer, ASCII in G0 among them (sent
+// again by restoreModes(): not the alternate screen, whose switch would save the cursor
+// leave() restores).
+constexpr char kEnterModes[] =
+    "\x1B[?1049h\x1B(B\x1B[?7h\x1B[?1007h\x1B[?2004h\x1B=\x1B[?25h";
 constexpr std::string_view kScreenModes = std::string_view(kEnterModes).substr(8);
 constexpr char kLeaveModes[] =
     "\x1B[0m\x1B(B\x1B[r\x1B[2J\x1B[?2004l\x1B[?1007l\x1B>\x1B[?25h\x1B[?1049l";

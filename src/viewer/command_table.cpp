@@ -11,7 +11,7 @@
 #include "viewer/place.h"
 #include "viewer/print_document.h"
 #include "viewer/repaint.h"
-#include "viewer/status_message.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc {
 namespace {

@@ -10,7 +10,7 @@
 #include "viewer/match_count.h"
 #include "viewer/match_marks.h"
 #include "viewer/navigation.h"
-#include "viewer/status_message.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc {
 namespace {

@@ -1,4 +1,5 @@
-// The screen frame: title row 0, the document window on rows 1 to 23, the status row 24.
+// The screen frame: title row 0, the document window on rows 1 to 23, the status row 24
+// (drawn by status_row.h).
 #pragma once
 
 #include <array>
@@ -14,7 +15,6 @@ inline constexpr int kLastWindowRow = 23;
 inline constexpr int kWindowRows = 23;
 inline constexpr int kStatusRow = 24;
 inline constexpr std::uint8_t kFrameAttribute = 0x0F;
-inline constexpr int kStatusCountersColumn = 63;  // "Row=", its digits, ",Col=", its digits
 
 // Clears the window in textAttribute and draws the title row.
 void drawFrame(Viewer& viewer);
@@ -28,8 +28,5 @@ void drawWindowLine(Viewer& viewer, int row, std::int16_t line, bool marked = fa
 // ends at column 79.
 void drawTextRow(ConsoleServices& console, int row,
                  const std::array<std::uint8_t, kScreenColumns>& text, std::uint8_t attribute);
-// Fills in the Row and Col counters and draws the status row, or a pending status message
-// in its place (status_message.h); the cursor ends at column 79.
-void drawStatusRow(Viewer& viewer);
 
 }  // namespace selfdoc

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "viewer/frame.h"
-#include "viewer/status_message.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc {
 

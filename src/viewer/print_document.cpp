@@ -5,7 +5,7 @@
 
 #include "viewer/field_editor.h"
 #include "viewer/frame.h"
-#include "viewer/status_message.h"
+#include "viewer/status_row.h"
 
 namespace selfdoc {
 namespace {

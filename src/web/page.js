@@ -187,10 +187,11 @@
     NumpadAdd: [0x4E, 0x2B], NumpadEnter: [0x1C, 0x0D],
   };
   // Ctrl with a letter reaches the viewer only where it does something there: Ctrl+T, Ctrl+C
-  // and Ctrl+N choose their commands by scan code, Ctrl+H and Ctrl+M are Backspace and Enter
-  // in a prompt. The others stay the browser's (Ctrl+F, Ctrl+P, Ctrl+R, Ctrl+L, Ctrl+A...);
-  // F alone finds.
-  const CTRL_LETTERS = new Set(['KeyT', 'KeyC', 'KeyN', 'KeyH', 'KeyM']);
+  // and Ctrl+N choose their commands by scan code, Ctrl+D, Ctrl+U and Ctrl+G are the pager's
+  // half pages and where-am-I, Ctrl+H and Ctrl+M are Backspace and Enter in a prompt. The
+  // others stay the browser's (Ctrl+F, Ctrl+P, Ctrl+R, Ctrl+A...): F alone finds, and Ctrl+L,
+  // the repaint, has nothing to repaint on a page.
+  const CTRL_LETTERS = new Set(['KeyT', 'KeyC', 'KeyN', 'KeyD', 'KeyU', 'KeyG', 'KeyH', 'KeyM']);
   // The scan code of each character the US layout types, for text that comes without a key
   // position (an on-screen keyboard).
   const SCAN_OF = new Map();
@@ -594,6 +595,8 @@
 
   // ---- one run of the viewer --------------------------------------------------------------
   let run = null;
+  // Where the last run ended (top line | column offset << 16): the next run starts there.
+  let place = 0;
 
   function start() {
     // keys: every key the viewer read, as character | scan << 8.
@@ -636,7 +639,9 @@
       selfdocOpenFile: openFile,
       selfdocWriteFile: writeFile,
       selfdocCloseFile: closeFile,
-      selfdocEnded: function () {
+      selfdocStartPlace: function () { return place; },
+      selfdocEnded: function (endedAt) {
+        place = endedAt;
         run.ended = true;
         endedEl.hidden = false;
         promptOpen = false;

@@ -11,8 +11,13 @@
 #include "web/web_files.h"
 
 // clang-format off
-EM_JS(void, pageEnded, (), {
-    Module.selfdocEnded();
+// The view the viewer ended with, topLine | columnOffset << 16; the page gives it back as the
+// place to start from when it starts the viewer again (0 the first time).
+EM_JS(void, pageEnded, (int place), {
+    Module.selfdocEnded(place);
+});
+EM_JS(int, pageStartPlace, (), {
+    return Module.selfdocStartPlace();
 });
 // clang-format on
 
@@ -34,8 +39,11 @@ int main() {
     web::WebConsole console;
     web::WebFiles files;
     Viewer viewer(image, title, console, files);
-    runViewer(viewer);
+    // Started again after it ended, the viewer opens where the reader left it.
+    const int place = pageStartPlace();
+    runViewerAt(viewer, static_cast<std::int16_t>(place & 0xFFFF),
+                static_cast<std::int16_t>(place >> 16));
     console.present();
-    pageEnded();
+    pageEnded((viewer.view.topLine & 0xFFFF) | viewer.view.columnOffset << 16);
     return 0;
 }

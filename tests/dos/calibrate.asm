@@ -6,18 +6,7 @@
 ; and blinking off, and the screen cleared.
         org     100h
 
-        mov     ax, 0003h               ; 80 x 25 colour text, cleared
-        int     10h
-        mov     ax, 1003h               ; attribute bit 7: bright background, not blink
-        xor     bl, bl
-        int     10h
-        mov     ah, 01h                 ; no cursor
-        mov     cx, 2000h
-        int     10h
-
-        mov     ax, 0B800h
-        mov     es, ax
-        xor     di, di
+%include "plain_screen.inc"
         xor     al, al
         mov     ah, 07h
         mov     cx, 256

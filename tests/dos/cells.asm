@@ -4,18 +4,7 @@
 ; bit 7 is a bright background. Then waits for a key and ends (.COM, nasm).
         org     100h
 
-        mov     ax, 0003h
-        int     10h
-        mov     ax, 1003h
-        xor     bl, bl
-        int     10h
-        mov     ah, 01h                 ; no cursor
-        mov     cx, 2000h
-        int     10h
-
-        mov     ax, 0B800h
-        mov     es, ax
-        xor     di, di
+%include "plain_screen.inc"
         xor     bx, bx                  ; i
 cell:   mov     ax, bx
         mov     dx, 37

@@ -127,6 +127,30 @@ DosScreenReader::CellPixels DosScreenReader::drawn(const Cell& cell) const {
     return pixels;
 }
 
+bool DosScreenReader::drawsUnderTheCursor(const CellPixels& shown, const Cell& cell) const {
+    const CellPixels expected = drawn(cell);
+    const std::uint8_t fore = cell.attribute & 0x0F;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < kCellHeight; ++y) {
+        const auto row = [y](const CellPixels& pixels) {
+            return std::vector<std::uint8_t>(pixels.begin() + y * kCellWidth,
+                                             pixels.begin() + (y + 1) * kCellWidth);
+        };
+        if (row(shown) == row(expected)) {
+            continue;
+        }
+        const auto pixels = row(shown);
+        if (std::count(pixels.begin(), pixels.end(), fore) != kCellWidth ||
+            (last >= 0 && last != y - 1)) {
+            return false;
+        }
+        first = first < 0 ? y : first;
+        last = y;
+    }
+    return first >= 0;
+}
+
 Cell DosScreenReader::readCell(const CellPixels& pixels) const {
     const std::uint8_t first = pixels[0];
     std::uint8_t second = first;
@@ -158,16 +182,38 @@ Cell DosScreenReader::readCell(const CellPixels& pixels) const {
             best = cell;
         }
     }
-    return best.value_or(Cell{0x00, 0x00});
+    if (best) {
+        return *best;
+    }
+    // No glyph draws it: the cursor may stand in it, rows in the foreground colour.
+    for (int character = 0; character < 256; ++character) {
+        for (const auto& [fore, back] : {std::pair{first, second}, std::pair{second, first}}) {
+            const Cell cell{static_cast<std::uint8_t>(character),
+                            static_cast<std::uint8_t>(back << 4 | fore)};
+            if (drawsUnderTheCursor(pixels, cell)) {
+                return cell;
+            }
+        }
+    }
+    return {0x00, 0x00};
 }
 
 std::vector<std::string> DosScreenReader::differences(const ScreenPicture& picture,
                                                       const TextScreen& screen) const {
     std::vector<std::string> found;
+    bool cursorSeen = false;
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const CellPixels shown = pixelsOf(picture, row, column);
-            if (drawn(screen.cell(row, column)) != shown) {
+            const Cell& cell = screen.cell(row, column);
+            if (drawn(cell) == shown) {
+                continue;
+            }
+            if (!cursorSeen && drawsUnderTheCursor(shown, cell)) {
+                cursorSeen = true;
+                continue;
+            }
+            {
                 found.push_back("row " + std::to_string(row) + " col " + std::to_string(column) +
                                 ": expected " + describe(screen.cell(row, column)) + ", shown " +
                                 describe(readCell(shown)));

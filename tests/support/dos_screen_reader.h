@@ -7,7 +7,9 @@
 // A cell is compared by drawing the expected cell with the learned glyph and colours: the
 // picture cannot tell a blank in any foreground apart, nor a glyph from its inverse in swapped
 // colours, and the comparison asks only what the picture shows. Attribute bit 7 is taken as
-// a bright background (blinking off). The cursor is not in the picture and is not compared.
+// a bright background (blinking off). The cursor blinks: in some pictures it stands in its
+// cell as rows in the cell's foreground colour, so one cell a picture may differ so; where it
+// is is not compared.
 #pragma once
 
 #include <array>
@@ -63,6 +65,9 @@ class DosScreenReader {
     CellPixels pixelsOf(const ScreenPicture& picture, int row, int column) const;
     CellPixels drawn(const Cell& cell) const;
     Cell readCell(const CellPixels& pixels) const;
+    // Whether `shown` is `cell` drawn with the cursor over it: some adjacent full rows in
+    // the foreground colour where the glyph has others.
+    bool drawsUnderTheCursor(const CellPixels& shown, const Cell& cell) const;
 
     std::array<Glyph, 256> glyphs_;
     std::array<std::uint32_t, 16> palette_;

@@ -91,7 +91,7 @@ ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string
     }
     const auto source = dir / "document.txt";
     writeText(source, file);
-    if (!target.wine) {
+    if (!target.wine && !target.dos) {
         return packed(source, (dir / "document").string(), {"--title", title},
                       stored(bytesOf(file), Encoding::utf8), titleBytesOf(title, Encoding::utf8));
     }

@@ -136,14 +136,14 @@ describe('the page', () => {
     }
   });
 
-  test('Esc ends the viewer, the page says so, and Enter or a click starts it again', async () => {
+  test('Esc ends the viewer, the page says so, and Enter or a click starts it again where it was', async () => {
     const { page, context, requests } = await openPage(browser, fixture.url);
     try {
-      const first = await cells(page);
       assert.equal(await page.isVisible('#selfdoc-ended'), false);
       for (const restart of [() => page.keyboard.press('Enter'),
                              () => page.click('#selfdoc-ended')]) {
         await press(page, 'PageDown');
+        const before = await press(page, 'ArrowRight');
         const ended = await press(page, 'Escape');
         assert.equal(ended.ended, true);
         assert.deepEqual(ended.cursor, [23, 0]);
@@ -152,12 +152,14 @@ describe('the page', () => {
         await restart();
         await page.waitForFunction(() => !window.selfdocCells().ended &&
                                          window.selfdocCells().waiting);
+        // The same top line and column, drawn afresh (its colours, as at any start, those the
+        // document's colour escapes give a fresh run).
         const again = await cells(page);
         assert.equal(again.keysRead, 0);
-        assert.deepEqual([again.chars, again.attrs, again.cursor],
-                         [first.chars, first.attrs, first.cursor]);
+        assert.deepEqual([again.chars, again.cursor], [before.chars, before.cursor]);
         assert.equal(await page.isVisible('#selfdoc-ended'), false);
       }
+      assert.match((await cells(page)).text[24], /Row=0001,Col=041/);
       assert.deepEqual(requests, [fixture.url]);
     } finally {
       await context.close();

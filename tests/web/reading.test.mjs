@@ -39,6 +39,23 @@ describe('reading the page', () => {
     }
   });
 
+  test('started again after Esc, the viewer opens at the line and column it ended on', async () => {
+    const { page, context } = await openPage(browser, fixture.url);
+    try {
+      for (const key of ['PageDown', 'PageDown', 'ArrowRight']) await press(page, key);  // to the end position, 37
+      const before = await cells(page);
+      await press(page, 'Escape');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !window.selfdocCells().ended &&
+                                       window.selfdocCells().waiting);
+      const again = await cells(page);
+      assert.match(again.text[24], /Row=0038,Col=021/);
+      assert.deepEqual(again.text.slice(1, 24), before.text.slice(1, 24));
+    } finally {
+      await context.close();
+    }
+  });
+
   test('keys the viewer does nothing with are left to the browser', async () => {
     const { page, context } = await openPage(browser, fixture.url, {
       // Listens after the page's own listener: whether it kept the key from the browser.

@@ -40,6 +40,13 @@ export const scripts = [
   { name: 'marker jump', keys: ['F3', 'F3', 'F1', 'F10', 'Home'] },
   { name: 'print prompt', keys: ['t', ...typing('LPT1'), 'Escape', 'T'] },
   { name: 'dropped keys', keys: ['x', 'Tab', 'Space', 'Enter', 'Backspace', 'Insert'] },
+  { name: 'help window and the key that closes it', keys: ['PageDown', 'h', 'ArrowDown', 'h', 'q',
+                                                          'ArrowDown'] },
+  { name: 'where am I', keys: ['=', 'PageDown', 'ArrowRight', '=', 'x', 'End', '='] },
+  { name: 'Find marks the match and counts; ? searches backwards',
+    keys: ['f', ...typing('needle'), 'Enter', 'x', 'End', '?', 'Home', ...typing('needle'),
+           'Enter', 'c', 'x'] },
+  { name: 'half pages', keys: ['u', 'd', 'd', 'End', 'd', 'u', 'Home', 'u'] },
   { name: 'Esc ends the viewer', keys: ['PageDown', 'Escape'] },
 ];
 

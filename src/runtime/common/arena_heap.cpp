@@ -11,7 +11,13 @@
 
 namespace {
 
+// A stub may ask for less (DOS, where the viewer allocates nothing and the arena would lie
+// in the program's first 64 KB).
+#ifdef SELFDOC_ARENA_SIZE
+constexpr std::size_t kArenaSize = SELFDOC_ARENA_SIZE;
+#else
 constexpr std::size_t kArenaSize = std::size_t{4} << 20;
+#endif
 constexpr std::size_t kGrain = 16;  // the alignment of every block, as malloc's
 
 struct Block {

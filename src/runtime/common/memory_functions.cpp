@@ -6,6 +6,9 @@
 
 extern "C" {
 
+// A runtime that has these three in assembly defines SELFDOC_RUNTIME_MEMORY_MOVES (DOS, where
+// the compiler's form of these loops addresses 16 bits only).
+#ifndef SELFDOC_RUNTIME_MEMORY_MOVES
 void* memcpy(void* __restrict to, const void* __restrict from, std::size_t count) noexcept {
     auto* out = static_cast<unsigned char*>(to);
     const auto* in = static_cast<const unsigned char*>(from);
@@ -37,6 +40,7 @@ void* memset(void* to, int value, std::size_t count) noexcept {
     }
     return to;
 }
+#endif
 
 int memcmp(const void* left, const void* right, std::size_t count) noexcept {
     const auto* a = static_cast<const unsigned char*>(left);

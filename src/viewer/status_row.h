@@ -1,3 +1,5 @@
+// The status row: the key list with the Row and Col counters, or a message in their place.
+//
 // Messages on the status row: the next time the status row is drawn it shows the message
 // instead of the key list and counters, in the status row's colours, and the time after
 // that the status row is back. The next key puts it back before its command runs, so a
@@ -14,6 +16,12 @@
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
+
+inline constexpr int kStatusCountersColumn = 63;  // "Row=", its digits, ",Col=", its digits
+
+// Fills in the Row and Col counters and draws the status row, or a pending status message
+// in its place; the cursor ends at column 79.
+void drawStatusRow(Viewer& viewer);
 
 // A message to write (code page 437 bytes), cut at 80 columns; or, with `keepCounters`, cut
 // before the Row and Col counters, which stay on the row.
