@@ -13,12 +13,31 @@ namespace {
 
 constexpr int kWindowTop = 1;  // scrolls move the window, rows 1-23
 constexpr int kWindowBottom = 24;
-constexpr std::size_t kSgrBytes = 3;
-constexpr std::size_t kScrollBytes = 3;
-constexpr std::size_t kShiftBytes = 3;
-constexpr std::size_t kRepeatBytes = 3;
-constexpr std::size_t kBlankRunBytes = 3;
-constexpr std::size_t kClearBytes = 4;
+constexpr std::size_t kSgrBytes = 3;     // "CSI m"
+constexpr std::size_t kRepeatBytes = 3;  // "CSI b", and a count's digits
+constexpr std::size_t kEraseBytes = 3;   // "CSI J", "CSI K", "CSI X"
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max() / 4;  // no such choice
+
+std::size_t digits(int n) {
+    std::size_t d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+// "CSI n P" or "CSI n @", n left out when it is 1.
+std::size_t shiftBytes(int n) {
+    n = n < 0 ? -n : n;
+    return 3 + (n > 1 ? digits(n) : 0);
+}
+
+// "CSI k S" / "CSI k T", or k line feeds (reverse line feeds) at the band's margin.
+std::size_t scrollBytes(int k) {
+    k = k < 0 ? -k : k;
+    return std::min<std::size_t>(static_cast<std::size_t>(k), 3 + (k > 1 ? digits(k) : 0));
+}
 
 bool isBlank(std::uint8_t c) {
     return c == 0x20 || c == 0x00 || c == 0xFF;
@@ -43,22 +62,28 @@ Row rowOf(const TextScreen& s, int row) {
 
 // The least bytes to write the cells of `want` that neither `plain` nor `moved` (a row the
 // terminal may show there after a scroll or shift; null if none) already show: glyph runs
-// and stretches; the blanks' share goes to `blanks`.
+// and stretches; the blanks' share beyond what they share with a stretch's move goes to
+// `blanks`. With `freed`, the row is one a scroll brought in: every blank is there already.
 struct RowCost {
     std::size_t glyphs = 0;
     std::size_t stretches = 0;
     std::size_t blanks = 0;
 };
 
-RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, bool repeat) {
+RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, bool repeat,
+                bool freed = false) {
     RowCost cost;
     auto kept = [&](int c) {
-        if (looksSame(plain[c], want[c])) {
+        if (freed ? isBlank(want[c].character) : looksSame(plain[c], want[c])) {
             return true;
         }
+        if (moved == nullptr) {
+            return false;
+        }
         const int from = c - shift;
-        return moved != nullptr && from >= 0 && from < kScreenColumns &&
-               looksSame((*moved)[from], want[c]);
+        // A shift brings blanks in at the edge it moves away from.
+        return from >= 0 && from < kScreenColumns ? looksSame((*moved)[from], want[c])
+                                                  : isBlank(want[c].character);
     };
     bool inStretch = false;
     int c = 0;
@@ -75,14 +100,18 @@ RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, 
             ++n;
         }
         if (isBlank(cell.character)) {
-            cost.blanks += std::min<std::size_t>(static_cast<std::size_t>(n), kBlankRunBytes);
+            // Written as spaces just before a stretch, they bring the cursor to it.
+            const bool beforeStretch = c + n < kScreenColumns && !kept(c + n);
+            cost.blanks += static_cast<std::size_t>(n - (beforeStretch ? 1 : 0));
         } else {
             if (!inStretch) {
                 ++cost.stretches;
             }
             const std::size_t g = cp437::utf8Glyph(cell.character).size();
             const std::size_t more = static_cast<std::size_t>(n - 1) * g;
-            cost.glyphs += g + (repeat && n > 1 ? std::min(more, kRepeatBytes) : more);
+            // "CSI n b", n left out when it is 1.
+            const std::size_t rep = kRepeatBytes + (n - 1 > 1 ? digits(n - 1) : 0);
+            cost.glyphs += g + (repeat && n > 1 ? std::min(more, rep) : more);
         }
         inStretch = !isBlank(cell.character);
         c += n;
@@ -118,65 +147,82 @@ std::size_t byteFloor(const TextScreen& before, const TextScreen& after,
     }
     const std::size_t sgr = attributes.count() > 1 ? (attributes.count() - 1) * kSgrBytes : 0;
 
-    // The least cost of row r showing old row k (k == r: unscrolled) shifted or not, with its
-    // blanks' share apart; worked out once for each pair of rows.
-    struct Least {
-        bool known = false;
-        std::size_t bytes = 0;  // glyphs, stretches and any shift
-        std::size_t stretches = 0;
-        std::size_t blanks = 0;
-    };
-    std::vector<Least> memo(static_cast<std::size_t>(kScreenRows * kScreenRows));
-    auto leastFor = [&](int r, int k) -> const Least& {
-        Least& m = memo[static_cast<std::size_t>(r * kScreenRows + k)];
-        if (m.known) {
-            return m;
+    // What row r costs at the least, showing old row k (k == r: unscrolled) shifted or not:
+    // for every choice of shift, its bytes (glyphs, stretches, the shift) alone and with its
+    // blanks written as spaces, the least over the choices that write some stretch and over
+    // those that write none. Worked out once for each pair of rows.
+    struct Options {
+        std::size_t bytes[2] = {kNone, kNone};  // [0]: choices writing no stretch, [1]: some
+        std::size_t joint[2] = {kNone, kNone};  // the same with the blanks as spaces
+        void add(const RowCost& c, std::size_t extra) {
+            const int some = c.stretches > 0 ? 1 : 0;
+            const std::size_t b = c.glyphs + c.stretches + extra;
+            bytes[some] = std::min(bytes[some], b);
+            joint[some] = std::min(joint[some], b + c.blanks);
         }
-        const RowCost plain = rowCost(want[r], old[r], k == r ? nullptr : &old[k], 0, repeat);
-        m = {true, plain.glyphs + plain.stretches, plain.stretches, plain.blanks};
-        if (sequences.shiftCharacters) {
-            for (int shift = -(kScreenColumns - 1); shift < kScreenColumns; ++shift) {
-                if (shift == 0) {
-                    continue;
+    };
+    std::vector<Options> memo(static_cast<std::size_t>(kScreenRows * kScreenRows));
+    std::vector<bool> known(memo.size(), false);
+    auto optionsFor = [&](int r, int k) -> const Options& {
+        const std::size_t at = static_cast<std::size_t>(r * kScreenRows + k);
+        if (!known[at]) {
+            known[at] = true;
+            // Row r shows old row k (what it showed itself is gone when k != r).
+            memo[at].add(rowCost(want[r], old[k], nullptr, 0, repeat), 0);
+            if (sequences.shiftCharacters) {
+                for (int shift = -(kScreenColumns - 1); shift < kScreenColumns; ++shift) {
+                    if (shift != 0) {
+                        memo[at].add(rowCost(want[r], old[k], &old[k], shift, repeat),
+                                     shiftBytes(shift));
+                    }
                 }
-                const RowCost c = rowCost(want[r], old[r], &old[k], shift, repeat);
-                if (c.glyphs + c.stretches + kShiftBytes < m.bytes) {
-                    m.bytes = c.glyphs + c.stretches + kShiftBytes;
-                    m.stretches = c.stretches;
-                }
-                m.blanks = std::min(m.blanks, c.blanks);
             }
         }
-        return m;
+        return memo[at];
     };
     Row blankRow;
-    blankRow.fill({0x20, 0x07});
+    blankRow.fill({0x20, 0x07});  // unused by a freed row's cost, which takes any blank
+
+    // Over the rows, for one of the two costs (bytes alone or with the blanks): the least
+    // total, where the first stretch written, if any, finds the cursor there (one move less).
+    struct Sum {
+        std::size_t none = 0;    // every row's choice writes no stretch
+        std::size_t any = 0;     // each row's least
+        std::size_t toSome = 0;  // the least extra for one row to write some stretch
+        void add(const std::size_t (&c)[2]) {
+            const std::size_t least = std::min(c[0], c[1]);
+            none = std::min(kNone, none + c[0]);
+            any += least;
+            toSome = std::min(toSome, c[1] - least);
+        }
+        std::size_t floor() const {
+            const std::size_t withSome = any + toSome;  // the least total writing a stretch
+            return std::min(none, withSome >= kNone ? kNone : withSome - 1);
+        }
+    };
 
     std::size_t best = std::numeric_limits<std::size_t>::max();
     const int height = kWindowBottom - kWindowTop;
     for (int scroll = -(height - 1); scroll <= height - 1; ++scroll) {
-        std::size_t bytes = scroll == 0 ? 0 : kScrollBytes;
-        std::size_t blanks = 0;
-        std::size_t stretches = 0;
+        Sum bytes{0, 0, kNone};
+        Sum joint{0, 0, kNone};
         for (int r = 0; r < kScreenRows; ++r) {
             const bool inWindow = r >= kWindowTop && r < kWindowBottom;
             const int from = inWindow ? r - scroll : r;
+            Options freed;
+            const Options* options = &freed;
             if (inWindow && (from < kWindowTop || from >= kWindowBottom)) {
                 // A row a scroll freed shows blanks.
-                const RowCost c = rowCost(want[r], blankRow, nullptr, 0, repeat);
-                bytes += c.glyphs + c.stretches;
-                stretches += c.stretches;
-                blanks += c.blanks;
-                continue;
+                freed.add(rowCost(want[r], blankRow, nullptr, 0, repeat, true), 0);
+            } else {
+                options = &optionsFor(r, from);
             }
-            const Least& least = leastFor(r, from);
-            bytes += least.bytes;
-            stretches += least.stretches;
-            blanks += least.blanks;
+            bytes.add(options->bytes);
+            joint.add(options->joint);
         }
-        // The first stretch needs no move of its own; the others were counted one byte each.
-        const std::size_t total = bytes - (stretches > 0 ? 1 : 0) + std::min(blanks, kClearBytes);
-        best = std::min(best, total);
+        // Either no erase at all, so every blank is written, or at least one, 3 bytes.
+        const std::size_t total = std::min(joint.floor(), bytes.floor() + kEraseBytes);
+        best = std::min(best, total + (scroll == 0 ? 0 : scrollBytes(scroll)));
     }
     return best + sgr;
 }

@@ -323,14 +323,16 @@ void compare(const Document& document, const std::string& pack, const std::strin
 }
 
 // Find through near misses in the shipped program: the document at the format's limit of
-// lines of 78 A, the last line 61 A and a B, searched for that from the end, so that the
-// search wraps through every byte, each starting a candidate that fails late
+// lines of 78 A, the last line 61 A and a B, searched for that from the last line at the
+// top, so that the search wraps through every byte, each starting a candidate that fails late
 // (bench/find_bench.cpp's case, which times the -O3 library instead).
 void findNearMisses(const std::string& pack, const std::string& dir, int runs,
                     const std::string& term, Goals& goals) {
     const std::string searched = std::string(61, 'A') + "B";
     std::string text;
-    while (text.size() + 80 + 80 + 64 <= kMaxDocumentLength) {  // stored, each line ends CR LF
+    int lines = 1;
+    // Stored, each line ends in CR LF: 80 bytes a line, 64 the last.
+    for (std::size_t stored = 0; stored + 80 + 64 <= kMaxDocumentLength; stored += 80, ++lines) {
         text += std::string(78, 'A') + "\n";
     }
     text += searched + "\n";
@@ -345,7 +347,9 @@ void findNearMisses(const std::string& pack, const std::string& dir, int runs,
     for (int run = 0; run < runs; ++run) {
         PtySession session({packed}, environmentFor(term), 25, 80);
         session.readUntilQuiet(milliseconds(150), milliseconds(5000));
-        for (const std::string& step : {std::string(kEnd.normal), std::string("F"), searched}) {
+        // Go to line brings the last line to the top; Find starts after it and wraps.
+        for (const std::string& step :
+             {std::string("N"), std::to_string(lines) + "\r", std::string("F"), searched}) {
             session.send(step);
             session.readUntilQuiet(milliseconds(40), milliseconds(2000));
         }

@@ -150,6 +150,37 @@ void checkServices(const std::uint8_t* name, bool create, DeviceName device) {
 
 }  // namespace
 
+// The target works in a folder of its own, so the paths libFuzzer is given (corpus folders,
+// inputs, the artifact prefix, the dictionary) are made absolute before it changes there.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    char here[4096];
+    if (::getcwd(here, sizeof here) == nullptr) {
+        return 0;
+    }
+    constexpr std::string_view kPathOptions[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file="};
+    for (int i = 1; i < *argc; ++i) {
+        const std::string_view argument = (*argv)[i];
+        std::string_view option;
+        for (const std::string_view prefix : kPathOptions) {
+            if (argument.substr(0, prefix.size()) == prefix) {
+                option = prefix;
+            }
+        }
+        if (argument.empty() || (argument[0] == '-' && option.empty())) {
+            continue;
+        }
+        const std::string_view path = argument.substr(option.size());
+        if (path.empty() || path[0] == '/') {
+            continue;
+        }
+        // Kept for the whole run, as libFuzzer keeps argv.
+        const std::string absolute = std::string(option) + here + "/" + std::string(path);
+        (*argv)[i] = ::strdup(absolute.c_str());
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
         return 0;

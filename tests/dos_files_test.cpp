@@ -338,6 +338,21 @@ TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsOwnerWhenRunAsRoot) {
     EXPECT_EQ(st.st_gid, 4322u);
 }
 
+// A FIFO whose reader keeps a small pipe and never reads: the write is given up after the
+// patience instead of waiting for as long as the reader lives.
+TEST_F(DosFilesOnDisk, FifoThatTakesNothingIsGivenUp) {
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    DosFiles patient(title.data(), {}, 200);
+    const auto handle = patient.createFile(name("fifo"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(writeAndClose(patient, *handle, std::vector<std::uint8_t>(20000, 'x')),
+              FileError::NotTaken);
+    ::close(reader);
+}
+
 TEST_F(DosFilesOnDisk, EveryCloseIsAnnounced) {
     int closes = 0;
     DosFiles announcing(title.data(), {[](void* c) { ++*static_cast<int*>(c); }, &closes});

@@ -558,6 +558,19 @@ TEST(Presenter, TwentyFourRowsHideTheTitleRow) {
     EXPECT_EQ(t.model.cell(23, 0).glyph, U'E');  // the status row on the last row
 }
 
+// With the title row hidden, a scroll that takes it in is followed on the terminal only in
+// part, and the row it leaves wrong is compared afterwards; a second scroll in the same frame
+// moves that row further down, and it must still be compared where it went (the fuzzer found
+// a row left in the wrong background so).
+TEST(Presenter, ARowLeftWrongByAScrollIsComparedWhereALaterScrollMovesIt) {
+    Shown t(ColourDepth::TrueColour, k80x24);
+    t.present();
+    t.screen.scroll({0, 0, 7, kScreenColumns}, -3, 0xE2);
+    t.screen.scroll({1, 0, 12, kScreenColumns}, -4, 0x00);
+    t.present();
+    EXPECT_EQ(t.mismatch(), "");
+}
+
 struct ColourCase {
     std::uint8_t attribute;
     ColourDepth depth;

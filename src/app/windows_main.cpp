@@ -17,10 +17,10 @@
 #include "viewer/command_loop.h"
 #include "viewer/key_help.h"
 #include "windows/command_line.h"
-#include "windows/plain_text_writer.h"
 #include "windows/system_errors.h"
 #include "windows/win32_console_host.h"
 #include "windows/win32_file_calls.h"
+#include "windows/win32_plain_text_writer.h"
 #include "windows/windows_console.h"
 #include "windows/windows_files.h"
 

@@ -12,7 +12,7 @@ bool isContinuation(std::uint8_t byte) {
 Utf8Character decodeUtf8(std::span<const std::uint8_t> bytes) {
     const std::uint8_t lead = bytes[0];
     if (lead < 0x80) {
-        return {lead, 1, Utf8Fault::none};
+        return {lead, 1, Utf8Fault::None};
     }
     std::size_t length = 0;
     char32_t cp = 0;
@@ -24,27 +24,27 @@ Utf8Character decodeUtf8(std::span<const std::uint8_t> bytes) {
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, cp = lead & 0x07, smallest = 0x10000;
     } else {
-        return {0, 1, Utf8Fault::badLead};
+        return {0, 1, Utf8Fault::BadLead};
     }
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= bytes.size()) {
-            return {0, i, Utf8Fault::incomplete};
+            return {0, i, Utf8Fault::Incomplete};
         }
         if (!isContinuation(bytes[i])) {
-            return {0, i, Utf8Fault::cutShort};
+            return {0, i, Utf8Fault::CutShort};
         }
         cp = (cp << 6) | (bytes[i] & 0x3F);
     }
     if (cp < smallest) {
-        return {cp, length, Utf8Fault::overlong};
+        return {cp, length, Utf8Fault::Overlong};
     }
     if (cp >= 0xD800 && cp <= 0xDFFF) {
-        return {cp, length, Utf8Fault::surrogate};
+        return {cp, length, Utf8Fault::Surrogate};
     }
     if (cp > 0x10FFFF) {
-        return {cp, length, Utf8Fault::beyondUnicode};
+        return {cp, length, Utf8Fault::BeyondUnicode};
     }
-    return {cp, length, Utf8Fault::none};
+    return {cp, length, Utf8Fault::None};
 }
 
 }  // namespace selfdoc

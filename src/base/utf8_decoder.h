@@ -10,19 +10,19 @@
 namespace selfdoc {
 
 enum class Utf8Fault {
-    none,
-    badLead,        // the first byte cannot begin a character
-    cutShort,       // a byte that is no continuation came before the character was whole
-    incomplete,     // the bytes ended before the character was whole
-    overlong,       // a longer form than the code point needs
-    surrogate,      // U+D800 to U+DFFF
-    beyondUnicode,  // above U+10FFFF
+    None,
+    BadLead,        // the first byte cannot begin a character
+    CutShort,       // a byte that is no continuation came before the character was whole
+    Incomplete,     // the bytes ended before the character was whole
+    Overlong,       // a longer form than the code point needs
+    Surrogate,      // U+D800 to U+DFFF
+    BeyondUnicode,  // above U+10FFFF
 };
 
 struct Utf8Character {
     char32_t codePoint = 0;  // also filled for overlong, surrogate and beyondUnicode
     std::size_t length = 0;  // bytes taken: the character, or the bytes of the bad sequence
-    Utf8Fault fault = Utf8Fault::none;
+    Utf8Fault fault = Utf8Fault::None;
 };
 
 // Decodes the character at the start of `bytes`, which must not be empty.

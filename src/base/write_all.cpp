@@ -20,7 +20,7 @@ Readiness waitInPoll(int fd, short events, int milliseconds) {
 WriteOutcome writeAll(int fd, std::span<const std::uint8_t> bytes, WriteTo to,
                       WaitForDescriptor wait, int patience) {
     while (!bytes.empty()) {
-        const ssize_t n = to == WriteTo::socket
+        const ssize_t n = to == WriteTo::Socket
                               ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
                               : ::write(fd, bytes.data(), bytes.size());
         if (n > 0) {

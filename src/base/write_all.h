@@ -11,8 +11,8 @@
 namespace selfdoc {
 
 enum class WriteTo {
-    file,    // anything write() takes
-    socket,  // a socket, written without SIGPIPE when its reader has gone
+    File,    // anything write() takes
+    Socket,  // a socket, written without SIGPIPE when its reader has gone
 };
 
 // What a wait for a descriptor came to.
@@ -40,7 +40,7 @@ WriteOutcome writeAll(int fd, std::span<const std::uint8_t> bytes, WriteTo to,
 
 // False at the first real error, with errno telling which.
 inline bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    return writeAll(fd, bytes, WriteTo::file, waitInPoll) == WriteOutcome::Written;
+    return writeAll(fd, bytes, WriteTo::File, waitInPoll) == WriteOutcome::Written;
 }
 
 inline bool writeAll(int fd, const char* data, std::size_t size) {

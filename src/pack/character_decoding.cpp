@@ -26,17 +26,17 @@ std::string lowerCase(std::string_view name) {
 
 std::string utf8FaultReason(const Utf8Character& character, std::uint8_t lead) {
     switch (character.fault) {
-        case Utf8Fault::badLead:
+        case Utf8Fault::BadLead:
             return "byte " + hexByte(lead) + " cannot begin a character";
-        case Utf8Fault::cutShort:
-        case Utf8Fault::incomplete:
+        case Utf8Fault::CutShort:
+        case Utf8Fault::Incomplete:
             return "the character begun by byte " + hexByte(lead) + " is cut short";
-        case Utf8Fault::overlong:
+        case Utf8Fault::Overlong:
             return "overlong encoding of " + codePointName(character.codePoint);
-        case Utf8Fault::surrogate:
+        case Utf8Fault::Surrogate:
             return codePointName(character.codePoint) + " is a surrogate";
-        case Utf8Fault::beyondUnicode:
-        case Utf8Fault::none:
+        case Utf8Fault::BeyondUnicode:
+        case Utf8Fault::None:
             break;
     }
     return "a code beyond U+10FFFF";
@@ -45,7 +45,7 @@ std::string utf8FaultReason(const Utf8Character& character, std::uint8_t lead) {
 void decodeUtf8Text(std::span<const std::uint8_t> raw, std::vector<DecodedCharacter>& out) {
     for (std::size_t at = 0; at < raw.size();) {
         const Utf8Character character = decodeUtf8(raw.subspan(at));
-        if (character.fault == Utf8Fault::none) {
+        if (character.fault == Utf8Fault::None) {
             out.push_back({character.codePoint, {}});
         } else {
             out.push_back({0, utf8FaultReason(character, raw[at])});

@@ -22,7 +22,7 @@ std::string escapedForTerminal(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const Utf8Character c = decodeUtf8({bytes + at, text.size() - at});
-        const bool shown = c.fault == Utf8Fault::none && c.codePoint >= 0x20 &&
+        const bool shown = c.fault == Utf8Fault::None && c.codePoint >= 0x20 &&
                            c.codePoint != 0x7F && !(c.codePoint >= 0x80 && c.codePoint < 0xA0);
         const std::size_t length = std::max<std::size_t>(c.length, 1);
         if (shown) {

@@ -76,7 +76,7 @@ TitleText titleFromFileName(std::string_view fileName) {
     std::vector<std::uint8_t> stored;
     for (std::size_t at = 0; at < bytes.size() && stored.size() < kMaxTitleLength;) {
         const Utf8Character character = decodeUtf8(bytes.subspan(at));
-        const bool valid = character.fault == Utf8Fault::none;
+        const bool valid = character.fault == Utf8Fault::None;
         const auto byte = valid && character.codePoint >= 0x20 && character.codePoint != 0x7F
                               ? cp437::byteFor(character.codePoint)
                               : std::nullopt;

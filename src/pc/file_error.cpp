@@ -32,6 +32,8 @@ const char* fileErrorText(FileError error) {
             return "lp refused the job";
         case FileError::TimedOut:
             return "lp did not finish in time; job given up";
+        case FileError::NotTaken:
+            return "It did not take the document";
         case FileError::Interrupted:
             return "Interrupted";
         case FileError::ShortWrite:

@@ -21,6 +21,7 @@ enum class FileError : std::uint8_t {
     PrinterMissing,  // the print spooler's command is not installed
     JobRefused,      // the print spooler refused the job
     TimedOut,        // the spooler did not finish in time; the job was given up
+    NotTaken,        // a pipe or device took nothing for too long; the print was given up
     Interrupted,     // the program was told to end while writing
     ShortWrite,      // fewer bytes were written than given, without a reason
     BrokenPipe,      // the reader went away

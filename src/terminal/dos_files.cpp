@@ -37,7 +37,7 @@ constexpr std::size_t kMaxLinkLength = 4096;
 // `patience` milliseconds at a time (negative: no limit), and beside the end signals: an end
 // gives Interrupted, a wait past the patience TimedOut.
 FileError writeWaiting(int fd, std::span<const std::uint8_t> bytes, bool socket, int patience) {
-    switch (writeAll(fd, bytes, socket ? WriteTo::socket : WriteTo::file, waitForDescriptor,
+    switch (writeAll(fd, bytes, socket ? WriteTo::Socket : WriteTo::File, waitForDescriptor,
                      patience)) {
         case WriteOutcome::Written:
             return FileError::None;
@@ -320,7 +320,12 @@ FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t
     switch (slot->kind) {
         case Kind::File:
         case Kind::Replacement: {
-            const FileError error = writeWaiting(slot->fd, {data, count}, false, -1);
+            // A FIFO whose reader does not read, or a device under flow control (a stopped
+            // terminal, a serial line), may take nothing for good: it is given as long as lp.
+            FileError error = writeWaiting(slot->fd, {data, count}, false, printerPatience_);
+            if (error == FileError::TimedOut) {
+                error = FileError::NotTaken;
+            }
             if (slot->failed == FileError::None) {
                 slot->failed = error;
             }

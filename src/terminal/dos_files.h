@@ -4,11 +4,15 @@
 //             a new file beside it (".selfdoc-print-PID-N", mode 0666 less the umask, or the
 //             old file's permissions) that replaces it by rename() only once every byte is
 //             written and synced; a failure leaves the old file as it was and the temporary
-//             gone. A device, FIFO or symbolic link is opened and cut in place.
+//             gone. A symbolic link is followed to the file it names, which is replaced
+//             the same way (as root, keeping its owner); the other names of a file with
+//             hard links keep the old text. A device or FIFO is opened and cut in place.
 //             open: write-only without truncation, writing from the first byte.
 //             Both open without blocking: a FIFO or device that nothing reads fails (the
 //             reason says so) instead of freezing the viewer; writes wait for it beside the
-//             end signals. The name is a path, relative to the working directory.
+//             end signals, and for one that takes nothing `printerPatience` at most, after
+//             which the print is given up. The name is a path, relative to the working
+//             directory.
 //   LPT1 PRN  `lp -t TITLE`, found on PATH and run directly (no shell), the document on its
 //   LPT2 LPT3 standard input in UTF-8 (printer_text.h); LPT2 and LPT3 add `-d LPT2` or
 //             `-d LPT3`. lp runs in a session of its own (no controlling terminal) and its

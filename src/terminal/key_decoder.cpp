@@ -177,11 +177,11 @@ KeyDecoding decodeUtf8Key(std::span<const std::uint8_t> p, bool idle) {
     }
     const Utf8Character character = decodeUtf8(p);
     const int length = static_cast<int>(character.length);
-    if (character.fault == Utf8Fault::incomplete) {
+    if (character.fault == Utf8Fault::Incomplete) {
         return idle ? noMatch(length) : kNeedMore;
     }
     const auto byte =
-        character.fault == Utf8Fault::none ? cp437::byteFor(character.codePoint) : std::nullopt;
+        character.fault == Utf8Fault::None ? cp437::byteFor(character.codePoint) : std::nullopt;
     if (!byte) {
         return noMatch(length);
     }

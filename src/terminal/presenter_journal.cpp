@@ -156,6 +156,16 @@ void Presenter::scrollBand(int top, int bottom, int rows, std::uint8_t scrollFil
         }
     }
     moveUnfilled(top, bottom, rows);
+    // A row already to be compared (one a scroll that was followed only in part left wrong)
+    // takes that along: what the terminal shows there has moved with the band.
+    RowSet carried = 0;
+    for (int row = top; row < bottom; ++row) {
+        const int from = row - rows;
+        if (from >= top && from < bottom && (rowsToCompare_ & RowSet{1} << from) != 0) {
+            carried |= RowSet{1} << row;
+        }
+    }
+    rowsToCompare_ |= carried;
 }
 
 void Presenter::moveUnfilled(int top, int bottom, int rows) {

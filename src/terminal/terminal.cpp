@@ -138,7 +138,7 @@ bool writeUnlessEnded(int fd, std::string_view bytes) {
     }
     const bool written =
         writeAll(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                 WriteTo::file, waitForDescriptor) == WriteOutcome::Written;
+                 WriteTo::File, waitForDescriptor) == WriteOutcome::Written;
     if (gShared != 0) {
         ::fcntl(fd, F_SETFL, flags);
     }

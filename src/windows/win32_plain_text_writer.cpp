@@ -1,5 +1,6 @@
+#include "windows/win32_plain_text_writer.h"
+
 #include "image/plain_text.h"
-#include "windows/plain_text_writer.h"
 
 namespace selfdoc {
 namespace {

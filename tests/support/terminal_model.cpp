@@ -347,11 +347,16 @@ void TerminalModel::control(char final, const std::string& parameters) {
                 erase(r, 0, columns_);
             }
             break;
-        case 'K':
-            if (number(0, 0) != 0) {
-                errors_.push_back("EL other than 0");
+        case 'K':  // EL: to the row's end, from its start through the cursor, or all of it
+            if (number(0, 0) == 0) {
+                erase(row_, column_, columns_);
+            } else if (number(0, 0) == 1) {
+                erase(row_, 0, column_ + 1);
+            } else if (number(0, 0) == 2) {
+                erase(row_, 0, columns_);
+            } else {
+                errors_.push_back("EL other than 0, 1 or 2");
             }
-            erase(row_, column_, columns_);
             break;
         case 'S':  // SU: the band's rows move up, the cursor stays
             for (int k = behaviour_.scrollUpDown ? number(0, 1) : 0; k > 0; --k) {
