@@ -217,6 +217,7 @@ bool XtermSession::waitForText(std::string_view text, std::chrono::milliseconds 
 
 std::string XtermSession::waitForScreen(const TextScreen& screen, Rendering rendering,
                                         int hiddenRows, std::chrono::milliseconds limit) {
+    limit *= 3;  // every look is an X event, a file written and two programs run
     std::string report;
     pollUntil(
         [&] {
