@@ -17,8 +17,10 @@
 #include "pc/pc_keys.h"
 #include "pc/text_screen.h"
 #include "viewer/command_table.h"
+#include "viewer/folded_search.h"
 #include "viewer/frame.h"
 #include "viewer/marker_jump.h"
+#include "viewer/match_count.h"
 #include "viewer/status_row.h"
 #include "viewer/viewer_state.h"
 
@@ -141,6 +143,39 @@ void BM_MarkerJumpWrapsThroughNearMisses(benchmark::State& state) {
     markerJumpThrough(state, fill);
 }
 BENCHMARK(BM_MarkerJumpWrapsThroughNearMisses);
+
+// Which of how many matches a found one is (the status row's "Match 3/17"): every match of a
+// 64 KB document counted, the match asked about the last.
+void countThrough(benchmark::State& state, const std::string& fill, const std::string& text) {
+    const std::vector<std::uint8_t> bytes = layoutImage(limitText(fill, text));
+    const DocumentImage image(bytes);
+    const std::vector<std::uint8_t> folded(text.begin(), text.end());
+    const FoldedSearch search(folded);
+    const auto last = static_cast<std::uint16_t>(image.lineStart(image.indexCount() - 2));
+    MatchCount count{};
+    for (auto _ : state) {
+        count = countMatches(image, search, last);
+        benchmark::DoNotOptimize(count);
+    }
+    if (count.index != count.total) {
+        state.SkipWithError("the last match is not the last counted");
+    }
+    state.counters["matches"] = count.total;
+    state.counters["bytes"] = static_cast<double>(image.documentLength());
+}
+
+// Prose with a match in every line.
+void BM_CountMatchesInProse(benchmark::State& state) {
+    countThrough(state, "The quick brown fox finds a NEEDLE in the haystack and jumps over it.",
+                 "NEEDLE");
+}
+BENCHMARK(BM_CountMatchesInProse);
+
+// The most matches: every byte of lines of A starts one, overlapping the one before.
+void BM_CountMatchesEveryByte(benchmark::State& state) {
+    countThrough(state, std::string(78, 'A'), "AA");
+}
+BENCHMARK(BM_CountMatchesEveryByte);
 
 }  // namespace
 }  // namespace selfdoc

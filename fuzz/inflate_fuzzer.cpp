@@ -12,8 +12,6 @@
 //     then gives the same bytes;
 //   - in place, in a buffer with at least the output's size free before the stream, it gives
 //     the same answer again, and the rest of the buffer is zero.
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,22 +21,7 @@
 
 #include "base/inflate.h"
 #include "fuzz_check.h"
-
-namespace {
-
-std::optional<std::vector<std::uint8_t>> zlibInflate(const std::vector<std::uint8_t>& stream,
-                                                     std::size_t capacity) {
-    std::vector<std::uint8_t> out(capacity + 1);
-    uLongf size = out.size();
-    uLong used = stream.size();
-    if (uncompress2(out.data(), &size, stream.data(), &used) != Z_OK || size > capacity) {
-        return std::nullopt;
-    }
-    out.resize(size);
-    return out;
-}
-
-}  // namespace
+#include "support/zlib_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
@@ -56,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto out = std::make_unique<std::uint8_t[]>(capacity);
     const selfdoc::Inflated inflated =
         selfdoc::inflateZlib(in.get(), stream.size(), out.get(), capacity);
-    const auto expected = zlibInflate(stream, capacity);
+    const auto expected = selfdoc::testing::zlibInflate(stream, capacity);
     FUZZ_CHECK(inflated.ok == expected.has_value());
     if (!inflated.ok) {
         return 0;

@@ -141,7 +141,7 @@ void paintRows(ScreenPicture& picture, int row, int column, int top, int bottom,
             const std::size_t at =
                 ((static_cast<std::size_t>(row) * DosScreenReader::kCellHeight + y) *
                      ScreenPicture::kWidth +
-                 column * DosScreenReader::kCellWidth + x) *
+                 static_cast<std::size_t>(column) * DosScreenReader::kCellWidth + x) *
                 4;
             picture.rgba[at] = static_cast<std::uint8_t>(rgb >> 16);
             picture.rgba[at + 1] = static_cast<std::uint8_t>(rgb >> 8);

@@ -15,10 +15,12 @@
 #include "image/region_image.h"
 #include "image/stub_region.h"
 #include "pack/image_packing.h"
+#include "support/zlib_reference.h"
 
 namespace selfdoc {
 namespace {
 
+using testing::zlibInflate;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes zlibStream(const Bytes& data, int level, int strategy) {
@@ -32,18 +34,6 @@ Bytes zlibStream(const Bytes& data, int level, int strategy) {
     EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
     out.resize(z.total_out);
     deflateEnd(&z);
-    return out;
-}
-
-// What zlib makes of a stream: the output, or nothing when it refuses the stream.
-std::optional<Bytes> zlibInflate(const Bytes& stream, std::size_t capacity) {
-    Bytes out(capacity + 1);
-    uLongf size = out.size();
-    uLong used = stream.size();
-    if (uncompress2(out.data(), &size, stream.data(), &used) != Z_OK || size > capacity) {
-        return std::nullopt;
-    }
-    out.resize(size);
     return out;
 }
 

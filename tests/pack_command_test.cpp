@@ -214,6 +214,21 @@ TEST_F(PackCommand, ReplacesAnExistingOutput) {
     expectPacked(at("a"), "new\n", {}, titleFromFileName("a.txt"));
 }
 
+// What the packer says on standard output is its answer: when it cannot be written, the
+// command fails and says why.
+TEST_F(PackCommand, AnAnswerThatCannotBeWrittenFails) {
+    writeBytes(at("doc.txt"), "one line\n");
+    const std::vector<std::string> commands[] = {
+        {"--help"}, {"--list-targets"}, {"--check", "doc.txt"}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        const PackRun run = pack(args, "", "", "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        // The reason, where the stream kept it: errno may have moved on since the write.
+        EXPECT_EQ(run.err.substr(0, 52), "selfdoc-pack: error: cannot write to standard output");
+    }
+}
+
 TEST_F(PackCommand, CheckPrintsASummaryAndWritesNothing) {
     writeBytes(at("doc.txt"), "~#1Intro\n~1Fbody\n");
     const auto run = pack({"--check", "doc.txt"});
@@ -475,18 +490,24 @@ class SvgCells {
                 }
             }
         }
-        const std::regex text(R"re(<text x="([\d ]+)" y="(\d+)" fill="([^"]+)">([^<]*)</text>)re");
+        // Each word a tspan whose x list names the cell of each of its glyphs.
+        const std::regex text(
+            R"re(<text y="(\d+)" fill="([^"]+)">((?:<tspan[^<]*</tspan>)+)</text>)re");
+        const std::regex word(R"re(<tspan x="([\d ]+)">([^<]*)</tspan>)re");
         for (std::sregex_iterator m(svg.begin(), svg.end(), text), end; m != end; ++m) {
-            std::istringstream xs((*m)[1]);
-            const int row = std::stoi((*m)[2]) / 16;
-            const std::string glyphs = unescaped((*m)[4]);
-            std::size_t at = 0;
-            for (int x = 0; xs >> x;) {
-                const std::size_t length = utf8Length(static_cast<unsigned char>(glyphs[at]));
-                Cell& cell = cells_.at(static_cast<std::size_t>(row * 80 + x / 9));
-                cell.glyph = glyphs.substr(at, length);
-                cell.foreground = (*m)[3];
-                at += length;
+            const int row = std::stoi((*m)[1]) / 16;
+            const std::string words = (*m)[3];
+            for (std::sregex_iterator w(words.begin(), words.end(), word); w != end; ++w) {
+                std::istringstream xs((*w)[1]);
+                const std::string glyphs = unescaped((*w)[2]);
+                std::size_t at = 0;
+                for (int x = 0; xs >> x;) {
+                    const std::size_t length = utf8Length(static_cast<unsigned char>(glyphs[at]));
+                    Cell& cell = cells_.at(static_cast<std::size_t>(row * 80 + x / 9));
+                    cell.glyph = glyphs.substr(at, length);
+                    cell.foreground = (*m)[2];
+                    at += length;
+                }
             }
         }
     }

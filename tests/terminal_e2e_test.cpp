@@ -303,10 +303,6 @@ TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
 // A program whose region was changed: its image, stored as it is, has the header a changed
 // byte gives. Every way of reading the document refuses it with the reason and status 1.
 TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
-    if (GetParam().dos) {
-        GTEST_SKIP() << "the DOS program runs in DOSBox, not under sh, and DOS does not "
-                        "redirect its standard error";
-    }
     const testing::TempDir dir;
     const ShownDocument document =
         testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());

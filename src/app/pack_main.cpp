@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -54,7 +55,7 @@ void useUtf8CharacterTypes() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int packMain(int argc, char** argv) {
     using namespace selfdoc;
     CLI::App app{"Packs a text document into a program that shows it on an 80x25 PC text screen."};
     app.name(std::string(kPackerName));
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ansi"}))
         ->option_text("FORMAT");
     app.add_flag("--keep-tabs", request.conversion.keepTabs,
-                 "Store tabs as they are instead of spaces to the next multiple of 8");
+                 "Store tabs as tabs, shown as the glyph of byte 9 (\u25CB), instead of "
+                 "spaces to the next multiple of 8");
     auto* outputOption =
         app.add_option("-o,--output", request.outputPath,
                        "The program to write; a name ending in .html writes the page, .svg "
@@ -210,4 +212,23 @@ int main(int argc, char** argv) {
         }
     }
     return runPacker(request, writer, std::cout, std::cerr);
+}
+
+int main(int argc, char** argv) {
+    using namespace selfdoc;
+    const int status = packMain(argc, argv);
+    // What goes to standard output (the help, the list of targets, the check's report) is
+    // written when the stream is flushed: a failure then fails the command, and says why.
+    errno = 0;
+    std::cout.flush();
+    if (status == kExitPacked && !std::cout) {
+        const int error = errno;
+        std::cerr << formatDiagnostic(
+                         PackError{0, 0,
+                                   std::string("cannot write to standard output: ") +
+                                       (error != 0 ? std::strerror(error) : "the write failed")})
+                  << '\n';
+        return kExitRejected;
+    }
+    return status;
 }

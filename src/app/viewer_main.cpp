@@ -31,8 +31,7 @@ int answer(const std::string& text, std::string_view program, std::string_view w
 
 // Says on standard error, under the program's own name, why it shows nothing; answers 1.
 int refuse(std::string_view program, std::string_view why) {
-    const std::size_t slash = program.rfind('/');
-    std::string message(slash == std::string_view::npos ? program : program.substr(slash + 1));
+    std::string message(selfdoc::ownName(program));
     message += ": ";
     message += why;
     message += '\n';

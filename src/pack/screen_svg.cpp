@@ -58,29 +58,37 @@ void appendBackgrounds(std::string& out, const TextScreen& screen, int row) {
     }
 }
 
-// The row's glyphs, one text for each run of one foreground, each glyph at its cell.
+// The row's glyphs, one text for each run of one foreground, each word a tspan that starts at
+// its cell and gives each of its glyphs its cell. Renderers that take only the first x of a
+// list (librsvg, ImageMagick) still start every word at its cell, so no blank is lost.
 void appendGlyphs(std::string& out, const TextScreen& screen, int row) {
+    const auto blankAt = [&](int column) { return isBlank(screen.cell(row, column).character); };
     for (int column = 0; column < kScreenColumns;) {
-        if (isBlank(screen.cell(row, column).character)) {
+        if (blankAt(column)) {
             ++column;
             continue;
         }
         const int foreground = foregroundOf(screen.cell(row, column).attribute);
-        std::string xs;
-        std::string glyphs;
-        for (; column < kScreenColumns; ++column) {
-            const Cell& cell = screen.cell(row, column);
-            if (isBlank(cell.character)) {
+        out += "<text y=\"" + std::to_string(row * kSvgCellHeight + 12) + "\" fill=\"" +
+               colour(foreground) + "\">";
+        while (
+            column < kScreenColumns &&
+            (blankAt(column) || foregroundOf(screen.cell(row, column).attribute) == foreground)) {
+            if (blankAt(column)) {
+                ++column;
                 continue;
             }
-            if (foregroundOf(cell.attribute) != foreground) {
-                break;
+            std::string xs;
+            std::string glyphs;
+            for (; column < kScreenColumns && !blankAt(column) &&
+                   foregroundOf(screen.cell(row, column).attribute) == foreground;
+                 ++column) {
+                xs += (xs.empty() ? "" : " ") + std::to_string(column * kSvgCellWidth);
+                appendEscaped(glyphs, cp437::utf8Glyph(screen.cell(row, column).character));
             }
-            xs += (xs.empty() ? "" : " ") + std::to_string(column * kSvgCellWidth);
-            appendEscaped(glyphs, cp437::utf8Glyph(cell.character));
+            out += "<tspan x=\"" + xs + "\">" + glyphs + "</tspan>";
         }
-        out += "<text x=\"" + xs + "\" y=\"" + std::to_string(row * kSvgCellHeight + 12) +
-               "\" fill=\"" + colour(foreground) + "\">" + glyphs + "</text>\n";
+        out += "</text>\n";
     }
 }
 

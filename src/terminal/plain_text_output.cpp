@@ -37,8 +37,7 @@ int endAfterFailedWrite(std::string_view program, std::string_view what) {
         ::raise(SIGPIPE);
     }
     const FileError reason = error == 0 ? FileError::ShortWrite : fileErrorFromErrno(error);
-    const std::size_t slash = program.rfind('/');
-    std::string message(slash == std::string_view::npos ? program : program.substr(slash + 1));
+    std::string message(ownName(program));
     message += ": cannot write the ";
     message += what;
     message += ": ";
@@ -46,6 +45,11 @@ int endAfterFailedWrite(std::string_view program, std::string_view what) {
     message += '\n';
     writeAll(STDERR_FILENO, message.data(), message.size());
     return 1;
+}
+
+std::string_view ownName(std::string_view program) {
+    const std::size_t slash = program.rfind('/');
+    return slash == std::string_view::npos ? program : program.substr(slash + 1);
 }
 
 }  // namespace selfdoc

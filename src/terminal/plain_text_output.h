@@ -21,4 +21,7 @@ int emitPlainText(const DocumentImage& image, std::string_view program = "selfdo
 // `program`): "notes: cannot write the text: No space left on device", and answers 1.
 int endAfterFailedWrite(std::string_view program, std::string_view what);
 
+// The program's own name in its messages: the last part of how it was started.
+std::string_view ownName(std::string_view program);
+
 }  // namespace selfdoc

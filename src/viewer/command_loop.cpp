@@ -41,10 +41,4 @@ void runCommandLoop(Viewer& viewer, Reentry next) {
     }
 }
 
-Reentry quitViewer(Viewer& viewer) {
-    viewer.console.scrollDown(0, kStatusRow, 0, kStatusRow, kScreenColumns - 1, kNormalAttribute);
-    viewer.console.setCursor(kLastWindowRow, 0);
-    return Reentry::Leave;
-}
-
 }  // namespace selfdoc

@@ -20,8 +20,4 @@ void runViewerAt(Viewer& viewer, std::int16_t topLine, std::int16_t columnOffset
 // enters it at the initial-colour check with topLine 0.
 void runCommandLoop(Viewer& viewer, Reentry from);
 
-// The Esc handler: blanks the status row in the normal attribute, leaves the cursor at row 23,
-// column 0.
-Reentry quitViewer(Viewer& viewer);
-
 }  // namespace selfdoc

@@ -1,7 +1,6 @@
 #include "viewer/command_table.h"
 
 #include "pc/pc_keys.h"
-#include "viewer/command_loop.h"
 #include "viewer/find_text.h"
 #include "viewer/go_to_line.h"
 #include "viewer/help_window.h"

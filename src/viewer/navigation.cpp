@@ -125,4 +125,10 @@ Reentry lineDown(Viewer& viewer) {
     return Reentry::StatusRedraw;
 }
 
+Reentry quitViewer(Viewer& viewer) {
+    viewer.console.scrollDown(0, kStatusRow, 0, kStatusRow, kScreenColumns - 1, kNormalAttribute);
+    viewer.console.setCursor(kLastWindowRow, 0);
+    return Reentry::Leave;
+}
+
 }  // namespace selfdoc

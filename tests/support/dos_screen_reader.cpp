@@ -133,15 +133,12 @@ bool DosScreenReader::drawsUnderTheCursor(const CellPixels& shown, const Cell& c
     int first = -1;
     int last = -1;
     for (int y = 0; y < kCellHeight; ++y) {
-        const auto row = [y](const CellPixels& pixels) {
-            return std::vector<std::uint8_t>(pixels.begin() + y * kCellWidth,
-                                             pixels.begin() + (y + 1) * kCellWidth);
-        };
-        if (row(shown) == row(expected)) {
+        const auto start = static_cast<std::ptrdiff_t>(y) * kCellWidth;
+        const auto shownRow = shown.begin() + start;
+        if (std::equal(shownRow, shownRow + kCellWidth, expected.begin() + start)) {
             continue;
         }
-        const auto pixels = row(shown);
-        if (std::count(pixels.begin(), pixels.end(), fore) != kCellWidth ||
+        if (std::count(shownRow, shownRow + kCellWidth, fore) != kCellWidth ||
             (last >= 0 && last != y - 1)) {
             return false;
         }
@@ -258,7 +255,7 @@ ScreenPicture DosScreenReader::draw(const TextScreen& screen) const {
                     const std::uint32_t colour = palette_[pixels[y * kCellWidth + x]];
                     const std::size_t at =
                         ((static_cast<std::size_t>(row) * kCellHeight + y) * ScreenPicture::kWidth +
-                         column * kCellWidth + x) *
+                         static_cast<std::size_t>(column) * kCellWidth + x) *
                         4;
                     picture.rgba[at] = static_cast<std::uint8_t>(colour >> 16);
                     picture.rgba[at + 1] = static_cast<std::uint8_t>(colour >> 8);

@@ -290,17 +290,8 @@ PaneCapture DosBoxSession::capture() {
 }
 
 bool DosBoxSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
-    return pollUntil(
-        [&] {
-            const ScreenPicture shown = picture();
-            for (int row = 0; row < kScreenRows; ++row) {
-                if (reader_->rowText(shown, row).find(text) != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        limit);
+    // One reading of the screen a poll: a reading is 2000 cells matched against 256 glyphs.
+    return pollUntil([&] { return capture().contains(text); }, limit);
 }
 
 std::optional<std::vector<std::uint8_t>> DosBoxSession::readFile(const std::string& name) {
