@@ -40,9 +40,7 @@ Writer checkReportWriter() {
         for (auto& warning : documentWarnings(document.converted)) {
             notes.push_back(std::move(warning));
         }
-        std::stable_sort(notes.begin(), notes.end(), [](const PackError& a, const PackError& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
+        std::stable_sort(notes.begin(), notes.end(), comesBefore);
         std::ostringstream report;
         DiagnosticWriter diagnostics(report);
         for (const auto& note : notes) {

@@ -43,9 +43,7 @@ class WarningScan {
                  "colour ~" + hexDigits(lastColour_->value) +
                      " is still in force at the end of the document; end it with ~07");
         }
-        std::stable_sort(notes_.begin(), notes_.end(), [](const PackError& a, const PackError& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
+        std::stable_sort(notes_.begin(), notes_.end(), comesBefore);
         return std::move(notes_);
     }
 

@@ -72,6 +72,11 @@ using Status = Outcome<std::monostate>;
 // The error about `subject`, unless it names one already.
 PackError about(std::string subject, PackError error);
 
+// Whether `a` stands before `b` in the file: by line, then column.
+inline bool comesBefore(const PackError& a, const PackError& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
 // A warning at a place, with its advice.
 PackError warningAt(std::size_t line, std::size_t column, std::string message, Advice advice = {});
 

@@ -289,10 +289,7 @@ class Converter {
                               (more == 0 ? std::string()
                                          : ", and " + std::to_string(more) + " more like it")));
         }
-        std::stable_sort(out_.warnings.begin(), out_.warnings.end(),
-                         [](const PackError& a, const PackError& b) {
-                             return a.line != b.line ? a.line < b.line : a.column < b.column;
-                         });
+        std::stable_sort(out_.warnings.begin(), out_.warnings.end(), comesBefore);
     }
 
     // Without --from ansi, colour codes are pointed at it; in code page 437 they are glyphs,
