@@ -6,22 +6,11 @@
     .code16
     .text
 
-    .section .text.memcpy,"ax",@progbits
-    .globl memcpy
-memcpy:
-    pushl %esi
-    pushl %edi
-    movl 12(%esp), %edi
-    movl 16(%esp), %esi
-    movl 20(%esp), %ecx
-    movl %edi, %eax
-    rep movsb (%esi), %es:(%edi)
-    popl %edi
-    popl %esi
-    retl
-
+    /* memcpy is memmove: its forward copy is what memcpy does. */
     .section .text.memmove,"ax",@progbits
+    .globl memcpy
     .globl memmove
+memcpy:
 memmove:
     pushl %esi
     pushl %edi
