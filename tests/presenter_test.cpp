@@ -122,26 +122,18 @@ struct Layout {
 
 constexpr TerminalSequences kEverySequence{true, true, true, true, true, true,
                                            true, true, true, true, true, true};
-constexpr TerminalSequences kEraseAndShiftOnly{.eraseCharacters = true,
-                                               .shiftCharacters = true,
-                                               .columnAbsolute = true,
-                                               .autowrap = true,
-                                               .scrollUp = true,
-                                               .scrollDown = true,
-                                               .erasesFill = true,
-                                               .scrollsFill = true,
-                                               .brightColours = true,
-                                               .narrowLineDrawing = true};
-constexpr TerminalSequences kAsciiRepeat{.repeat = true,
-                                         .eraseCharacters = true,
-                                         .shiftCharacters = true,
-                                         .columnAbsolute = true,
-                                         .scrollUp = true,
-                                         .scrollDown = true,
-                                         .erasesFill = true,
-                                         .scrollsFill = true,
-                                         .brightColours = true,
-                                         .narrowLineDrawing = true};
+// kCommon and some of the extensions.
+constexpr TerminalSequences kEraseAndShiftOnly = [] {
+    TerminalSequences s = kCommon;
+    s.eraseCharacters = s.shiftCharacters = s.columnAbsolute = s.autowrap = true;
+    return s;
+}();
+constexpr TerminalSequences kAsciiRepeat = [] {
+    TerminalSequences s = kEraseAndShiftOnly;
+    s.repeat = true;
+    s.autowrap = false;
+    return s;
+}();
 
 const Layout kLayouts[] = {
     {"truecolour_80x25", ColourDepth::TrueColour, k80x25},

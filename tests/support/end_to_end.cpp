@@ -9,6 +9,7 @@
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
 #include "support/process.h"
+#include "support/xterm_session.h"
 #include "support/xtermjs_session.h"
 
 namespace selfdoc::testing {
@@ -215,6 +216,13 @@ std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int c
                                      " x " + std::to_string(rows));
         }
         return startInDosBox(document);
+    }
+    if (e2eHost() == "xterm" && !document.target.wine) {
+        if (const std::string why = xtermUnavailable(); !why.empty()) {
+            throw std::runtime_error(why);
+        }
+        return std::make_unique<XtermSession>(document.program, columns, rows,
+                                              paneEnvironment(document.target));
     }
     if (e2eHost() == "xtermjs" && !document.target.wine) {
         if (const std::string why = xtermJsUnavailable(); !why.empty()) {

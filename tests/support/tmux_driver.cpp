@@ -244,16 +244,22 @@ PaneCapture TmuxSession::stableCapture(std::chrono::milliseconds limit) {
     return now;
 }
 
-std::string TmuxSession::waitForScreen(const TextScreen& screen, Rendering rendering,
-                                       int hiddenRows, std::chrono::milliseconds limit) {
+std::string waitForCapturedScreen(ProgramSession& session, const TextScreen& screen,
+                                  Rendering rendering, int hiddenRows,
+                                  std::chrono::milliseconds limit) {
     std::string report;
     pollUntil(
         [&] {
-            report = differences(capture(), screen, hiddenRows, rendering);
+            report = differences(session.capture(), screen, hiddenRows, rendering);
             return report.empty();
         },
         limit);
     return report;
+}
+
+std::string TmuxSession::waitForScreen(const TextScreen& screen, Rendering rendering,
+                                       int hiddenRows, std::chrono::milliseconds limit) {
+    return waitForCapturedScreen(*this, screen, rendering, hiddenRows, limit);
 }
 
 std::string differences(const PaneCapture& pane, const TextScreen& screen, int hiddenRows,

@@ -53,6 +53,12 @@ class ProgramSession {
                                       std::chrono::milliseconds limit = kWaitLimit) = 0;
 };
 
+// What ProgramSession::waitForScreen does with the session's whole capture (cells and
+// cursor), polled until it shows `screen` or `limit` passes.
+std::string waitForCapturedScreen(ProgramSession& session, const TextScreen& screen,
+                                  Rendering rendering, int hiddenRows,
+                                  std::chrono::milliseconds limit);
+
 class TmuxSession : public ProgramSession {
   public:
     // Starts `command` (run by sh) in a window of `columns` x `rows` with the settings

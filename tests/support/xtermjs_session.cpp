@@ -220,14 +220,7 @@ bool XtermJsSession::waitForText(std::string_view text, std::chrono::millisecond
 
 std::string XtermJsSession::waitForScreen(const TextScreen& screen, Rendering rendering,
                                           int hiddenRows, std::chrono::milliseconds limit) {
-    std::string report;
-    pollUntil(
-        [&] {
-            report = differences(capture(), screen, hiddenRows, rendering);
-            return report.empty();
-        },
-        limit);
-    return report;
+    return waitForCapturedScreen(*this, screen, rendering, hiddenRows, limit);
 }
 
 }  // namespace selfdoc::testing
