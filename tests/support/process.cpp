@@ -22,16 +22,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv,
         ::close(out[1]);
         const int devNull = ::open("/dev/null", O_RDONLY);
         ::dup2(devNull, STDIN_FILENO);
-        for (const std::string& setting : extraEnvironment) {
-            ::putenv(const_cast<char*>(setting.c_str()));
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        execInChild(argv, extraEnvironment);
     }
     ::close(out[1]);
     ProcessResult result;
@@ -50,6 +41,20 @@ ProcessResult runProcess(const std::vector<std::string>& argv,
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+void execInChild(const std::vector<std::string>& argv,
+                 const std::vector<std::string>& extraEnvironment) {
+    for (const std::string& setting : extraEnvironment) {
+        ::putenv(const_cast<char*>(setting.c_str()));
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
 }
 
 }  // namespace selfdoc::testing

@@ -16,4 +16,9 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& extraEnvironment = {});
 
+// In a child after fork(): adds `extraEnvironment` and runs `argv`; status 127 when it
+// cannot be run.
+[[noreturn]] void execInChild(const std::vector<std::string>& argv,
+                              const std::vector<std::string>& extraEnvironment);
+
 }  // namespace selfdoc::testing

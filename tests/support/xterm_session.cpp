@@ -37,16 +37,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         if (outputFd >= 0) {
             ::dup2(outputFd, 3);
         }
-        for (const std::string& setting : environment) {
-            ::putenv(const_cast<char*>(setting.c_str()));
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        execInChild(argv, environment);
     }
     return pid;
 }
