@@ -28,6 +28,7 @@
 #include "base/utf8_encoder.h"
 #include "fuzz_check.h"
 #include "image/document_image.h"
+#include "pack/character_decoding.h"
 #include "pack/image_builder.h"
 #include "pack/packer.h"
 #include "pc/cp437.h"
@@ -108,6 +109,7 @@ Expected convertCp437(std::span<const std::uint8_t> raw, bool keepTabs) {
     std::size_t lineStart = 0;
     std::size_t line = 1;
     std::size_t column = 1;
+    std::optional<Expected> firstFault;
     auto endLine = [&] {
         text.push_back(kCr);
         text.push_back(kLf);
@@ -122,7 +124,20 @@ Expected convertCp437(std::span<const std::uint8_t> raw, bool keepTabs) {
         } else if (byte == kCr && at + 1 < raw.size() && raw[at + 1] == kLf) {
             endLine();
             ++at;
-        } else if (byte == kCr || byte == 0x00) {
+        } else if (byte == kCr) {
+            // A lone CR is reported and the reading goes on, so a later NUL can still
+            // make the file binary.
+            if (!firstFault) {
+                firstFault = Expected{std::nullopt, line, column};
+            }
+            ++column;
+        } else if (byte == 0x00) {
+            // A NUL ends the reading; in a file that is not UTF-16 or UTF-32 it is the one
+            // error, since a binary file's other bytes are no mistakes of a text.
+            const std::string likely = selfdoc::likelyEncoding(raw);
+            if (firstFault && (likely == "utf-16" || likely == "utf-32")) {
+                return *firstFault;
+            }
             return {std::nullopt, line, column};
         } else if (byte == kTab && !keepTabs) {
             text.insert(text.end(), kTabWidth - (text.size() - lineStart) % kTabWidth, ' ');
@@ -131,6 +146,9 @@ Expected convertCp437(std::span<const std::uint8_t> raw, bool keepTabs) {
             text.push_back(byte);
             ++column;
         }
+    }
+    if (firstFault) {
+        return *firstFault;
     }
     if (text.size() != lineStart) {
         endLine();

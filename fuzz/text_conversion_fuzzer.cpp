@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string hint = selfdoc::likelyEncoding(raw);
-    FUZZ_CHECK(hint == "utf-16" || hint == "cp437" || hint == "windows-1252");
+    FUZZ_CHECK(hint == "utf-16" || hint == "utf-32" || hint == "cp437" || hint == "windows-1252" ||
+               hint == "binary");
 
     selfdoc::ConversionOptions options(charset.encoding, (setup & 8) != 0);
     options.charset = charset.name;
