@@ -282,7 +282,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(error.line == expected.line && error.column == expected.column);
         }
     } else {
-        if (text) {
+        // A UTF-16 or UTF-32 byte order mark makes the file that encoding, whose reading
+        // the text conversion target checks.
+        if (text && !selfdoc::unicodeByteOrderMark(raw)) {
             FUZZ_CHECK(glyphsOf(*text) == expectedGlyphs(raw, keepTabs));
         }
         if (plainAscii(raw)) {
