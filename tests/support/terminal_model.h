@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/text_screen.h"
@@ -76,6 +77,9 @@ struct TerminalBehaviour {
     bool repeatAnyGlyph = true;   // REP after a glyph of more than one UTF-8 byte (not tmux)
     bool stickyBright = false;    // SGR 90-97 also set intensity, which 30-37 keep (Linux)
     bool wideDecSet = false;      // the DEC set changes characters below 0x5F too
+    // False: each byte is a character of its own, the Latin-1 one (the Linux console's 8-bit
+    // mode after unicode_stop or with vt.default_utf8=0).
+    bool decodesUtf8 = true;
 };
 
 // The behaviour of `family`'s real terminals; for a family that is only a claim (TERM=xterm,
@@ -96,6 +100,8 @@ class TerminalModel {
     int bandBottom() const { return bottom_; }
     const std::vector<std::string>& errors() const { return errors_; }
     int bells() const { return bells_; }
+    // What the terminal answered since the last call: its cursor reports (CSI 6 n).
+    std::string takeAnswers() { return std::exchange(answers_, {}); }
 
     // Every cell differently coloured and not blank, to see what a repaint leaves.
     void scribble();
@@ -131,6 +137,7 @@ class TerminalModel {
     };
     std::optional<SavedCursor> saved_;  // by ESC 7, for ESC 8
     int bells_ = 0;
+    std::string answers_;
     std::vector<std::string> errors_;
 };
 
