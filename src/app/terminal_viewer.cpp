@@ -23,7 +23,7 @@ int showOnTerminal(const DocumentImage& image, const std::uint8_t* title,
     }
     terminal.enter();
     TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,
-                            !profile.identified);
+                            {.family = !profile.identified, .utf8Mode = profile.askUtf8Mode});
     // Whatever was printed to may have been the terminal itself.
     PosixFiles files(
         title, {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});

@@ -76,6 +76,14 @@ class Presenter {
 
     // From the next present on, `sequences` are what the terminal handles.
     void useSequences(TerminalSequences sequences) { sequences_ = sequences; }
+    // The terminal shows glyphs as `glyphs` says, not as told before: the next present
+    // repaints every cell.
+    void useGlyphs(GlyphSet glyphs) {
+        if (glyphs != glyphs_) {
+            glyphs_ = glyphs;
+            invalidate();
+        }
+    }
 
     // The terminal shows something unknown: the next present starts afresh.
     void invalidate() {

@@ -149,6 +149,11 @@ void TerminalModel::feed(std::string_view bytes) {
             ++i;
             continue;
         }
+        if (b >= 0x80 && !behaviour_.decodesUtf8) {
+            put(static_cast<char32_t>(b));
+            ++i;
+            continue;
+        }
         // UTF-8
         int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         char32_t cp = length == 1 ? b : b & (0x7F >> length);
@@ -367,6 +372,14 @@ void TerminalModel::control(char final, const std::string& parameters) {
             for (int k = behaviour_.scrollUpDown ? number(0, 1) : 0; k > 0; --k) {
                 scrollBand(1, behaviour_.sdFills);
             }
+            break;
+        case 'n':  // DSR: only the cursor report
+            if (number(0, 0) != 6) {
+                errors_.push_back("DSR other than 6");
+                break;
+            }
+            answers_ +=
+                "\x1B[" + std::to_string(row_ + 1) + ";" + std::to_string(column_ + 1) + "R";
             break;
         case 'm':
             setGraphics(numbers.empty() ? std::vector<int>{0} : numbers);
