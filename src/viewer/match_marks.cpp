@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pc/pc_keys.h"
 #include "viewer/folded_search.h"
 
 namespace selfdoc {
