@@ -159,7 +159,7 @@
                       'Delete', 'PageUp', 'PageDown'];
   // The keypad's other keys, in the module's order after its digits.
   const KEYPAD_OTHERS = ['NumpadDecimal', 'NumpadMultiply', 'NumpadSubtract', 'NumpadAdd',
-                            'NumpadDivide', 'NumpadEnter'];
+                         'NumpadDivide', 'NumpadEnter'];
   // Ctrl with a letter reaches the viewer only where it does something there: Ctrl+T, Ctrl+C
   // and Ctrl+N choose their commands by scan code, Ctrl+D, Ctrl+U and Ctrl+G are the pager's
   // half pages and where-am-I, Ctrl+H and Ctrl+M are Backspace and Enter in a prompt. The
@@ -167,7 +167,7 @@
   // the repaint, has nothing to repaint on a page.
   const CTRL_LETTERS = new Set(['KeyT', 'KeyC', 'KeyN', 'KeyD', 'KeyU', 'KeyG', 'KeyH', 'KeyM']);
   // What learnKeys reads: K the key events and tables, KEY the keys the wheel, touch and the
-  // key bar send, by name.
+  // typing field send, by the browser's names.
   let K = null;
   const KEY = {};
   // The scan code of each character the US layout types, for text that comes without a key
@@ -176,8 +176,10 @@
   let byteOf = null;  // code point -> code page 437 byte, from the glyph table
 
   function learnKeys(module) {
-    const heap = module.HEAPU8;
+    const heap = module.HEAPU8, words = module.HEAPU32;
     let at = module._selfdocKeys();
+    const usLayout = words[at >> 2];
+    at += 4;
     const byte = () => heap[at++];
     const key = () => pc(byte(), byte());
     const scans = () => ({plain: byte(), shift: byte(), ctrl: byte(), alt: byte()});
@@ -188,10 +190,13 @@
     for (const name of NAMED_KEYS) K.edit[name] = scans();
     for (let n = 0; n < 10; ++n) K.functionKeys.push(scans());
     const isoBackslash = byte();
+    // The layout's rows (scan code, character alone, with Shift), then its Ctrl characters
+    // and Alt scan codes.
     const byUs = new Map();
-    for (let n = byte(); n > 0; --n) {
-      const scan = byte(), us = String.fromCharCode(byte(), byte());
-      byUs.set(us[0], {scan, us, ctrl: byte(), alt: byte()});
+    for (let k = 0, n = byte(); k < n; ++k) {
+      const row = usLayout + 3 * k, scan = heap[row];
+      const us = String.fromCharCode(heap[row + 1], heap[row + 2]);
+      byUs.set(us[0], {scan, us, ctrl: heap[at + k], alt: heap[at + n + k]});
       for (const c of us) if (!SCAN_OF.has(c)) SCAN_OF.set(c, scan);
     }
     for (const code of Object.keys(PUNCTUATION)) K.main[code] = byUs.get(PUNCTUATION[code]);
@@ -202,12 +207,8 @@
     // The ISO key types what Backslash types; Ctrl and Alt give nothing with it.
     K.main.IntlBackslash = {scan: isoBackslash, us: K.main.Backslash.us, ctrl: NONE,
                             alt: isoBackslash};
-    Object.assign(KEY, {Escape: K.esc, Enter: K.enter, Backspace: K.backspace,
-                        Up: pc(0, K.edit.ArrowUp.plain), Down: pc(0, K.edit.ArrowDown.plain),
-                        Left: pc(0, K.edit.ArrowLeft.plain), Right: pc(0, K.edit.ArrowRight.plain),
-                        Home: pc(0, K.edit.Home.plain), End: pc(0, K.edit.End.plain),
-                        PageUp: pc(0, K.edit.PageUp.plain), PageDown: pc(0, K.edit.PageDown.plain)});
-    const words = module.HEAPU32;
+    Object.assign(KEY, {Escape: K.esc, Enter: K.enter, Backspace: K.backspace});
+    for (const name of NAMED_KEYS) KEY[name] = pc(0, K.edit[name].plain);
     K.commands = [];
     for (let row = 0, w; (w = module._selfdocCommand(row) >> 2) !== 0; ++row) {
       K.commands.push({key: words[w], keyName: words[w + 1] ? cString(heap, words[w + 1]) : null,
@@ -358,7 +359,7 @@
   // A wheel notch scrolls three lines, as the reader's Down and Up would; sideways it moves
   // one step. Browsers give a notch as 100 pixels, 3 lines or a page.
   const WHEEL_LINES = 3, NOTCH_PIXELS = 100;
-  const wheelLines = stepper('Up', 'Down'), wheelColumns = stepper('Left', 'Right');
+  const wheelLines = stepper('ArrowUp', 'ArrowDown'), wheelColumns = stepper('ArrowLeft', 'ArrowRight');
   window.addEventListener('wheel', function (e) {
     if (e.ctrlKey || promptOpen) return;  // Ctrl+wheel is the browser's zoom
     const notches = (delta) => e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? delta / NOTCH_PIXELS
@@ -397,7 +398,7 @@
     if (e.touches.length !== 1 || promptOpen || selectedText() !== '') return;
     const t = e.touches[0];
     swipe = {x: t.clientX, y: t.clientY, time: e.timeStamp, axis: null, trail: [],
-             steps: 0, lines: stepper('Up', 'Down'), columns: stepper('Left', 'Right')};
+             steps: 0, lines: stepper('ArrowUp', 'ArrowDown'), columns: stepper('ArrowLeft', 'ArrowRight')};
     touched = e.target;
     touched.addEventListener('touchmove', onTouchMove, {passive: true});
     touched.addEventListener('touchend', onTouchEnd, {passive: true});

@@ -15,31 +15,30 @@ namespace {
 
 inline constexpr std::uint8_t kNoCharacter = 0xFF;
 
-// A key of the US layout: its scan code, what it types alone and with Shift, its control
-// character with Ctrl (kNoCharacter for none) and its scan code with Alt.
-struct LayoutKey {
-    std::uint8_t scan;
-    std::uint8_t plain;
-    std::uint8_t shifted;
-    std::uint8_t ctrl;
-    std::uint8_t alt;
-};
+// The page reads the US layout's rows as they stand in the module: three bytes a key.
+static_assert(sizeof(CharacterKey) == 3);
 
-// Bytes only, in this order: the page reads them one after the other (page.js, learnKeys).
+// In this order: the page reads them one after the other (page.js, learnKeys). After the
+// address of the US layout, bytes only.
 struct PageKeys {
+    const CharacterKey* usLayout;
     KeyEvent esc, enter, ctrlEnter, backspace, ctrlBackspace, tab, shiftTab;
     KeyEvent keypadDigits[std::size(keypad::kDigits)];
     KeyEvent keypadPoint, keypadStar, keypadMinus, keypadPlus, keypadSlash, keypadEnter;
     ModifiedScans namedKeys[std::size(scan::kNamedKeys)];
     std::uint8_t isoBackslash;
     std::uint8_t layoutKeys;
-    LayoutKey layout[std::size(kUsLayout)];
+    // For each key of the US layout: its control character with Ctrl (kNoCharacter for
+    // none), then its scan code with Alt.
+    std::uint8_t ctrl[std::size(kUsLayout)];
+    std::uint8_t alt[std::size(kUsLayout)];
 };
-static_assert(sizeof(PageKeys) == 2 * (7 + 10 + 6) + 4 * 20 + 2 + 5 * std::size(kUsLayout),
+static_assert(sizeof(PageKeys) == 4 + 2 * (7 + 10 + 6) + 4 * 20 + 2 + 2 * std::size(kUsLayout),
               "the page reads every byte in turn: no padding");
 
 constexpr PageKeys kPageKeys = [] {
     PageKeys k{};
+    k.usLayout = kUsLayout;
     k.esc = keys::kEsc;
     k.enter = keys::kEnter;
     k.ctrlEnter = keys::kCtrlEnter;
@@ -62,11 +61,9 @@ constexpr PageKeys kPageKeys = [] {
     k.isoBackslash = scan::kIsoBackslash;
     k.layoutKeys = std::size(kUsLayout);
     for (std::size_t i = 0; i < std::size(kUsLayout); ++i) {
-        const CharacterKey& key = kUsLayout[i];
-        const int ctrl = ctrlCodeOf(key);
-        k.layout[i] = {
-            key.scan, static_cast<std::uint8_t>(key.plain), static_cast<std::uint8_t>(key.shifted),
-            ctrl < 0 ? kNoCharacter : static_cast<std::uint8_t>(ctrl), altScanOf(key.scan)};
+        const int ctrl = ctrlCodeOf(kUsLayout[i]);
+        k.ctrl[i] = ctrl < 0 ? kNoCharacter : static_cast<std::uint8_t>(ctrl);
+        k.alt[i] = altScanOf(kUsLayout[i].scan);
     }
     return k;
 }();
