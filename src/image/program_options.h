@@ -47,7 +47,7 @@ inline constexpr std::string_view kDosOptions =
 }  // namespace program_text
 
 // `program` is how the program was started (argv[0]); `storedTitle` the region's title row
-// (kRegionTitleSize bytes of code page 437), shown without the blanks that centre it;
+// (kTitleLength bytes of code page 437), shown without the blanks that centre it;
 // `keyList(emit)` emits the list of keys; `Options` is the list of options for the system.
 template <const std::string_view& Options = program_text::kOptions, typename KeyList, typename Emit>
 void emitHelp(std::string_view program, const std::uint8_t* storedTitle, KeyList&& keyList,
