@@ -10,7 +10,7 @@
 //     LPT1, LPT2, LPT3, PRN or NUL in any case with at most one colon after it, LPT2 and
 //     LPT3 naming their destinations, the others the default;
 //   - names with a '/' are only matched, never opened (they could leave the folder); any
-//     other name is given to DosFiles with no lp on PATH: a create or open either succeeds
+//     other name is given to PosixFiles with no lp on PATH: a create or open either succeeds
 //     or says why (never FileError::None without a handle), and a printer's is
 //     "lp is not installed";
 //   - a created file, once written and closed without an error, holds exactly what was
@@ -30,8 +30,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "image/stub_region.h"
 #include "pc/device_name.h"
-#include "terminal/dos_files.h"
+#include "terminal/posix_files.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ std::string readWhole(const char* name) {
 }
 
 void checkServices(const std::uint8_t* name, bool create, DeviceName device) {
-    std::vector<std::uint8_t> title(selfdoc::kDosTitleLength, ' ');
-    selfdoc::DosFiles files(title.data());
+    std::vector<std::uint8_t> title(selfdoc::kTitleLength, ' ');
+    selfdoc::PosixFiles files(title.data());
     const selfdoc::FileServices::Opened opened =
         create ? files.createFile(name) : files.openFile(name);
     if (!opened) {

@@ -8,7 +8,7 @@
 #include "pc/scripted_console.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
-#include "terminal/dos_files.h"
+#include "terminal/posix_files.h"
 
 namespace selfdoc::testing {
 namespace {
@@ -245,7 +245,7 @@ class PrintToFile : public ::testing::Test {
         const std::vector<KeyEvent> script = keys({typed(name), {kEnter}});
         ScriptedConsole console(script);
         std::vector<std::uint8_t> title(kTitleLength, 0);
-        DosFiles files(title.data());
+        PosixFiles files(title.data());
         const std::vector<std::uint8_t> imageBytes = layoutImage(text);
         const DocumentImage image(imageBytes);
         Viewer viewer(image, title.data(), console, files);

@@ -17,7 +17,7 @@
 #include "pc/scripted_console.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
-#include "terminal/dos_files.h"
+#include "terminal/posix_files.h"
 #include "viewer/print_document.h"
 
 extern char** environ;
@@ -200,7 +200,7 @@ void printVia(const std::vector<std::uint8_t>& text, const std::string& name) {
     title[kTitleLength - 1] = 0;
     const std::string shown = "Spooler test";
     std::copy(shown.begin(), shown.end(), title.begin() + 1);
-    DosFiles files(title.data());
+    PosixFiles files(title.data());
     const std::vector<std::uint8_t> imageBytes = layoutImage(text);
     const DocumentImage image(imageBytes);
     Viewer viewer(image, title.data(), console, files);

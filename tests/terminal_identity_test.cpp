@@ -19,12 +19,19 @@ std::vector<std::uint8_t> bytes(std::string_view text) {
 constexpr char kXterm[] = "\x1BP>|XTerm(379)\x1B\\";
 
 TEST(TerminalIdentity, TheQueryGoesOutOnceAndOnlyWhenAsked) {
-    TerminalIdentity asking(true);
+    TerminalIdentity asking({.family = true});
+    EXPECT_EQ(asking.probe(), "");
     EXPECT_EQ(asking.query(), kIdentifyQuery);
     EXPECT_EQ(asking.query(), "");
-    TerminalIdentity known(false);
+    TerminalIdentity probing({.utf8Mode = true});
+    EXPECT_EQ(probing.query(), "");
+    EXPECT_EQ(probing.probe(), kUtf8ModeProbe);
+    EXPECT_EQ(probing.probe(), "");
+    TerminalIdentity known({});
     EXPECT_EQ(known.query(), "");
-    EXPECT_EQ(known.answer(bytes(kXterm)), std::nullopt);
+    EXPECT_EQ(known.probe(), "");
+    EXPECT_FALSE(known.awaiting());
+    EXPECT_EQ(known.answer(bytes(kXterm)), TerminalAnswer{});
 }
 
 // What each series of answers gives, after the query went out: only the first answer that
@@ -50,7 +57,7 @@ TEST(TerminalIdentity, OnlyTheFirstNamingAnswerBeforeAKeyCounts) {
         {"garbage", {"\x1B[>41;3x9;0c", "\x1BP>|\x1B\\", "\x1B[?6c"}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        TerminalIdentity identity(true);
+        TerminalIdentity identity({.family = true});
         identity.query();
         std::optional<TerminalSequences> got;
         std::optional<TerminalSequences> last;
@@ -59,11 +66,87 @@ TEST(TerminalIdentity, OnlyTheFirstNamingAnswerBeforeAKeyCounts) {
                 identity.keyRead();
                 continue;
             }
-            last = identity.answer(bytes(a));
+            last = identity.answer(bytes(a)).sequences;
             got = got ? got : last;
         }
         EXPECT_EQ(last, c.last) << c.what;
         EXPECT_EQ(got, c.any) << c.what;
+    }
+}
+
+// The cursor report after the probe: one column for its two bytes is UTF-8, two are a
+// console that shows each byte; any other report decides nothing, and only the first counts.
+TEST(TerminalIdentity, TheCursorReportSaysWhetherTheTerminalDecodesUtf8) {
+    const struct {
+        const char* what;
+        std::vector<std::string> answers;  // "key" is a key read
+        std::optional<GlyphSet> glyphs;    // what the answers gave
+    } cases[] = {
+        {"one column", {"\x1B[2;21R"}, GlyphSet::Utf8},
+        {"two columns", {"\x1B[2;22R"}, GlyphSet::DecGraphics},
+        {"any row", {"\x1B[1;22R"}, GlyphSet::DecGraphics},
+        {"no character written", {"\x1B[2;20R"}, std::nullopt},
+        {"only the first report", {"\x1B[2;21R", "\x1B[2;22R"}, GlyphSet::Utf8},
+        {"after a key", {"key", "\x1B[2;22R"}, std::nullopt},
+        {"whole, after the answer delay", {"quiet", "\x1B[2;22R"}, GlyphSet::DecGraphics},
+        {"garbage", {"\x1B[2;2;22R", "\x1B[;22R", "\x1B[2;R", "\x1B[2;0000022R"}, std::nullopt},
+        {"not a report", {"\x1B[>41;379;0c", "\x1B[2;22S"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TerminalIdentity identity({.utf8Mode = true});
+        identity.probe();
+        std::optional<GlyphSet> got;
+        for (const std::string& a : c.answers) {
+            if (a == "key") {
+                identity.keyRead();
+                continue;
+            }
+            if (a == "quiet") {
+                identity.quiet();
+                continue;
+            }
+            const TerminalAnswer answer = identity.answer(bytes(a));
+            EXPECT_EQ(answer.sequences, std::nullopt) << c.what;
+            got = got ? got : answer.glyphs;
+        }
+        EXPECT_EQ(got, c.glyphs) << c.what;
+    }
+}
+
+// How long answers are awaited: until the last one asked for, a key, or a quiet answer delay.
+TEST(TerminalIdentity, AnswersAreAwaitedUntilTheLastOneAskedForCame) {
+    const struct {
+        const char* what;
+        TerminalQuestions asked;
+        std::vector<std::string> events;  // answers, "key", or "quiet" for a delay without any
+        bool awaiting;
+    } cases[] = {
+        {"nothing yet", {.family = true}, {}, true},
+        {"the name, DA2 still to come", {.family = true}, {kXterm}, true},
+        {"DA2, the last answer", {.family = true}, {kXterm, "\x1B[>41;379;0c"}, false},
+        {"DA2 alone", {.family = true}, {"\x1B[>0;276;0c"}, false},
+        {"an answer DA2 gives as DA", {.family = true}, {"\x1B[?6c"}, false},
+        {"the cursor report to a family query", {.family = true}, {"\x1B[2;21R"}, true},
+        {"the cursor report", {.utf8Mode = true}, {"\x1B[2;21R"}, false},
+        {"DA2 to the probe", {.utf8Mode = true}, {"\x1B[>41;379;0c"}, true},
+        {"a key", {.family = true, .utf8Mode = true}, {"key"}, false},
+        {"a quiet delay", {.family = true, .utf8Mode = true}, {"quiet"}, false},
+        {"both asked, the report only", {.family = true, .utf8Mode = true}, {"\x1B[2;21R"}, true},
+    };
+    for (const auto& c : cases) {
+        TerminalIdentity identity(c.asked);
+        identity.probe();
+        identity.query();
+        for (const std::string& e : c.events) {
+            if (e == "key") {
+                identity.keyRead();
+            } else if (e == "quiet") {
+                identity.quiet();
+            } else {
+                identity.answer(bytes(e));
+            }
+        }
+        EXPECT_EQ(identity.awaiting(), c.awaiting) << c.what;
     }
 }
 

@@ -240,6 +240,7 @@ TEST(TerminalProfile, TheEnvironmentNamesTheFamilyOrLeavesItToTheQuery) {
         EXPECT_EQ(p.family, c.family) << c.what;
         EXPECT_EQ(p.identified, c.identified) << c.what;
         EXPECT_EQ(p.sequences, familySequences(c.family)) << c.what;
+        EXPECT_EQ(p.askUtf8Mode, c.family == TerminalFamily::Linux) << c.what;
     }
     // Two terminals' variables (one started from the other) name neither.
     TerminalEnvironment both = with("xterm-256color", &E::vteVersion, "7006");
@@ -258,8 +259,9 @@ TEST(TerminalProfile, InsideGnuScreenTheAnnouncementOf24BitColourIsNotItsOwn) {
     EXPECT_EQ(terminalProfile(screen).colours, ColourDepth::TrueColour);
 }
 
-// The Linux console decodes UTF-8 whatever the locale says, and ignores ESC ( 0 then.
-TEST(TerminalProfile, TheLinuxConsoleGetsUtf8InAnyLocale) {
+// The Linux console decodes UTF-8 whatever the locale says, and ignores ESC ( 0 then, unless
+// it was switched to its 8-bit mode: its first frame goes in UTF-8, and it is asked.
+TEST(TerminalProfile, TheLinuxConsoleGetsUtf8InAnyLocaleUntilItSaysOtherwise) {
     EXPECT_EQ(terminalProfile({"linux", "", "", "", "C", "", ""}).glyphs, GlyphSet::Utf8);
     EXPECT_EQ(terminalProfile({"linux", "", "", "", "en_US.ISO-8859-1", "", ""}).glyphs,
               GlyphSet::Utf8);

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "terminal/dos_files.h"
 #include "terminal/plain_text_output.h"
+#include "terminal/posix_files.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
 #include "terminal/terminal_profile.h"
@@ -23,10 +23,10 @@ int showOnTerminal(const DocumentImage& image, const std::uint8_t* title,
     }
     terminal.enter();
     TerminalConsole console(terminal, profile.colours, profile.glyphs, profile.sequences,
-                            !profile.identified);
+                            {.family = !profile.identified, .utf8Mode = profile.askUtf8Mode});
     // Whatever was printed to may have been the terminal itself.
-    DosFiles files(title,
-                   {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});
+    PosixFiles files(
+        title, {[](void* c) { static_cast<TerminalConsole*>(c)->repaintInFull(); }, &console});
     Viewer viewer(image, title, console, files);
     runViewer(viewer);
     terminal.leave();

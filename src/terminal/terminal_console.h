@@ -5,9 +5,12 @@
 // continues) and the end of the terminal or of the program: from then on every read is Esc,
 // which leaves any prompt and then the viewer, and nothing more is shown.
 //
-// Told to identify the terminal (terminal_identity.h), it sends the query after the first
-// frame, which goes out with the sequences it was given (the safe ones, for a terminal not
-// known); an answer in time gives the presenter the family's sequences from the next frame.
+// Told to ask the terminal (terminal_identity.h), it sends the mode probe before the first
+// frame and the family query after it, in the same write; the frame goes out with the
+// sequences and glyphs it was given (the safe ones, for a terminal not known). An answer in
+// time gives the presenter the family's sequences from the next frame, or other glyphs and a
+// repaint at once. While answers are awaited, a sequence's start waits the answer delay for
+// its rest.
 //
 // Written over any terminal device with Terminal's calls, so that the tests drive the key
 // loop with one of their own; the program has TerminalConsole, the one for Terminal.
@@ -55,6 +58,9 @@ inline constexpr int kEscDelayMilliseconds = 25;
 // terminals write a key's sequence at once, so only a sequence the writer or a relay (tmux,
 // ssh) split right after its ESC needs these few milliseconds.
 inline constexpr int kLoneEscGraceMilliseconds = 2;
+// How long answers to the terminal's questions are waited for: no answer in that time keeps
+// what the environment said. Only an Esc or Alt key pressed meanwhile waits with them.
+inline constexpr int kAnswerDelayMilliseconds = 500;
 
 inline constexpr KeyEvent kSuspendKey = keys::ctrl('z');
 
@@ -64,9 +70,9 @@ template <TerminalDevice Device>
 class BasicTerminalConsole : public ScreenConsole {
   public:
     BasicTerminalConsole(Device& terminal, ColourDepth depth, GlyphSet glyphs,
-                         TerminalSequences sequences = {}, bool identify = false)
-        : terminal_(terminal), presenter_(depth, glyphs, sequences), identity_(identify) {
-        if (identify) {
+                         TerminalSequences sequences = {}, TerminalQuestions questions = {})
+        : terminal_(terminal), presenter_(depth, glyphs, sequences), identity_(questions) {
+        if (questions.family || questions.utf8Mode) {
             pending_.showDropped(&BasicTerminalConsole::takeAnswer, this);
         }
     }
@@ -84,8 +90,12 @@ class BasicTerminalConsole : public ScreenConsole {
     void handleSignals();
     static void takeAnswer(void* console, std::span<const std::uint8_t> sequence) {
         auto& self = *static_cast<BasicTerminalConsole*>(console);
-        if (const auto sequences = self.identity_.answer(sequence)) {
-            self.presenter_.useSequences(*sequences);
+        const TerminalAnswer answer = self.identity_.answer(sequence);
+        if (answer.sequences) {
+            self.presenter_.useSequences(*answer.sequences);
+        }
+        if (answer.glyphs) {
+            self.presenter_.useGlyphs(*answer.glyphs);
         }
     }
 
@@ -106,13 +116,20 @@ KeyEvent BasicTerminalConsole<Device>::readKey() {
         std::optional<KeyEvent> key = pending_.next(false);
         if (!key) {
             present();
-            switch (terminal_.wait(pending_.empty() ? -1 : kEscDelayMilliseconds)) {
+            const bool awaiting = identity_.awaiting();
+            const int delay = awaiting           ? kAnswerDelayMilliseconds
+                              : pending_.empty() ? -1
+                                                 : kEscDelayMilliseconds;
+            switch (terminal_.wait(delay)) {
                 case TerminalWait::Timeout:
+                    if (awaiting) {
+                        identity_.quiet();
+                    }
                     key = pending_.next(true);
                     break;
                 case TerminalWait::Input:
                     pending_.commit(terminal_.read(pending_.space()));
-                    if (pending_.holdsLoneEscape() &&
+                    if (!awaiting && pending_.holdsLoneEscape() &&
                         terminal_.wait(kLoneEscGraceMilliseconds) == TerminalWait::Timeout) {
                         key = pending_.next(true);
                     }
@@ -137,12 +154,14 @@ KeyEvent BasicTerminalConsole<Device>::readKey() {
 template <TerminalDevice Device>
 void BasicTerminalConsole<Device>::present() {
     const std::string& frame = presenter_.present(screen(), terminal_.size());
+    const std::string_view probe = identity_.probe();
     const std::string_view query = identity_.query();
-    if (query.empty()) {
+    if (probe.empty() && query.empty()) {
         terminal_.write(frame);
         return;
     }
-    std::string asked = frame;  // one write
+    std::string asked(probe);  // one write
+    asked += frame;
     asked += query;
     terminal_.write(asked);
 }

@@ -23,7 +23,8 @@ constexpr TerminalSequences kAll{.repeat = true,
                                  .erasesFill = true,
                                  .scrollsFill = true,
                                  .brightColours = true,
-                                 .narrowLineDrawing = true};
+                                 .narrowLineDrawing = true,
+                                 .savesCursor = true};
 
 template <typename... Fields>
 constexpr TerminalSequences without(TerminalSequences s, Fields... fields) {
@@ -220,9 +221,14 @@ constexpr ProfileRule kRules[] = {
      },
      [](TerminalProfile& p) { p.glyphs = GlyphSet::DecGraphics; }},
     // The Linux console decodes UTF-8 whatever the locale (its default mode since 2.6.24,
-    // and what Debian's console-setup keeps), and in that mode ignores ESC ( 0.
+    // and what Debian's console-setup keeps), and in that mode ignores ESC ( 0. But
+    // unicode_stop or vt.default_utf8=0 leave it showing each byte as a character, which no
+    // variable tells: the first frame goes in UTF-8 and the console is asked.
     {[](const TerminalEnvironment& e) { return terminalFamily(e.term) == TerminalFamily::Linux; },
-     [](TerminalProfile& p) { p.glyphs = GlyphSet::Utf8; }},
+     [](TerminalProfile& p) {
+         p.glyphs = GlyphSet::Utf8;
+         p.askUtf8Mode = true;
+     }},
     // The 16 ANSI colours are each terminal's own choice (xterm's blue is 0,0,238, not the
     // PC's 0,0,170); the rest of the 256-colour palette is the same everywhere.
     {[](const TerminalEnvironment& e) { return e.term.find("256color") != std::string_view::npos; },

@@ -61,6 +61,9 @@ struct TerminalProfile {
     // The family is named by the environment itself (the sign a terminal sets, or a TERM
     // only it uses), so the terminal need not be asked.
     bool identified = false;
+    // Whether the terminal decodes UTF-8 is not known from the environment, so it is asked;
+    // `glyphs` is for the first frame.
+    bool askUtf8Mode = false;
     bool fullScreen = true;  // false: the document goes out as plain text, as to a pipe
     GlyphSet glyphs = GlyphSet::Utf8;
     ColourDepth colours = ColourDepth::Sixteen;

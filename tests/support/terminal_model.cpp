@@ -97,6 +97,21 @@ void TerminalModel::feed(std::string_view bytes) {
             } else if (next == 'M') {
                 reverseLineFeed();
                 i += 2;
+            } else if (next == '7') {  // DECSC
+                saved_ = {row_, column_, pen_, lineDrawing_, intense_};
+                i += 2;
+            } else if (next == '8') {  // DECRC
+                if (!saved_) {
+                    errors_.push_back("ESC 8 with nothing saved");
+                } else {
+                    row_ = saved_->row;
+                    column_ = saved_->column;
+                    pen_ = saved_->pen;
+                    lineDrawing_ = saved_->lineDrawing;
+                    intense_ = saved_->intense;
+                }
+                wrapPending_ = false;
+                i += 2;
             } else if (next == '(') {
                 if (i + 2 >= bytes.size() || (bytes[i + 2] != '0' && bytes[i + 2] != 'B')) {
                     errors_.push_back("unknown character set");
@@ -146,6 +161,11 @@ void TerminalModel::feed(std::string_view bytes) {
                 default:
                     errors_.push_back("control byte " + std::to_string(b));
             }
+            ++i;
+            continue;
+        }
+        if (b >= 0x80 && !behaviour_.decodesUtf8) {
+            put(static_cast<char32_t>(b));
             ++i;
             continue;
         }
@@ -367,6 +387,14 @@ void TerminalModel::control(char final, const std::string& parameters) {
             for (int k = behaviour_.scrollUpDown ? number(0, 1) : 0; k > 0; --k) {
                 scrollBand(1, behaviour_.sdFills);
             }
+            break;
+        case 'n':  // DSR: only the cursor report
+            if (number(0, 0) != 6) {
+                errors_.push_back("DSR other than 6");
+                break;
+            }
+            answers_ +=
+                "\x1B[" + std::to_string(row_ + 1) + ";" + std::to_string(column_ + 1) + "R";
             break;
         case 'm':
             setGraphics(numbers.empty() ? std::vector<int>{0} : numbers);

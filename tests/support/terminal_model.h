@@ -10,13 +10,15 @@
 // the cursor; CUP, VPA, ED and EL ignore the band. REP repeats the glyph written just before
 // it (any other sequence in between is an error here, as some terminals forget the glyph);
 // ECH, ICH and DCH blank in the background set, ICH and DCH move the row's cells from the
-// cursor to the right edge, and none of them move the cursor.
+// cursor to the right edge, and none of them move the cursor. ESC 7 saves the cursor with the
+// pen (intensity included) and the character set, ESC 8 restores them (an error before any ESC 7).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/text_screen.h"
@@ -75,6 +77,9 @@ struct TerminalBehaviour {
     bool repeatAnyGlyph = true;   // REP after a glyph of more than one UTF-8 byte (not tmux)
     bool stickyBright = false;    // SGR 90-97 also set intensity, which 30-37 keep (Linux)
     bool wideDecSet = false;      // the DEC set changes characters below 0x5F too
+    // False: each byte is a character of its own, the Latin-1 one (the Linux console's 8-bit
+    // mode after unicode_stop or with vt.default_utf8=0).
+    bool decodesUtf8 = true;
 };
 
 // The behaviour of `family`'s real terminals; for a family that is only a claim (TERM=xterm,
@@ -95,6 +100,8 @@ class TerminalModel {
     int bandBottom() const { return bottom_; }
     const std::vector<std::string>& errors() const { return errors_; }
     int bells() const { return bells_; }
+    // What the terminal answered since the last call: its cursor reports (CSI 6 n).
+    std::string takeAnswers() { return std::exchange(answers_, {}); }
 
     // Every cell differently coloured and not blank, to see what a repaint leaves.
     void scribble();
@@ -121,7 +128,16 @@ class TerminalModel {
     ModelCell pen_;
     bool lineDrawing_ = false;
     std::optional<char32_t> lastGlyph_;  // what REP repeats
+    struct SavedCursor {
+        int row;
+        int column;
+        ModelCell pen;
+        bool lineDrawing;
+        bool intense;
+    };
+    std::optional<SavedCursor> saved_;  // by ESC 7, for ESC 8
     int bells_ = 0;
+    std::string answers_;
     std::vector<std::string> errors_;
 };
 

@@ -40,20 +40,19 @@
 
 namespace selfdoc {
 
-inline constexpr int kDosTitleLength = 80;
 inline constexpr int kPrinterPatienceMilliseconds = 5000;
 
-class DosFiles : public FileServices {
+class PosixFiles : public FileServices {
   public:
     // `titleText` is the document's 80-byte title in code page 437; the columns the title
     // row shows (bytes 1 to 79) become the print job's title, trimmed of the zero bytes and
     // spaces around it, in UTF-8.
     // `afterClose` runs after every close: the name may have been the terminal itself.
-    explicit DosFiles(const std::uint8_t* titleText, AfterClose afterClose = {},
-                      int printerPatience = kPrinterPatienceMilliseconds);
-    ~DosFiles() override;
-    DosFiles(const DosFiles&) = delete;
-    DosFiles& operator=(const DosFiles&) = delete;
+    explicit PosixFiles(const std::uint8_t* titleText, AfterClose afterClose = {},
+                        int printerPatience = kPrinterPatienceMilliseconds);
+    ~PosixFiles() override;
+    PosixFiles(const PosixFiles&) = delete;
+    PosixFiles& operator=(const PosixFiles&) = delete;
 
     Opened createFile(const std::uint8_t* name) override;
     Opened openFile(const std::uint8_t* name) override;

@@ -1,4 +1,4 @@
-#include "terminal/dos_files.h"
+#include "terminal/posix_files.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -123,12 +123,12 @@ pid_t spawnWithInput(char* const argv[], int input) {
 
 }  // namespace
 
-DosFiles::DosFiles(const std::uint8_t* titleText, AfterClose afterClose, int printerPatience)
+PosixFiles::PosixFiles(const std::uint8_t* titleText, AfterClose afterClose, int printerPatience)
     : jobTitle_(trimmedTitle(titleText)),
       afterClose_(afterClose),
       printerPatience_(printerPatience) {}
 
-DosFiles::~DosFiles() {
+PosixFiles::~PosixFiles() {
     for (int h = 0; h < kSlots; ++h) {
         if (slots_[h].kind == Kind::Replacement) {
             slots_[h].failed = FileError::Interrupted;  // never rename a half-written file
@@ -139,7 +139,7 @@ DosFiles::~DosFiles() {
     }
 }
 
-FileServices::Opened DosFiles::createFile(const std::uint8_t* name) {
+FileServices::Opened PosixFiles::createFile(const std::uint8_t* name) {
     const DeviceName device = deviceFor(name);
     if (device.kind != DeviceName::Kind::File) {
         return openDevice(device);
@@ -176,7 +176,7 @@ FileServices::Opened DosFiles::createFile(const std::uint8_t* name) {
     return createReplacement(path.c_str(), nullptr);
 }
 
-FileServices::Opened DosFiles::openFile(const std::uint8_t* name) {
+FileServices::Opened PosixFiles::openFile(const std::uint8_t* name) {
     const DeviceName device = deviceFor(name);
     if (device.kind != DeviceName::Kind::File) {
         return openDevice(device);
@@ -186,7 +186,7 @@ FileServices::Opened DosFiles::openFile(const std::uint8_t* name) {
     return openInPlace(reinterpret_cast<const char*>(name), O_WRONLY);
 }
 
-FileServices::Opened DosFiles::openDevice(const DeviceName& device) {
+FileServices::Opened PosixFiles::openDevice(const DeviceName& device) {
     if (device.kind == DeviceName::Kind::Null) {
         Slot slot;
         slot.kind = Kind::Null;
@@ -195,7 +195,7 @@ FileServices::Opened DosFiles::openDevice(const DeviceName& device) {
     return startPrinter(device.destination);
 }
 
-FileServices::Opened DosFiles::openInPlace(const char* path, int flags) {
+FileServices::Opened PosixFiles::openInPlace(const char* path, int flags) {
     // O_NONBLOCK: a FIFO or device that nothing reads fails the open (ENXIO) instead of
     // waiting for a reader. O_NOCTTY: a terminal named as the file must not become the
     // viewer's controlling one.
@@ -213,7 +213,7 @@ FileServices::Opened DosFiles::openInPlace(const char* path, int flags) {
     return opened;
 }
 
-FileServices::Opened DosFiles::createReplacement(const char* path, const struct stat* existing) {
+FileServices::Opened PosixFiles::createReplacement(const char* path, const struct stat* existing) {
     const std::string target = path;
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
@@ -257,7 +257,7 @@ FileServices::Opened DosFiles::createReplacement(const char* path, const struct 
     return opened;
 }
 
-FileServices::Opened DosFiles::startPrinter(const char* destination) {
+FileServices::Opened PosixFiles::startPrinter(const char* destination) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return fileErrorFromErrno(errno);
@@ -295,7 +295,7 @@ FileServices::Opened DosFiles::startPrinter(const char* destination) {
     return opened;
 }
 
-FileServices::Opened DosFiles::takeSlot(Slot slot) {
+FileServices::Opened PosixFiles::takeSlot(Slot slot) {
     for (int h = 0; h < kSlots; ++h) {
         if (slots_[h].kind == Kind::Free) {
             slots_[h] = std::move(slot);
@@ -305,14 +305,14 @@ FileServices::Opened DosFiles::takeSlot(Slot slot) {
     return FileError::TooManyOpen;
 }
 
-DosFiles::Slot* DosFiles::slotFor(Handle handle) {
+PosixFiles::Slot* PosixFiles::slotFor(Handle handle) {
     if (handle < 0 || handle >= kSlots || slots_[handle].kind == Kind::Free) {
         return nullptr;
     }
     return &slots_[handle];
 }
 
-FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
+FileError PosixFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t count) {
     Slot* slot = slotFor(handle);
     if (slot == nullptr) {
         return FileError::Other;
@@ -340,7 +340,7 @@ FileError DosFiles::write(Handle handle, const std::uint8_t* data, std::uint16_t
     return FileError::None;
 }
 
-FileError DosFiles::writeToPrinter(Slot& slot, std::span<const std::uint8_t> data) {
+FileError PosixFiles::writeToPrinter(Slot& slot, std::span<const std::uint8_t> data) {
     std::array<std::uint8_t, kMaxPrinterBytesPerByte * kPrinterChunk> buffer;
     for (std::size_t at = 0; at < data.size() && slot.failed == FileError::None;
          at += kPrinterChunk) {
@@ -359,7 +359,7 @@ FileError DosFiles::writeToPrinter(Slot& slot, std::span<const std::uint8_t> dat
     }
 }
 
-FileError DosFiles::close(Handle handle) {
+FileError PosixFiles::close(Handle handle) {
     Slot* slot = slotFor(handle);
     if (slot == nullptr) {
         return FileError::Other;
@@ -387,14 +387,14 @@ FileError DosFiles::close(Handle handle) {
     return error;
 }
 
-FileError DosFiles::closeDescriptor(int fd) {
+FileError PosixFiles::closeDescriptor(int fd) {
     if (::close(fd) != 0 && errno != EINTR) {
         return fileErrorFromErrno(errno);
     }
     return FileError::None;
 }
 
-FileError DosFiles::finishReplacement(Slot& slot) {
+FileError PosixFiles::finishReplacement(Slot& slot) {
     // The old file is replaced only by a whole new one that is on the disk.
     FileError error = slot.failed;
     if (error == FileError::None && ::fsync(slot.fd) != 0) {
@@ -413,7 +413,7 @@ FileError DosFiles::finishReplacement(Slot& slot) {
     return error;
 }
 
-FileError DosFiles::finishPrinter(Slot& slot) {
+FileError PosixFiles::finishPrinter(Slot& slot) {
     // lp normally hands the job to the spooler and ends within milliseconds; the patience
     // bounds the wait for one that hangs, and an end signal cuts it short.
     FileError error = slot.failed;

@@ -1,4 +1,4 @@
-#include "terminal/dos_files.h"
+#include "terminal/posix_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "image/stub_region.h"
 #include "pc/device_name.h"
 #include "support/temp_dir.h"
 #include "terminal/printer_text.h"
@@ -26,9 +27,9 @@ namespace selfdoc::testing {
 namespace {
 
 std::vector<std::uint8_t> titleOf(const std::string& shown) {
-    std::vector<std::uint8_t> title(kDosTitleLength, ' ');
+    std::vector<std::uint8_t> title(kTitleLength, ' ');
     title[0] = 0;
-    title[kDosTitleLength - 1] = 0;
+    title[kTitleLength - 1] = 0;
     std::copy(shown.begin(), shown.end(), title.begin() + 1);
     return title;
 }
@@ -38,7 +39,7 @@ const std::uint8_t* name(const std::string& text) {
 }
 
 // The first failure of the write and the close.
-FileError writeAndClose(DosFiles& files, FileServices::Handle handle,
+FileError writeAndClose(PosixFiles& files, FileServices::Handle handle,
                         const std::vector<std::uint8_t>& bytes) {
     const FileError written =
         files.write(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
@@ -123,15 +124,15 @@ TEST(PrinterText, GlyphsInUtf8WithLineEndsAndMarkupAsStored) {
 
 // ---- files ----
 
-class DosFilesOnDisk : public ::testing::Test {
+class PosixFilesOnDisk : public ::testing::Test {
   protected:
     TempDir dir;
     WorkingDirectory cwd{dir.path()};
     std::vector<std::uint8_t> title = titleOf("Title");
-    DosFiles files{title.data()};
+    PosixFiles files{title.data()};
 };
 
-TEST_F(DosFilesOnDisk, CreateCutsAnExistingFileAndWritesByteForByte) {
+TEST_F(PosixFilesOnDisk, CreateCutsAnExistingFileAndWritesByteForByte) {
     writeText(dir / "doc.txt", std::string(300, 'x'));
     const std::vector<std::uint8_t> text = bytesOf(std::string("~1F\xDB\r\n\0\xFF~#\x05\r\n", 12));
     const auto handle = files.createFile(name("doc.txt"));
@@ -140,7 +141,7 @@ TEST_F(DosFilesOnDisk, CreateCutsAnExistingFileAndWritesByteForByte) {
     EXPECT_EQ(readBytes(dir / "doc.txt"), text);
 }
 
-TEST_F(DosFilesOnDisk, OpenWritesOverTheStartAndKeepsTheRest) {
+TEST_F(PosixFilesOnDisk, OpenWritesOverTheStartAndKeepsTheRest) {
     writeText(dir / "doc.txt", "0123456789");
     const auto handle = files.openFile(name("doc.txt"));
     ASSERT_TRUE(handle);
@@ -148,17 +149,17 @@ TEST_F(DosFilesOnDisk, OpenWritesOverTheStartAndKeepsTheRest) {
     EXPECT_EQ(readBytes(dir / "doc.txt"), bytesOf("ab\r\n456789"));
 }
 
-TEST_F(DosFilesOnDisk, OpenDoesNotCreate) {
+TEST_F(PosixFilesOnDisk, OpenDoesNotCreate) {
     EXPECT_FALSE(files.openFile(name("absent.txt")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(DosFilesOnDisk, EmptyNameCanBeNeitherCreatedNorOpened) {
+TEST_F(PosixFilesOnDisk, EmptyNameCanBeNeitherCreatedNorOpened) {
     EXPECT_FALSE(files.createFile(name("")));
     EXPECT_FALSE(files.openFile(name("")));
 }
 
-TEST_F(DosFilesOnDisk, NameIsAPathFromTheWorkingDirectory) {
+TEST_F(PosixFilesOnDisk, NameIsAPathFromTheWorkingDirectory) {
     std::filesystem::create_directory(dir / "sub");
     const auto handle = files.createFile(name("sub/../sub/out.txt"));
     ASSERT_TRUE(handle);
@@ -167,7 +168,7 @@ TEST_F(DosFilesOnDisk, NameIsAPathFromTheWorkingDirectory) {
     EXPECT_FALSE(files.createFile(name("missing/out.txt")));
 }
 
-TEST_F(DosFilesOnDisk, NewFileModeIs0666LessTheUmask) {
+TEST_F(PosixFilesOnDisk, NewFileModeIs0666LessTheUmask) {
     const struct {
         mode_t umask;
         mode_t mode;
@@ -187,7 +188,7 @@ TEST_F(DosFilesOnDisk, NewFileModeIs0666LessTheUmask) {
     ::umask(saved);
 }
 
-TEST_F(DosFilesOnDisk, FailuresSayWhy) {
+TEST_F(PosixFilesOnDisk, FailuresSayWhy) {
     std::filesystem::create_directory(dir / "folder");
     writeText(dir / "file", "x");
     const struct {
@@ -216,7 +217,7 @@ TEST_F(DosFilesOnDisk, FailuresSayWhy) {
 }
 
 // A FIFO that nothing reads would block open() for as long as no reader comes.
-TEST_F(DosFilesOnDisk, FifoWithoutAReaderFailsAtOnce) {
+TEST_F(PosixFilesOnDisk, FifoWithoutAReaderFailsAtOnce) {
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     EXPECT_EQ(files.createFile(name("fifo")).error, FileError::NoReader);
     EXPECT_EQ(files.openFile(name("fifo")).error, FileError::NoReader);
@@ -225,7 +226,7 @@ TEST_F(DosFilesOnDisk, FifoWithoutAReaderFailsAtOnce) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is not replaced";
 }
 
-TEST_F(DosFilesOnDisk, DeviceIsWrittenInPlaceAndItsErrorReported) {
+TEST_F(PosixFilesOnDisk, DeviceIsWrittenInPlaceAndItsErrorReported) {
     const auto handle = files.createFile(name("/dev/full"));
     ASSERT_TRUE(handle);
     EXPECT_EQ(writeAndClose(files, *handle, bytesOf("text")), FileError::NoSpace);
@@ -238,7 +239,7 @@ TEST_F(DosFilesOnDisk, DeviceIsWrittenInPlaceAndItsErrorReported) {
 // new file first, which replaces the old one only when it is all there. A name that is a link
 // (or a chain of them, relative to each link's folder) replaces the file it leads to the same
 // way and stays a link.
-TEST_F(DosFilesOnDisk, FailedWriteLeavesTheOldFileWhole) {
+TEST_F(PosixFilesOnDisk, FailedWriteLeavesTheOldFileWhole) {
     const std::string old(15373, 'o');
     std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink("doc.txt", dir / "link.txt");
@@ -270,7 +271,7 @@ TEST_F(DosFilesOnDisk, FailedWriteLeavesTheOldFileWhole) {
     ::sigaction(SIGXFSZ, &previous, nullptr);
 }
 
-TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsPermissionsAndNothingElseIsLeft) {
+TEST_F(PosixFilesOnDisk, ReplacedFileKeepsItsPermissionsAndNothingElseIsLeft) {
     writeText(dir / "doc.txt", "old");
     ASSERT_EQ(::chmod("doc.txt", 0640), 0);
     const auto handle = files.createFile(name("doc.txt"));
@@ -285,7 +286,7 @@ TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsPermissionsAndNothingElseIsLeft) {
 
 // The temporary's name does not grow with the target's: the longest name a folder takes
 // (255 bytes) can still be replaced.
-TEST_F(DosFilesOnDisk, LongestNameCanBeReplaced) {
+TEST_F(PosixFilesOnDisk, LongestNameCanBeReplaced) {
     const std::string longest(255, 'n');
     writeText(dir / longest, "old");
     const auto handle = files.createFile(name(longest));
@@ -294,7 +295,7 @@ TEST_F(DosFilesOnDisk, LongestNameCanBeReplaced) {
     EXPECT_EQ(readBytes(dir / longest), bytesOf("new"));
 }
 
-TEST_F(DosFilesOnDisk, LinkIsWrittenThroughAndKept) {
+TEST_F(PosixFilesOnDisk, LinkIsWrittenThroughAndKept) {
     writeText(dir / "real.txt", "old text");
     ASSERT_EQ(::chmod("real.txt", 0604), 0);
     std::filesystem::create_symlink("real.txt", dir / "link.txt");
@@ -315,7 +316,7 @@ TEST_F(DosFilesOnDisk, LinkIsWrittenThroughAndKept) {
 }
 
 // A link that leads to itself is refused with the system's reason, and nothing is made.
-TEST_F(DosFilesOnDisk, LinkLoopIsRefused) {
+TEST_F(PosixFilesOnDisk, LinkLoopIsRefused) {
     std::filesystem::create_symlink("b", dir / "a");
     std::filesystem::create_symlink("a", dir / "b");
     EXPECT_EQ(files.createFile(name("a")).error, FileError::LinkLoop);
@@ -323,7 +324,7 @@ TEST_F(DosFilesOnDisk, LinkLoopIsRefused) {
 }
 
 // As root the replacement keeps the old file's owner and group, not root's.
-TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsOwnerWhenRunAsRoot) {
+TEST_F(PosixFilesOnDisk, ReplacedFileKeepsItsOwnerWhenRunAsRoot) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file away";
     }
@@ -340,12 +341,12 @@ TEST_F(DosFilesOnDisk, ReplacedFileKeepsItsOwnerWhenRunAsRoot) {
 
 // A FIFO whose reader keeps a small pipe and never reads: the write is given up after the
 // patience instead of waiting for as long as the reader lives.
-TEST_F(DosFilesOnDisk, FifoThatTakesNothingIsGivenUp) {
+TEST_F(PosixFilesOnDisk, FifoThatTakesNothingIsGivenUp) {
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
-    DosFiles patient(title.data(), {}, 200);
+    PosixFiles patient(title.data(), {}, 200);
     const auto handle = patient.createFile(name("fifo"));
     ASSERT_TRUE(handle);
     EXPECT_EQ(writeAndClose(patient, *handle, std::vector<std::uint8_t>(20000, 'x')),
@@ -353,9 +354,9 @@ TEST_F(DosFilesOnDisk, FifoThatTakesNothingIsGivenUp) {
     ::close(reader);
 }
 
-TEST_F(DosFilesOnDisk, EveryCloseIsAnnounced) {
+TEST_F(PosixFilesOnDisk, EveryCloseIsAnnounced) {
     int closes = 0;
-    DosFiles announcing(title.data(), {[](void* c) { ++*static_cast<int*>(c); }, &closes});
+    PosixFiles announcing(title.data(), {[](void* c) { ++*static_cast<int*>(c); }, &closes});
     for (const char* target : {"out.txt", "NUL"}) {
         const auto handle = announcing.createFile(name(target));
         ASSERT_TRUE(handle);
@@ -371,7 +372,7 @@ void countSignal(int) {
 
 // A write that the reader cannot take at once returns short when a signal arrives (the
 // handler is installed without SA_RESTART); every byte must still arrive, in order.
-TEST_F(DosFilesOnDisk, WriteDeliversEveryByteThroughShortWritesAndEintr) {
+TEST_F(PosixFilesOnDisk, WriteDeliversEveryByteThroughShortWritesAndEintr) {
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
@@ -439,7 +440,7 @@ TEST_F(DosFilesOnDisk, WriteDeliversEveryByteThroughShortWritesAndEintr) {
 
 // ---- devices, with a stand-in lp on PATH that records what it is given ----
 
-class DosFilesWithFakeLp : public DosFilesOnDisk {
+class PosixFilesWithFakeLp : public PosixFilesOnDisk {
   protected:
     void installLp(const std::string& body) {
         const std::filesystem::path lp = bin / "lp";
@@ -469,7 +470,7 @@ class DosFilesWithFakeLp : public DosFilesOnDisk {
     ScopedEnv path{"PATH", bin.path().string() + ":" + std::getenv("PATH")};
 };
 
-TEST_F(DosFilesWithFakeLp, DeviceNamesReachLpNulOrAFile) {
+TEST_F(PosixFilesWithFakeLp, DeviceNamesReachLpNulOrAFile) {
     installRecordingLp();
     const struct {
         const char* name;
@@ -504,10 +505,10 @@ TEST_F(DosFilesWithFakeLp, DeviceNamesReachLpNulOrAFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(DosFilesWithFakeLp, PrinterIsSentTheGlyphsInUtf8AndTheTitleAsOneArgument) {
+TEST_F(PosixFilesWithFakeLp, PrinterIsSentTheGlyphsInUtf8AndTheTitleAsOneArgument) {
     installRecordingLp();
     const std::vector<std::uint8_t> jobTitle = titleOf("  Caf\x82 $(date) ; *  ");
-    DosFiles printing(jobTitle.data());
+    PosixFiles printing(jobTitle.data());
     const auto handle = printing.openFile(name("LPT1"));
     ASSERT_TRUE(handle);
     writeAndClose(printing, *handle, bytesOf("~1F\xC9\xCD\xBB ~~\r\n\x01\x0C\r\n"));
@@ -515,7 +516,7 @@ TEST_F(DosFilesWithFakeLp, PrinterIsSentTheGlyphsInUtf8AndTheTitleAsOneArgument)
     EXPECT_EQ(readBytes(bin / "stdin"), bytesOf("~1F╔═╗ ~~\r\n☺♀\r\n"));
 }
 
-TEST_F(DosFilesWithFakeLp, LpIsKeptAwayFromTheTerminal) {
+TEST_F(PosixFilesWithFakeLp, LpIsKeptAwayFromTheTerminal) {
     installRecordingLp();
     // The test's own standard output and error stand in for the terminal.
     const std::filesystem::path captured = dir / "terminal";
@@ -540,7 +541,7 @@ TEST_F(DosFilesWithFakeLp, LpIsKeptAwayFromTheTerminal) {
     EXPECT_TRUE(std::filesystem::exists(bin / "session")) << "lp shares the viewer's session";
 }
 
-TEST_F(DosFilesWithFakeLp, MissingLpFailsCreateAndOpen) {
+TEST_F(PosixFilesWithFakeLp, MissingLpFailsCreateAndOpen) {
     // PATH holds the fake's folder only, and no lp is installed in it.
     ScopedEnv onlyBin("PATH", bin.path().string());
     for (const char* device : {"LPT1", "prn", "lpt2:", "LPT3"}) {
@@ -552,7 +553,7 @@ TEST_F(DosFilesWithFakeLp, MissingLpFailsCreateAndOpen) {
 }
 
 // An lp that hangs, before or after reading, is given up after the patience and killed.
-TEST_F(DosFilesWithFakeLp, HangingLpIsGivenUp) {
+TEST_F(PosixFilesWithFakeLp, HangingLpIsGivenUp) {
     const struct {
         const char* name;
         const char* lp;
@@ -564,7 +565,7 @@ TEST_F(DosFilesWithFakeLp, HangingLpIsGivenUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         installLp(c.lp);
-        DosFiles impatient(title.data(), {}, 200);
+        PosixFiles impatient(title.data(), {}, 200);
         const auto started = std::chrono::steady_clock::now();
         const auto handle = impatient.createFile(name("LPT1"));
         ASSERT_TRUE(handle);
@@ -577,7 +578,7 @@ TEST_F(DosFilesWithFakeLp, HangingLpIsGivenUp) {
 
 // An lp that ends without reading, as lp does when the spooler refuses the job: the write
 // stops without raising SIGPIPE (which would end this test process), and close reaps it.
-TEST_F(DosFilesWithFakeLp, RefusedJobEndsTheWriteQuietly) {
+TEST_F(PosixFilesWithFakeLp, RefusedJobEndsTheWriteQuietly) {
     installLp("exit 1\n");
     const std::vector<std::uint8_t> text(65535, 0xDB);  // three bytes each in UTF-8
     const auto handle = files.createFile(name("LPT2"));
