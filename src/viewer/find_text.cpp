@@ -4,7 +4,6 @@
 
 #include "viewer/field_editor.h"
 #include "viewer/folded_search.h"
-#include "viewer/frame.h"
 #include "viewer/line_renderer.h"
 #include "viewer/match_count.h"
 #include "viewer/match_marks.h"
@@ -32,14 +31,6 @@ Reentry reportNotFound(Viewer& viewer) {
 }  // namespace
 
 const StatusPrompt searchPrompt = makeStatusPrompt("Enter string:");
-
-SearchText storedSearchText(const Viewer& viewer) {
-    return {viewer.searchField.text.data(), viewer.searchLength};
-}
-
-std::span<const std::uint8_t> searchedBytes(SearchText text) {
-    return {text.bytes, std::max<std::size_t>(text.length, 1)};
-}
 
 std::int16_t offsetShowing(int column, int length) {
     const int overhang = column + length - kScreenColumns;
