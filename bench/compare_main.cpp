@@ -29,6 +29,7 @@
 
 #include "bench_console.h"
 #include "bench_document.h"
+#include "byte_accounting.h"
 #include "byte_floor.h"
 #include "image/document_image.h"
 #include "pc/pc_keys.h"
@@ -57,19 +58,32 @@ using std::chrono::milliseconds;
 
 struct Key {
     std::string kind;
-    std::string normal;       // as the terminal sends it in normal cursor mode
+    std::string normal;       // as xterm sends it in normal cursor mode
     std::string application;  // in application cursor mode
     KeyEvent pc;              // the PC key, for the floor's headless run
+    // As GNU screen, tmux and the Linux console send it in either mode, where that differs
+    // (their terminfo entries, which the peers read, name only this form).
+    std::string vt220 = {};
 };
 
 const Key kPgDn{"PgDn", "\x1b[6~", "\x1b[6~", keys::kPgDn};
 const Key kPgUp{"PgUp", "\x1b[5~", "\x1b[5~", keys::kPgUp};
 const Key kDown{"Down", "\x1b[B", "\x1bOB", keys::kDown};
 const Key kUp{"Up", "\x1b[A", "\x1bOA", keys::kUp};
-const Key kEnd{"End", "\x1b[F", "\x1bOF", keys::kEnd};
-const Key kHome{"Home", "\x1b[H", "\x1bOH", keys::kHome};
+const Key kEnd{"End", "\x1b[F", "\x1bOF", keys::kEnd, "\x1b[4~"};
+const Key kHome{"Home", "\x1b[H", "\x1bOH", keys::kHome, "\x1b[1~"};
 const Key kRight{"Right", "\x1b[C", "\x1bOC", keys::kRight};
 const Key kLeft{"Left", "\x1b[D", "\x1bOD", keys::kLeft};
+
+// The bytes the terminal that `term` names sends for `key`.
+std::string keyBytes(const Key& key, const std::string& term, bool application) {
+    const bool vt220 =
+        term.starts_with("screen") || term.starts_with("tmux") || term.starts_with("linux");
+    if (vt220 && !key.vt220.empty()) {
+        return key.vt220;
+    }
+    return application ? key.application : key.normal;
+}
 const char* const kKeyKinds[] = {"PgDn", "PgUp", "Down", "Up", "End", "Home", "Right", "Left"};
 
 std::vector<Key> keyScript() {
@@ -115,6 +129,17 @@ struct Samples {
         const std::size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
+    double mean(const std::string& key) const {
+        auto it = values.find(key);
+        if (it == values.end() || it->second.empty()) {
+            return 0;
+        }
+        double sum = 0;
+        for (const double v : it->second) {
+            sum += v;
+        }
+        return sum / static_cast<double>(it->second.size());
+    }
 };
 
 double microseconds(Clock::duration d) {
@@ -125,7 +150,8 @@ std::vector<std::string> environmentFor(const std::string& term) {
     return {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "HOME=/tmp", "PATH=/usr/bin:/bin"};
 }
 
-void runOnce(const Program& program, const std::string& term, Samples& samples) {
+// `accounted`: each key's bytes are also counted by what they do (byte_accounting.h).
+void runOnce(const Program& program, const std::string& term, Samples& samples, bool accounted) {
     PtySession session(program.argv, environmentFor(term), 25, 80);
     const Answer first = session.readUntilQuiet(milliseconds(150), milliseconds(5000));
     samples.add("first frame bytes", static_cast<double>(first.bytes.size()));
@@ -138,14 +164,19 @@ void runOnce(const Program& program, const std::string& term, Samples& samples) 
         }
         const long long cpuBefore = session.cpuNanoseconds();
         const auto sent = Clock::now();
-        session.send(own != program.keys.end() ? own->second
-                     : application             ? key.application
-                                               : key.normal);
+        session.send(own != program.keys.end() ? own->second : keyBytes(key, term, application));
         const Answer answer = session.readUntilQuiet(milliseconds(40), milliseconds(2000));
         if (answer.bytes.find("\x1b[?1h") != std::string::npos) {
             application = true;
         }
         samples.add(key.kind + " bytes", static_cast<double>(answer.bytes.size()));
+        if (accounted) {
+            const auto spent = accountBytes(answer.bytes);
+            for (std::size_t s = 0; s < kSpends; ++s) {
+                samples.add(key.kind + " " + spendName(static_cast<Spend>(s)),
+                            static_cast<double>(spent[s]));
+            }
+        }
         samples.add(key.kind + " us", microseconds(answer.lastByte - sent));
         samples.add(key.kind + " cpu us",
                     static_cast<double>(session.cpuNanoseconds() - cpuBefore) / 1000);
@@ -219,6 +250,23 @@ struct Goals {
     std::vector<std::string> missed;
 };
 
+// selfdoc's bytes per key by what they do: means over every key of the kind in every run.
+void printAccount(const Samples& selfdoc) {
+    std::printf("\nselfdoc's bytes per key by what they do (means)\n\n%-8s %8s", "key", "bytes");
+    for (std::size_t s = 0; s < kSpends; ++s) {
+        std::printf(" %7s", spendName(static_cast<Spend>(s)));
+    }
+    std::printf("\n");
+    for (const char* kind : kKeyKinds) {
+        std::printf("%-8s %8.1f", kind, selfdoc.mean(std::string(kind) + " bytes"));
+        for (std::size_t s = 0; s < kSpends; ++s) {
+            std::printf(" %7.1f",
+                        selfdoc.mean(std::string(kind) + " " + spendName(static_cast<Spend>(s))));
+        }
+        std::printf("\n");
+    }
+}
+
 void compare(const Document& document, const std::string& pack, const std::string& dir, int runs,
              const std::string& term, const std::map<std::string, std::string>& peers,
              Goals& goals) {
@@ -251,7 +299,7 @@ void compare(const Document& document, const std::string& pack, const std::strin
     for (int run = 0; run < runs; ++run) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             const std::size_t i = run % 2 == 0 ? k : programs.size() - 1 - k;
-            runOnce(programs[i], term, samples[i]);
+            runOnce(programs[i], term, samples[i], i == 0);
         }
         runEscQuit(programs[0], term, samples[0]);
     }
@@ -320,6 +368,7 @@ void compare(const Document& document, const std::string& pack, const std::strin
             goals.missed.push_back(where);
         }
     }
+    printAccount(samples[0]);
 }
 
 // Find through near misses in the shipped program: the document at the format's limit of

@@ -136,7 +136,7 @@ class PackCommand : public testing::Test {
         ASSERT_TRUE(std::holds_alternative<PreparedDocument>(prepared));
         const auto& imageBytes = std::get<PreparedDocument>(prepared).image;
         const Bytes stored = packedRegionImage(imageBytes);
-        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + stored.size());
+        ASSERT_EQ(packed.size(), contents + kTitleLength + stored.size());
         Bytes expectedRegion(title.begin(), title.end());
         expectedRegion.insert(expectedRegion.end(), stored.begin(), stored.end());
         EXPECT_TRUE(std::equal(expectedRegion.begin(), expectedRegion.end(),
@@ -176,7 +176,7 @@ PackedContents packedContents(const Bytes& program) {
     }
     const auto [title, image] = storedDocument(region.data());
     const auto text = image.documentText();
-    return {Bytes(title, title + kRegionTitleSize), Bytes(text.begin(), text.end())};
+    return {Bytes(title, title + kTitleLength), Bytes(text.begin(), text.end())};
 }
 
 Bytes bytesOf(std::string_view s) {

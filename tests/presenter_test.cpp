@@ -120,7 +120,7 @@ struct Layout {
     TerminalSequences sequences = kCommon;
 };
 
-constexpr TerminalSequences kEverySequence{true, true, true, true, true, true,
+constexpr TerminalSequences kEverySequence{true, true, true, true, true, true, true,
                                            true, true, true, true, true, true};
 // kCommon and some of the extensions.
 constexpr TerminalSequences kEraseAndShiftOnly = [] {
@@ -536,6 +536,62 @@ TEST(Presenter, AFullRowRunsOnIntoTheNextWhereTheTerminalWraps) {
         EXPECT_EQ(t.mismatch(), "") << (wraps ? "wrapping" : "moving");
     }
     EXPECT_EQ(sent[0] - sent[1], 2u);  // CR and LF
+}
+
+// A window cell and a status row digit changed, as a key changes them: where the terminal saves
+// the cursor, the way back to where it rests is ESC 8 (saved the first time it rested there),
+// two bytes for a CUP's eight, which also sets the status row's colours again.
+TEST(Presenter, TheCursorGoesBackToWhereItRestsByRestoringIt) {
+    std::size_t sent[2] = {};
+    for (const bool saves : {false, true}) {
+        TerminalSequences sequences = kCommon;
+        sequences.savesCursor = saves;
+        Shown t(ColourDepth::Sixteen, k80x25, GlyphSet::Utf8, sequences);
+        drawPage(t.screen, 0);
+        const std::string first = t.presenter.present(t.screen, t.size);
+        t.model.feed(first);
+        EXPECT_EQ(first.ends_with("\x1B"
+                                  "7"),
+                  saves);
+        for (int row = 3; row <= 12; row += 3) {
+            t.screen.setCursor(row, 40);
+            t.screen.writeCharAttr('*', 0x07, 1);
+            t.screen.setCursor(24, 70);
+            t.screen.writeCharAttr(static_cast<std::uint8_t>('0' + row % 10), 0x0F, 1);
+            t.screen.setCursor(24, 79);
+            const std::string bytes = t.presenter.present(t.screen, t.size);
+            t.model.feed(bytes);
+            ASSERT_EQ(t.mismatch(), "") << "row " << row << (saves ? ", saving" : "");
+            EXPECT_EQ(bytes.ends_with("\x1B"
+                                      "8"),
+                      saves)
+                << "row " << row;
+            sent[saves ? 1 : 0] += bytes.size();
+        }
+    }
+    EXPECT_GE(sent[0], sent[1] + 4 * 6u);
+}
+
+// Rows that all look alike (blank, say) need no scroll to show them moved: a scroll of them
+// costs no more than the same frame without it.
+TEST(Presenter, AScrollOfRowsThatLookAlikeIsNotSent) {
+    std::size_t sent[2] = {};
+    for (const bool scrolled : {false, true}) {
+        Shown t(ColourDepth::TrueColour, k80x25);
+        drawPage(t.screen, 0);
+        t.screen.scroll({1, 0, 24, 80}, 0, 0x07);
+        writeText(t.screen, 9, "one line among blank ones", 0x07);
+        t.present();
+        if (scrolled) {
+            t.screen.scroll({1, 0, 9, 80}, -1, 0x07);
+            t.screen.scroll({10, 0, 24, 80}, 1, 0x07);
+        }
+        writeText(t.screen, 24, "Esc=Quit,T=Print Row=2", 0x0F);
+        t.screen.setCursor(24, 79);
+        sent[scrolled ? 1 : 0] = t.present();
+        ASSERT_EQ(t.mismatch(), "") << (scrolled ? "scrolled" : "not scrolled");
+    }
+    EXPECT_EQ(sent[1], sent[0]);
 }
 
 TEST(Presenter, OneChangedCellCostsAFewBytes) {

@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint8_t kNul = 0x00;
 constexpr std::uint8_t kTab = 0x09;
 constexpr std::uint8_t kDel = 0x7F;
-constexpr std::uint8_t kNormalAttribute = 0x07;
-constexpr std::size_t kAnsiArtWidth = 80;  // a PC screen's columns, where art wraps
 
 std::string quotedGlyph(std::uint8_t byte) {
     return " '" + std::string(cp437::utf8Glyph(byte)) + "'";
@@ -231,7 +229,7 @@ class Converter {
     // --from ansi: colours become colour escapes, written before the glyph they colour.
     void beforeAnsiGlyph() {
         // Art for the PC's 80 columns is drawn on as the next row there.
-        if (options_.encoding == Encoding::cp437 && screenColumn_ == kAnsiArtWidth) {
+        if (options_.encoding == Encoding::cp437 && screenColumn_ == kScreenColumns) {
             endStoredLine();
         }
         const std::uint8_t attribute = colours_.attribute();
@@ -253,7 +251,7 @@ class Converter {
                 // The cells moved over keep the terminal's own colours, within the line.
                 const int asked = sequence.parameters.front();
                 const std::size_t room =
-                    screenColumn_ < kAnsiArtWidth ? kAnsiArtWidth - screenColumn_ : 0;
+                    screenColumn_ < kScreenColumns ? kScreenColumns - screenColumn_ : 0;
                 const AnsiColours kept = colours_;
                 colours_ = AnsiColours{};
                 put(std::string(std::min<std::size_t>(asked <= 0 ? 1 : asked, room), ' '));

@@ -46,7 +46,7 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         }
     }
     const CursorPosition cursor = screen.cursor();
-    moveTo(std::max(cursor.row - hiddenRows_, 0), cursor.column);
+    placeCursor(std::max(cursor.row - hiddenRows_, 0), cursor.column);
     ringBells(screen);
     return out_;
 }

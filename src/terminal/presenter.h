@@ -24,6 +24,7 @@
 //   CHA  CSI n G          to column n of the cursor's row
 //   and a row's glyphs written on from the last column of the row above, the terminal
 //   wrapping to it, instead of moving there
+//   DECSC/DECRC ESC 7 / ESC 8   save the cursor where it rests, and go back there
 //   BEL                   once for each time the screen's bell rang
 // The first frame and every frame after invalidate() or a size change reset the scroll band
 // and clear the terminal, then write only the cells that are not blank in the clear's
@@ -32,7 +33,9 @@
 // moved sideways) as scrolls or as cells shifted along their rows wherever the rows they keep
 // save more than the shift costs; then they write the cells that still differ in the rows
 // that changed, as runs of one glyph (REP) or of blanks (ECH) where that is shorter, ending
-// rows of blanks with EL. The terminal cursor ends at the screen's cursor.
+// rows of blanks with EL. The terminal cursor ends at the screen's cursor; where the terminal
+// saves the cursor (ESC 7), the place it first rests at is saved, and ESC 8 goes back there
+// when that is shorter than a move.
 //
 // The scroll band stays set between frames, so that scrolling the same rows again needs no
 // DECSTBM. While it is set, LF, CUD and CUU stop at or scroll at its margins, so cursor moves
@@ -90,6 +93,7 @@ class Presenter {
         valid_ = false;
         bandTop_ = kUnknown;
         lineDrawing_ = kUnknown;
+        savedRow_ = kUnknown;
     }
 
   private:
@@ -99,7 +103,10 @@ class Presenter {
     void showNotice();
     void ringBells(const TextScreen& screen);
     void replayJournal(const TextScreen& screen);
-    void replayScroll(const ScrollRecord& scroll);
+    void replayScroll(const TextScreen& screen, const ScrollRecord& scroll);
+    // Whether moving terminal rows [top, bottom) by `rows` keeps enough cells as the screen
+    // wants them to pay for the band and the scroll.
+    bool scrollPays(const TextScreen& screen, int top, int bottom, int rows) const;
     void followMove(const TextScreen& screen, const ScrollRecord& move);
     void shiftRows(const TextScreen& screen, int top, int bottom, int left, int columns);
     // Cells of terminal row `row` from column `left` on that would look as the screen wants
@@ -129,6 +136,9 @@ class Presenter {
         return sequences_.narrowLineDrawing && sameInBothSets(character);
     }
     void moveTo(int row, int column);
+    // The cursor's last move of a frame: to where the terminal saved it, restored, when that
+    // is shorter; the first place it rests at is saved.
+    void placeCursor(int row, int column);
     // The shortest bytes that take the cursor from (fromRow, fromColumn) to (row, column);
     // either "from" may be kUnknown.
     std::string movement(int fromRow, int fromColumn, int row, int column) const;
@@ -164,6 +174,12 @@ class Presenter {
     int cursorColumn_ = kUnknown;
     bool wrapPending_ = false;  // a glyph was just written in the last column, and waits
     int attribute_ = kUnknown;  // the PC attribute the terminal's colours are set to
+    // What ESC 7 saved: the terminal row and column (savedRow_ kUnknown when nothing is), and
+    // the colours and character set it restores with them.
+    int savedRow_ = kUnknown;
+    int savedColumn_ = kUnknown;
+    int savedAttribute_ = kUnknown;
+    int savedLineDrawing_ = kUnknown;
     // The terminal's scroll band, terminal rows [bandTop_, bandBottom_); bandTop_ is
     // kUnknown when the band is not known.
     int bandTop_ = kUnknown;

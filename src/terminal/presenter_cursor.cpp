@@ -29,6 +29,32 @@ void Presenter::moveTo(int row, int column) {
     cursorColumn_ = column;
 }
 
+void Presenter::placeCursor(int row, int column) {
+    constexpr std::size_t kRestoreLength = 2;
+    if (savedRow_ == row && savedColumn_ == column &&
+        movement(cursorRow_, cursorColumn_, row, column).size() > kRestoreLength) {
+        out_ +=
+            "\x1B"
+            "8";
+        wrapPending_ = false;
+        cursorRow_ = row;
+        cursorColumn_ = column;
+        attribute_ = savedAttribute_;
+        lineDrawing_ = savedLineDrawing_;
+        return;
+    }
+    moveTo(row, column);
+    if (sequences_.savesCursor && savedRow_ == kUnknown) {
+        out_ +=
+            "\x1B"
+            "7";
+        savedRow_ = row;
+        savedColumn_ = column;
+        savedAttribute_ = attribute_;
+        savedLineDrawing_ = lineDrawing_;
+    }
+}
+
 std::string Presenter::movement(int fromRow, int fromColumn, int row, int column) const {
     const bool rowKnown = fromRow != kUnknown;
     const bool columnKnown = rowKnown && fromColumn != kUnknown;

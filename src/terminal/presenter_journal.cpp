@@ -21,23 +21,37 @@ void Presenter::replayJournal(const TextScreen& screen) {
         if (record.hint) {
             followMove(screen, record);
         } else {
-            replayScroll(record);
+            replayScroll(screen, record);
         }
     }
 }
 
-// A scroll the screen performed: its rows changed unless the terminal scrolls them too.
-void Presenter::replayScroll(const ScrollRecord& scroll) {
+// A scroll the screen performed: its rows changed unless the terminal scrolls them too, which
+// it does where that keeps enough of what they show (not, say, rows that are all blank).
+void Presenter::replayScroll(const TextScreen& screen, const ScrollRecord& scroll) {
     const int top = std::max(scroll.rect.top - hiddenRows_, 0);
     const int bottom = std::min(scroll.rect.bottom - hiddenRows_, visibleRows_);
     const bool wholeWidth = scroll.rect.left == 0 && scroll.rect.right == kScreenColumns;
-    if (wholeWidth && bottom - top > std::abs(scroll.rows)) {
+    const bool followed = wholeWidth && bottom - top > std::abs(scroll.rows) &&
+                          scrollPays(screen, top, bottom, scroll.rows);
+    if (followed) {
         scrollBand(top, bottom, scroll.rows, scroll.fill);
     }
-    if (!wholeWidth || top + hiddenRows_ != scroll.rect.top ||
-        bottom - top <= std::abs(scroll.rows)) {
+    if (!followed || top + hiddenRows_ != scroll.rect.top) {
         compareRows(top, bottom);  // not followed, or followed without the hidden rows
     }
+}
+
+bool Presenter::scrollPays(const TextScreen& screen, int top, int bottom, int rows) const {
+    constexpr int kWorthScrolling = 16;  // cells kept, less cells kept without it
+    int gain = 0;
+    for (int row = top; row < bottom; ++row) {
+        const int from = row - rows;
+        if (from >= top && from < bottom) {
+            gain += cellsKept(screen, row, from, 0) - cellsKept(screen, row, row, 0);
+        }
+    }
+    return gain > kWorthScrolling;
 }
 
 // A move the screen was told of: the terminal follows it where the rows it keeps are worth
@@ -51,16 +65,7 @@ void Presenter::followMove(const TextScreen& screen, const ScrollRecord& move) {
     compareRows(top, bottom);
     const bool wholeWidth = move.rect.left == 0 && move.rect.right == kScreenColumns;
     if (move.columns == 0 && wholeWidth) {
-        // Cells kept, less cells kept without it, against a band and a scroll.
-        constexpr int kWorthScrolling = 16;
-        int gain = 0;
-        for (int row = top; row < bottom; ++row) {
-            const int from = row - move.rows;
-            if (from >= top && from < bottom) {
-                gain += cellsKept(screen, row, from, 0) - cellsKept(screen, row, row, 0);
-            }
-        }
-        if (gain > kWorthScrolling) {
+        if (scrollPays(screen, top, bottom, move.rows)) {
             const int freed = move.rows > 0 ? top : bottom - 1;
             scrollBand(top, bottom, move.rows,
                        screen.cell(freed + hiddenRows_, kScreenColumns - 1).attribute);

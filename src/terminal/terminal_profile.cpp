@@ -23,7 +23,8 @@ constexpr TerminalSequences kAll{.repeat = true,
                                  .erasesFill = true,
                                  .scrollsFill = true,
                                  .brightColours = true,
-                                 .narrowLineDrawing = true};
+                                 .narrowLineDrawing = true,
+                                 .savesCursor = true};
 
 template <typename... Fields>
 constexpr TerminalSequences without(TerminalSequences s, Fields... fields) {

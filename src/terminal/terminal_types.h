@@ -53,6 +53,10 @@ struct TerminalSequences {
     // The DEC special graphics set changes only 0x5F-0x7E, so the other characters need not
     // leave it.
     bool narrowLineDrawing = false;
+    // ESC 7 and ESC 8 (DECSC, DECRC) save and restore the cursor's position with the colours
+    // and the character set, in a slot of their own that entering the alternate screen leaves
+    // alone.
+    bool savesCursor = false;
     friend bool operator==(const TerminalSequences&, const TerminalSequences&) = default;
 };
 

@@ -97,6 +97,21 @@ void TerminalModel::feed(std::string_view bytes) {
             } else if (next == 'M') {
                 reverseLineFeed();
                 i += 2;
+            } else if (next == '7') {  // DECSC
+                saved_ = {row_, column_, pen_, lineDrawing_, intense_};
+                i += 2;
+            } else if (next == '8') {  // DECRC
+                if (!saved_) {
+                    errors_.push_back("ESC 8 with nothing saved");
+                } else {
+                    row_ = saved_->row;
+                    column_ = saved_->column;
+                    pen_ = saved_->pen;
+                    lineDrawing_ = saved_->lineDrawing;
+                    intense_ = saved_->intense;
+                }
+                wrapPending_ = false;
+                i += 2;
             } else if (next == '(') {
                 if (i + 2 >= bytes.size() || (bytes[i + 2] != '0' && bytes[i + 2] != 'B')) {
                     errors_.push_back("unknown character set");

@@ -10,7 +10,8 @@
 // the cursor; CUP, VPA, ED and EL ignore the band. REP repeats the glyph written just before
 // it (any other sequence in between is an error here, as some terminals forget the glyph);
 // ECH, ICH and DCH blank in the background set, ICH and DCH move the row's cells from the
-// cursor to the right edge, and none of them move the cursor.
+// cursor to the right edge, and none of them move the cursor. ESC 7 saves the cursor with the
+// pen (intensity included) and the character set, ESC 8 restores them (an error before any ESC 7).
 #pragma once
 
 #include <functional>
@@ -127,6 +128,14 @@ class TerminalModel {
     ModelCell pen_;
     bool lineDrawing_ = false;
     std::optional<char32_t> lastGlyph_;  // what REP repeats
+    struct SavedCursor {
+        int row;
+        int column;
+        ModelCell pen;
+        bool lineDrawing;
+        bool intense;
+    };
+    std::optional<SavedCursor> saved_;  // by ESC 7, for ESC 8
     int bells_ = 0;
     std::string answers_;
     std::vector<std::string> errors_;
