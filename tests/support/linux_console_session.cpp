@@ -239,15 +239,16 @@ LinuxConsoleSession::LinuxConsoleSession(const std::string& program,
     }
     readLine();  // the greeting
     execute(R"({"execute": "qmp_capabilities"})");
-    // The VGA memory is empty until the firmware writes, and the firmware's lines stay until
-    // the program clears the screen.
+    // The firmware writes only the top rows, and its lines stay until the program clears the
+    // screen; what VGA memory holds before the firmware starts is anything. The program has
+    // drawn once the bottom row, its status row, holds text and the firmware's lines are gone.
     const auto drawn = [&] {
         const PaneCapture pane = capture();
-        const bool written = std::any_of(pane.cells.begin(), pane.cells.end(), [](const auto& r) {
-            return std::any_of(r.begin(), r.end(),
-                               [](const ModelCell& c) { return c.glyph != U' '; });
+        const auto& bottom = pane.cells.back();
+        const bool text = std::any_of(bottom.begin(), bottom.end(), [](const ModelCell& c) {
+            return (c.glyph >= U'A' && c.glyph <= U'Z') || (c.glyph >= U'a' && c.glyph <= U'z');
         });
-        return written && !pane.contains("SeaBIOS") && !pane.contains("Booting from ROM");
+        return text && !pane.contains("SeaBIOS") && !pane.contains("Booting from ROM");
     };
     if (!pollUntil(drawn, kBootLimit)) {
         throw std::runtime_error("the program never drew on the console");
