@@ -64,7 +64,7 @@ class WarningScan {
     }
 
     static Advice tildeAdvice() {
-        return {AdviceKind::noMarkup,
+        return {AdviceKind::NoMarkup,
                 "--no-markup stores every '~' as text; with markup, '~~' is one tilde"};
     }
 
