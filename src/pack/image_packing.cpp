@@ -22,21 +22,6 @@ std::vector<std::uint8_t> withPackedWord(std::uint32_t packed, std::span<const s
     return stored;
 }
 
-// libdeflate's level 12, its slowest and smallest: about 10 ms for the largest image.
-std::vector<std::uint8_t> bestZlibStream(std::span<const std::uint8_t> bytes) {
-    constexpr int kBestLevel = 12;
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kBestLevel);
-    if (compressor == nullptr) {
-        return {};
-    }
-    std::vector<std::uint8_t> stream(libdeflate_zlib_compress_bound(compressor, bytes.size()));
-    const std::size_t size = libdeflate_zlib_compress(compressor, bytes.data(), bytes.size(),
-                                                      stream.data(), stream.size());
-    libdeflate_free_compressor(compressor);
-    stream.resize(size);  // 0 when it did not fit, which the caller's check refuses
-    return stream;
-}
-
 // Whether start-up, which finds `stream` at the image area's start, inflates it in place
 // to `image`.
 bool inflatesInPlace(std::span<const std::uint8_t> stream, std::span<const std::uint8_t> image) {
@@ -51,6 +36,20 @@ bool inflatesInPlace(std::span<const std::uint8_t> stream, std::span<const std::
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> bestZlibStream(std::span<const std::uint8_t> bytes) {
+    constexpr int kBestLevel = 12;
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kBestLevel);
+    if (compressor == nullptr) {
+        return {};
+    }
+    std::vector<std::uint8_t> stream(libdeflate_zlib_compress_bound(compressor, bytes.size()));
+    const std::size_t size = libdeflate_zlib_compress(compressor, bytes.data(), bytes.size(),
+                                                      stream.data(), stream.size());
+    libdeflate_free_compressor(compressor);
+    stream.resize(size);  // 0 when it did not fit, which the caller's check refuses
+    return stream;
+}
 
 std::vector<std::uint8_t> storedZlibStream(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> stream = {0x78, 0x01};  // deflate, 32 KiB window, fastest

@@ -16,6 +16,10 @@ std::vector<std::uint8_t> packedRegionImage(std::span<const std::uint8_t> image)
 // As it is (packed word 0): for the page, whose module is deflated as a whole.
 std::vector<std::uint8_t> plainRegionImage(std::span<const std::uint8_t> image);
 
+// `bytes` as libdeflate's smallest zlib stream (its level 12, the slowest: about 10 ms for the
+// largest image), or nothing when libdeflate cannot make one.
+std::vector<std::uint8_t> bestZlibStream(std::span<const std::uint8_t> bytes);
+
 // A zlib stream of stored blocks only.
 std::vector<std::uint8_t> storedZlibStream(std::span<const std::uint8_t> bytes);
 

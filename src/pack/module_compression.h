@@ -10,7 +10,7 @@
 
 namespace selfdoc {
 
-// `module` deflated at zlib's best compression, with the zlib header and checksum, so a
+// `module` deflated at libdeflate's best compression, with the zlib header and checksum, so a
 // damaged page fails to inflate instead of starting a damaged viewer.
 Outcome<std::vector<std::uint8_t>> deflateModule(std::span<const std::uint8_t> module);
 
