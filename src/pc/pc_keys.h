@@ -19,6 +19,7 @@ inline constexpr std::uint8_t kEscCode = 0x1B;  // Esc
 inline constexpr std::uint8_t kEnterCode = kCarriageReturn;
 inline constexpr std::uint8_t kBackspaceCode = 0x08;
 inline constexpr std::uint8_t kTabCode = 0x09;
+inline constexpr std::uint8_t kRuboutCode = 0x7F;  // DEL: what Ctrl+Backspace types
 
 namespace scan {
 
@@ -49,6 +50,9 @@ inline constexpr std::uint8_t kKeypadPlus = 0x4E;
 // Alt with a key of the digit row, '-' or '=' has codes of its own from here on.
 inline constexpr std::uint8_t kAlt1 = 0x78;
 
+// The key ISO keyboards have between the left Shift and Z; it types what Backslash does.
+inline constexpr std::uint8_t kIsoBackslash = 0x56;
+
 }  // namespace scan
 
 // What the keyboard reports for one key alone and with each modifier.
@@ -62,17 +66,6 @@ struct ModifiedScans {
 namespace scan {
 
 // clang-format off
-//                                             plain   shift   ctrl  alt
-inline constexpr ModifiedScans kUpKey       {kUp,    kUp,    0x8D, 0x98};
-inline constexpr ModifiedScans kDownKey     {kDown,  kDown,  0x91, 0xA0};
-inline constexpr ModifiedScans kRightKey    {kRight, kRight, 0x74, 0x9D};
-inline constexpr ModifiedScans kLeftKey     {kLeft,  kLeft,  0x73, 0x9B};
-inline constexpr ModifiedScans kHomeKey     {kHome,  kHome,  0x77, 0x97};
-inline constexpr ModifiedScans kEndKey      {kEnd,   kEnd,   0x75, 0x9F};
-inline constexpr ModifiedScans kInsKey      {kIns,   kIns,   0x92, 0xA2};
-inline constexpr ModifiedScans kDelKey      {kDel,   kDel,   0x93, 0xA3};
-inline constexpr ModifiedScans kPgUpKey     {kPgUp,  kPgUp,  0x84, 0x99};
-inline constexpr ModifiedScans kPgDnKey     {kPgDn,  kPgDn,  0x76, 0xA1};
 // F1 to F10, in order.
 inline constexpr std::array<ModifiedScans, 10> kFunctionKeys = {{
     {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
@@ -80,17 +73,26 @@ inline constexpr std::array<ModifiedScans, 10> kFunctionKeys = {{
     {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
     {0x44, 0x5D, 0x67, 0x71},
 }};
-// clang-format on
 inline constexpr std::uint8_t kF1 = kFunctionKeys[0].plain;  // F1 to F10 run on without a gap
 inline constexpr std::uint8_t kF10 = kFunctionKeys[9].plain;
 
 // The keys whose modified codes the PC gives: the cursor and editing keys, then F1 to F10.
 inline constexpr ModifiedScans kNamedKeys[] = {
-    kUpKey,           kDownKey,         kRightKey,        kLeftKey,         kHomeKey,
-    kEndKey,          kInsKey,          kDelKey,          kPgUpKey,         kPgDnKey,
+//   plain   shift   ctrl  alt
+    {kUp,    kUp,    0x8D, 0x98},
+    {kDown,  kDown,  0x91, 0xA0},
+    {kRight, kRight, 0x74, 0x9D},
+    {kLeft,  kLeft,  0x73, 0x9B},
+    {kHome,  kHome,  0x77, 0x97},
+    {kEnd,   kEnd,   0x75, 0x9F},
+    {kIns,   kIns,   0x92, 0xA2},
+    {kDel,   kDel,   0x93, 0xA3},
+    {kPgUp,  kPgUp,  0x84, 0x99},
+    {kPgDn,  kPgDn,  0x76, 0xA1},
     kFunctionKeys[0], kFunctionKeys[1], kFunctionKeys[2], kFunctionKeys[3], kFunctionKeys[4],
     kFunctionKeys[5], kFunctionKeys[6], kFunctionKeys[7], kFunctionKeys[8], kFunctionKeys[9],
 };
+// clang-format on
 
 }  // namespace scan
 
@@ -128,6 +130,20 @@ constexpr std::uint8_t scanCodeOf(char c) {
     return 0;
 }
 
+// The control character Ctrl gives with `key`, or -1 for none: Space gives a space, and a key
+// that types one of '@' to '_', alone or with Shift, gives that character less 0x40 (Ctrl+A
+// is 0x01, Ctrl+[ Esc, Ctrl+2 0x00 for '@', Ctrl+6 0x1E for '^').
+constexpr int ctrlCodeOf(const CharacterKey& key) {
+    constexpr auto control = [](char c) { return c >= '@' && c <= '_'; };
+    if (key.plain == ' ') {
+        return ' ';
+    }
+    if (control(key.plain)) {
+        return key.plain - '@';
+    }
+    return control(key.shifted) ? key.shifted - '@' : -1;
+}
+
 // The scan code a PC gives with Alt and the key of `scanCode`.
 constexpr std::uint8_t altScanOf(std::uint8_t scanCode) {
     constexpr std::uint8_t first = scanCodeOf('1');
@@ -143,7 +159,9 @@ namespace keys {
 
 inline constexpr KeyEvent kEsc{kEscCode, scan::kEsc};
 inline constexpr KeyEvent kEnter{kEnterCode, scan::kEnter};
+inline constexpr KeyEvent kCtrlEnter{kLineFeed, scan::kEnter};
 inline constexpr KeyEvent kBackspace{kBackspaceCode, scan::kBackspace};
+inline constexpr KeyEvent kCtrlBackspace{kRuboutCode, scan::kBackspace};
 inline constexpr KeyEvent kTab{kTabCode, scan::kTab};
 inline constexpr KeyEvent kShiftTab{0x00, scan::kTab};
 inline constexpr KeyEvent kLeft{0x00, scan::kLeft};
@@ -156,6 +174,9 @@ inline constexpr KeyEvent kPgUp{0x00, scan::kPgUp};
 inline constexpr KeyEvent kPgDn{0x00, scan::kPgDn};
 inline constexpr KeyEvent kIns{0x00, scan::kIns};
 inline constexpr KeyEvent kDel{0x00, scan::kDel};
+
+// The keys that type a control character alone.
+inline constexpr KeyEvent kControlCharacterKeys[] = {kEsc, kBackspace, kTab, kEnter};
 
 // F1 to F10 for n = 1 to 10.
 constexpr KeyEvent functionKey(int n) {
@@ -172,6 +193,41 @@ constexpr KeyEvent ctrl(char letter) {
     return {static_cast<std::uint8_t>(letter - 'a' + 1), scanCodeOf(letter)};
 }
 
+// The key of `scanCode` pressed alone: what it types on the US layout, the control character
+// of Esc, Enter, Backspace and Tab, or character code 0 for a key that types nothing.
+constexpr KeyEvent pressed(std::uint8_t scanCode) {
+    for (const CharacterKey& key : kUsLayout) {
+        if (key.scan == scanCode) {
+            return {static_cast<std::uint8_t>(key.plain), scanCode};
+        }
+    }
+    for (const KeyEvent& key : kControlCharacterKeys) {
+        if (key.scanCode == scanCode) {
+            return key;
+        }
+    }
+    return {0x00, scanCode};
+}
+
 }  // namespace keys
+
+// The keypad with NumLock on: what each key types, with its scan code. With NumLock off the
+// digit keys and '.' are the cursor and editing keys of the same scan codes, and 5 is none.
+namespace keypad {
+
+// By digit, '0' to '9'.
+inline constexpr KeyEvent kDigits[] = {
+    {'0', scan::kIns},  {'1', scan::kEnd},     {'2', scan::kDown},  {'3', scan::kPgDn},
+    {'4', scan::kLeft}, {'5', scan::kKeypad5}, {'6', scan::kRight}, {'7', scan::kHome},
+    {'8', scan::kUp},   {'9', scan::kPgUp},
+};
+inline constexpr KeyEvent kPoint{'.', scan::kDel};
+inline constexpr KeyEvent kStar{'*', scan::kKeypadStar};
+inline constexpr KeyEvent kMinus{'-', scan::kKeypadMinus};
+inline constexpr KeyEvent kPlus{'+', scan::kKeypadPlus};
+inline constexpr KeyEvent kSlash{'/', scanCodeOf('/')};  // the main '/' key's code
+inline constexpr KeyEvent kEnter = keys::kEnter;
+
+}  // namespace keypad
 
 }  // namespace selfdoc
