@@ -83,6 +83,17 @@ TEST_P(LinuxConsole, EveryKeyShowsTheHeadlessScreen) {
     EXPECT_EQ(testing::compareEachKey(console, *headless, script,
                                       {ColourDepth::Sixteen, GetParam().glyphs}),
               "");
+    // The console has no alternate screen: leaving clears it, and what the shell prints next
+    // stands at the top of an empty screen in the default colours.
+    console.sendKeys({"Escape"});
+    ASSERT_TRUE(console.waitForText("status=0"));
+    const testing::PaneCapture left = console.capture();
+    for (int row = 0; row < left.rows; ++row) {
+        EXPECT_EQ(left.text(row), row == 0 ? "status=0" : "") << "row " << row;
+        for (const testing::ModelCell& cell : left.cells[row]) {
+            EXPECT_EQ(cell.background, 0) << "row " << row;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LinuxConsole, ::testing::ValuesIn(kModes),
