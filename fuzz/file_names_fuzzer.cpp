@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "image/stub_region.h"
 #include "pc/device_name.h"
 #include "terminal/posix_files.h"
 
@@ -113,7 +114,7 @@ std::string readWhole(const char* name) {
 }
 
 void checkServices(const std::uint8_t* name, bool create, DeviceName device) {
-    std::vector<std::uint8_t> title(selfdoc::kDosTitleLength, ' ');
+    std::vector<std::uint8_t> title(selfdoc::kTitleLength, ' ');
     selfdoc::PosixFiles files(title.data());
     const selfdoc::FileServices::Opened opened =
         create ? files.createFile(name) : files.openFile(name);

@@ -264,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t r = 0; r < repeat && raw.size() + document.size() <= kMaxRawSize; ++r) {
         raw.insert(raw.end(), document.begin(), document.end());
     }
-    const ConversionOptions options{cp437 ? Encoding::cp437 : Encoding::utf8, keepTabs};
+    const ConversionOptions options{cp437 ? Encoding::Cp437 : Encoding::Utf8, keepTabs};
 
     const Outcome outcome = preparedImage(raw, options);
     std::optional<Bytes> text;
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(glyphsOf(*text) == expectedGlyphs(raw, keepTabs));
         }
         if (plainAscii(raw)) {
-            const Outcome asCp437 = preparedImage(raw, {Encoding::cp437, keepTabs});
+            const Outcome asCp437 = preparedImage(raw, {Encoding::Cp437, keepTabs});
             FUZZ_CHECK(imageOf(asCp437) != nullptr
                            ? imageOf(outcome) != nullptr && *imageOf(asCp437) == *imageOf(outcome)
                            : imageOf(outcome) == nullptr);

@@ -42,10 +42,10 @@ struct Charset {
 };
 
 constexpr Charset kCharsets[] = {
-    {Encoding::utf8, ""},           {Encoding::cp437, ""},
-    {Encoding::iconv, "UTF-16"},    {Encoding::iconv, "UTF-16BE"},
-    {Encoding::iconv, "UTF-32"},    {Encoding::iconv, "WINDOWS-1252"},
-    {Encoding::iconv, "SHIFT_JIS"}, {Encoding::iconv, "ISO-8859-5"},
+    {Encoding::Utf8, ""},           {Encoding::Cp437, ""},
+    {Encoding::Iconv, "UTF-16"},    {Encoding::Iconv, "UTF-16BE"},
+    {Encoding::Iconv, "UTF-32"},    {Encoding::Iconv, "WINDOWS-1252"},
+    {Encoding::Iconv, "SHIFT_JIS"}, {Encoding::Iconv, "ISO-8859-5"},
 };
 
 void checkPlace(const selfdoc::PackError& error, std::size_t lines) {
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          selfdoc::decodeCharacters(raw, charset.encoding, charset.name)) {
         if (c.fault.empty()) {
             FUZZ_CHECK(c.value <= 0x10FFFF);
-            FUZZ_CHECK(charset.encoding == Encoding::cp437 || c.value < 0xD800 || c.value > 0xDFFF);
+            FUZZ_CHECK(charset.encoding == Encoding::Cp437 || c.value < 0xD800 || c.value > 0xDFFF);
         }
     }
     const std::string hint = selfdoc::likelyEncoding(raw);

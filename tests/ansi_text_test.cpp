@@ -69,16 +69,16 @@ TEST(AnsiSequence, IsReadWholeAndNamed) {
         std::size_t length;
         std::string name;
     } cases[] = {
-        {"\x1B[01;34mx", AnsiKind::colours, 8, "ESC[01;34m"},
-        {"\x1B[mx", AnsiKind::colours, 3, "ESC[m"},
-        {"\x1B[12Cx", AnsiKind::cursorForward, 5, "ESC[12C"},
-        {"\x1B[2Jx", AnsiKind::other, 4, "ESC[2J"},
-        {"\x1B[?25lx", AnsiKind::other, 6, "ESC[?25l"},
-        {"\x1B]8;;http://x\x07y", AnsiKind::other, 14, "ESC]"},
-        {"\x1B]0;title\x1B\\y", AnsiKind::other, 11, "ESC]"},
-        {"\x1B(Bx", AnsiKind::other, 3, "ESC(B"},
-        {"\x1B[31\nx", AnsiKind::other, 4, "ESC[31"},  // cut short by the line end
-        {"\x1B", AnsiKind::other, 1, "ESC"},
+        {"\x1B[01;34mx", AnsiKind::Colours, 8, "ESC[01;34m"},
+        {"\x1B[mx", AnsiKind::Colours, 3, "ESC[m"},
+        {"\x1B[12Cx", AnsiKind::CursorForward, 5, "ESC[12C"},
+        {"\x1B[2Jx", AnsiKind::Other, 4, "ESC[2J"},
+        {"\x1B[?25lx", AnsiKind::Other, 6, "ESC[?25l"},
+        {"\x1B]8;;http://x\x07y", AnsiKind::Other, 14, "ESC]"},
+        {"\x1B]0;title\x1B\\y", AnsiKind::Other, 11, "ESC]"},
+        {"\x1B(Bx", AnsiKind::Other, 3, "ESC(B"},
+        {"\x1B[31\nx", AnsiKind::Other, 4, "ESC[31"},  // cut short by the line end
+        {"\x1B", AnsiKind::Other, 1, "ESC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,7 @@ TEST(DosProgramName, TheWarningNamesThePathAndLooksOnlyAtItsLastPart) {
     EXPECT_FALSE(dosProgramNameWarning("out/dos.dir/GUIDE.EXE"));
     const auto warning = dosProgramNameWarning("out.d/guide");
     ASSERT_TRUE(warning);
-    EXPECT_EQ(warning->severity, Severity::warning);
+    EXPECT_EQ(warning->severity, Severity::Warning);
     EXPECT_EQ(warning->subject, "out.d/guide");
     EXPECT_NE(warning->message.find(".EXE"), std::string::npos);
 }

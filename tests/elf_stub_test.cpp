@@ -85,11 +85,11 @@ TEST(PatchElfStub, TheProgramIsTheStubToTheRegionHeaderThenTitleAndImage) {
     const Bytes stub = fakeElf();
     const Bytes image = {1, 2, 3, 4, 5};
     const Bytes program = packed(stub, image);
-    ASSERT_EQ(program.size(), kStubEnd + kRegionTitleSize + image.size());
+    ASSERT_EQ(program.size(), kStubEnd + kTitleLength + image.size());
 
     Bytes expected = stub;
     expected.resize(kStubEnd);
-    expected.resize(kStubEnd + kRegionTitleSize, 't');
+    expected.resize(kStubEnd + kTitleLength, 't');
     for (const std::uint8_t byte : image) {
         expected.push_back(byte);
     }

@@ -21,7 +21,7 @@ const std::string kBlankRow(kScreenColumns, ' ');
 TEST(DrawFrame, TitleByteKLandsInColumnKMinusOneAndColumn79IsKept) {
     ViewerRun run(storedText({"a"}), {});
     std::vector<std::uint8_t>& title = run.titleBytes();
-    for (int k = 0; k < kTitleLength; ++k) {
+    for (std::size_t k = 0; k < kTitleLength; ++k) {
         title[k] = static_cast<std::uint8_t>('0' + k % 64);
     }
     run.screen().setCursor(0, 79);

@@ -51,10 +51,10 @@ Bytes expectedImage(std::string_view text, std::vector<std::size_t> starts) {
     return image;
 }
 
-const ConversionOptions kUtf8{Encoding::utf8, false};
-const ConversionOptions kCp437{Encoding::cp437, false};
-const ConversionOptions kKeepTabs{Encoding::utf8, true};
-const ConversionOptions kCp437KeepTabs{Encoding::cp437, true};
+const ConversionOptions kUtf8{Encoding::Utf8, false};
+const ConversionOptions kCp437{Encoding::Cp437, false};
+const ConversionOptions kKeepTabs{Encoding::Utf8, true};
+const ConversionOptions kCp437KeepTabs{Encoding::Cp437, true};
 
 TEST(ImageFromDocument, OneLineIsLaidOutByteForByte) {
     const auto image = preparedImage(bytesOf("ab\n"), kUtf8);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                              3,
                              "U+20AC '\xE2\x82\xAC' cannot be shown in code page 437",
                              {},
-                             {AdviceKind::transliterate,
+                             {AdviceKind::Transliterate,
                               "--transliterate writes look-alikes for such characters ('EUR' for "
                               "this one)"}}},
                     BadCase{"ByteOrderMarkInsideText",

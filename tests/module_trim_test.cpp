@@ -14,7 +14,7 @@ namespace {
 using test::Bytes;
 using test::DataSegment;
 
-constexpr std::size_t kUsed = kRegionHeaderSize + kRegionTitleSize + 300;
+constexpr std::size_t kUsed = kRegionHeaderSize + kTitleLength + 300;
 
 // A region as patchStub leaves it: the header, a title and an image of 300 bytes, zeros.
 Bytes patchedRegion() {

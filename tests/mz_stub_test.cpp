@@ -17,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // What the stub's file holds after the region's header: the title, the packed word and the
 // image's header, all zero.
-constexpr std::size_t kZeroTail = kRegionTitleSize + kRegionPackedSize + kImageHeaderSize;
+constexpr std::size_t kZeroTail = kTitleLength + kRegionPackedSize + kImageHeaderSize;
 
 void put16(Bytes& bytes, std::size_t at, std::size_t value) {
     bytes[at] = static_cast<std::uint8_t>(value);
@@ -88,7 +88,7 @@ TEST(MzStub, TheProgramIsTheStubUpToTheTitleThenTitleAndImageWithItsLengthDeclar
     }
     // A file of whole pages says so with a last page of 0 bytes, which DOS reads as 512.
     const Bytes stub = fakeMz();
-    const std::size_t whole = 1024 - (stub.size() - kZeroTail) - kRegionTitleSize;
+    const std::size_t whole = 1024 - (stub.size() - kZeroTail) - kTitleLength;
     const auto program = patchMzStub(stub, someTitle(), Bytes(whole, 'i'));
     ASSERT_TRUE(std::holds_alternative<Bytes>(program));
     EXPECT_EQ(get16(std::get<Bytes>(program), 2), 0u);

@@ -78,11 +78,11 @@ TEST_P(EndedWhileWriting, LeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndedWhileWriting,
-    ::testing::Values(EndedCase{"NamedSigint", TemporaryFile::named, SIGINT},
-                      EndedCase{"NamedSigterm", TemporaryFile::named, SIGTERM},
-                      EndedCase{"NamedSighup", TemporaryFile::named, SIGHUP},
-                      EndedCase{"UnnamedSigterm", TemporaryFile::unnamed, SIGTERM},
-                      EndedCase{"UnnamedSigkill", TemporaryFile::unnamed, SIGKILL}),
+    ::testing::Values(EndedCase{"NamedSigint", TemporaryFile::Named, SIGINT},
+                      EndedCase{"NamedSigterm", TemporaryFile::Named, SIGTERM},
+                      EndedCase{"NamedSighup", TemporaryFile::Named, SIGHUP},
+                      EndedCase{"UnnamedSigterm", TemporaryFile::Unnamed, SIGTERM},
+                      EndedCase{"UnnamedSigkill", TemporaryFile::Unnamed, SIGKILL}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(OutputFile, ASignalIgnoredBeforeStaysIgnored) {
@@ -92,7 +92,7 @@ TEST(OutputFile, ASignalIgnoredBeforeStaysIgnored) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::signal(SIGHUP, SIG_IGN);
-        OutputFile output((dir / "prog").string(), 0777, TemporaryFile::named);
+        OutputFile output((dir / "prog").string(), 0777, TemporaryFile::Named);
         if (!std::holds_alternative<std::monostate>(output.open())) {
             ::_exit(3);
         }
@@ -127,10 +127,10 @@ TEST(OutputFile, ModeIsTheOneAskedForLessTheUmask) {
         {0777, 077, 0700}, {0777, 027, 0750}, {0777, 002, 0775},
         {0666, 077, 0600}, {0666, 027, 0640}, {0666, 002, 0664},
     };
-    for (const auto kind : {TemporaryFile::unnamed, TemporaryFile::named}) {
+    for (const auto kind : {TemporaryFile::Unnamed, TemporaryFile::Named}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << std::oct << c.mode << " umask " << c.umask
-                                              << (kind == TemporaryFile::named ? " named" : ""));
+                                              << (kind == TemporaryFile::Named ? " named" : ""));
             TempDir dir;
             {
                 const UmaskGuard guard(c.umask);

@@ -136,7 +136,7 @@ class PackCommand : public testing::Test {
         ASSERT_TRUE(std::holds_alternative<PreparedDocument>(prepared));
         const auto& imageBytes = std::get<PreparedDocument>(prepared).image;
         const Bytes stored = packedRegionImage(imageBytes);
-        ASSERT_EQ(packed.size(), contents + kRegionTitleSize + stored.size());
+        ASSERT_EQ(packed.size(), contents + kTitleLength + stored.size());
         Bytes expectedRegion(title.begin(), title.end());
         expectedRegion.insert(expectedRegion.end(), stored.begin(), stored.end());
         EXPECT_TRUE(std::equal(expectedRegion.begin(), expectedRegion.end(),
@@ -176,7 +176,7 @@ PackedContents packedContents(const Bytes& program) {
     }
     const auto [title, image] = storedDocument(region.data());
     const auto text = image.documentText();
-    return {Bytes(title, title + kRegionTitleSize), Bytes(text.begin(), text.end())};
+    return {Bytes(title, title + kTitleLength), Bytes(text.begin(), text.end())};
 }
 
 Bytes bytesOf(std::string_view s) {
@@ -195,7 +195,7 @@ TEST_F(PackCommand, PacksAUtf8Document) {
               "box.txt:3:1: warning: colour ~1F is still in force at the end of the document; "
               "end it with ~07\n");
     const auto title = std::get<TitleText>(makeTitleText("Box \xE2\x98\xBA", {}));
-    expectPacked(at("box"), document, {Encoding::utf8, false}, title);
+    expectPacked(at("box"), document, {Encoding::Utf8, false}, title);
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"box", "box.txt"}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(PackCommand, PacksACp437DocumentTitledWithItsFileName) {
     writeBytes(at("old.doc"), document);
     const auto run = pack({"--encoding", "cp437", "--keep-tabs", "-o", "old", "old.doc"});
     EXPECT_EQ(run.status, 0) << run.err;
-    expectPacked(at("old"), document, {Encoding::cp437, true}, titleFromFileName("old.doc"));
+    expectPacked(at("old"), document, {Encoding::Cp437, true}, titleFromFileName("old.doc"));
 }
 
 TEST_F(PackCommand, ReplacesAnExistingOutput) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "image/stub_region.h"
 #include "pc/device_name.h"
 #include "support/temp_dir.h"
 #include "terminal/printer_text.h"
@@ -26,9 +27,9 @@ namespace selfdoc::testing {
 namespace {
 
 std::vector<std::uint8_t> titleOf(const std::string& shown) {
-    std::vector<std::uint8_t> title(kDosTitleLength, ' ');
+    std::vector<std::uint8_t> title(kTitleLength, ' ');
     title[0] = 0;
-    title[kDosTitleLength - 1] = 0;
+    title[kTitleLength - 1] = 0;
     std::copy(shown.begin(), shown.end(), title.begin() + 1);
     return title;
 }

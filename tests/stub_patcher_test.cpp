@@ -60,8 +60,8 @@ TEST(PatchStub, WritesTitleAndImageIntoTheRegionAndNothingElse) {
     const auto contents =
         expected.begin() + static_cast<std::ptrdiff_t>(stub.regionAt + kRegionHeaderSize);
     std::fill(contents, contents + static_cast<std::ptrdiff_t>(kRegionCapacity), 0);
-    std::fill(contents, contents + kRegionTitleSize, 't');
-    std::copy(image.begin(), image.end(), contents + kRegionTitleSize);
+    std::fill(contents, contents + kTitleLength, 't');
+    std::copy(image.begin(), image.end(), contents + kTitleLength);
     EXPECT_EQ(std::get<Bytes>(patched), expected);
 }
 

@@ -217,7 +217,7 @@ TEST_P(EachTarget, TheGuideStoresOnlyItsImageAndShowsTheHeadlessScreens) {
         const auto image = buildImage(d.storedText);
         return static_cast<long>(testing::readBytes(dir / file).size()) -
                static_cast<long>(
-                   kRegionTitleSize +
+                   kTitleLength +
                    packedRegionImage(std::get<std::vector<std::uint8_t>>(image)).size());
     };
     const long guideRest = codeAndHeaders(guideDir, guide);

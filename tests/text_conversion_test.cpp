@@ -18,8 +18,8 @@ Bytes bytesOf(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
-const Advice kCp437Hint{AdviceKind::encoding, "the file looks like cp437: try --encoding cp437"};
-const Advice kWindowsHint{AdviceKind::encoding,
+const Advice kCp437Hint{AdviceKind::Encoding, "the file looks like cp437: try --encoding cp437"};
+const Advice kWindowsHint{AdviceKind::Encoding,
                           "the file looks like windows-1252: try --encoding windows-1252"};
 
 struct RefusedCase {
@@ -37,7 +37,7 @@ class RefusedUtf8 : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedUtf8, NamesThePlaceAndTheReason) {
     const auto& c = GetParam();
-    const auto stored = convertText(bytesOf(c.document), {Encoding::utf8, false});
+    const auto stored = convertText(bytesOf(c.document), {Encoding::Utf8, false});
     ASSERT_TRUE(std::holds_alternative<PackError>(stored));
     EXPECT_EQ(std::get<PackError>(stored), c.error);
 }
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "control character U+001B (ESC) cannot be shown",
                      {},
-                     {AdviceKind::fromAnsi, "looks like ANSI colour codes: try --from ansi"}}},
+                     {AdviceKind::FromAnsi, "looks like ANSI colour codes: try --from ansi"}}},
         RefusedCase{"EscapeOfNoColourCode",
                     "\x1B[2J",
                     {1, 1,
@@ -143,7 +143,7 @@ TEST(ConvertText, EveryGlyphOfTheCodePageComesBackAsItsByte) {
     }
     expected.push_back(0x0D);
     expected.push_back(0x0A);
-    const auto stored = convertText(bytesOf(document), {Encoding::utf8, false});
+    const auto stored = convertText(bytesOf(document), {Encoding::Utf8, false});
     ASSERT_TRUE(std::holds_alternative<Bytes>(stored)) << std::get<PackError>(stored).message;
     EXPECT_EQ(std::get<Bytes>(stored), expected);
 }
@@ -157,7 +157,7 @@ TEST(ConvertText, Cp437KeepsControlBytesAsGlyphs) {
     }
     auto expected = document;
     expected.insert(expected.end(), {0x0D, 0x0A});
-    const auto stored = convertText(document, {Encoding::cp437, true});
+    const auto stored = convertText(document, {Encoding::Cp437, true});
     ASSERT_TRUE(std::holds_alternative<Bytes>(stored)) << std::get<PackError>(stored).message;
     EXPECT_EQ(std::get<Bytes>(stored), expected);
 }
@@ -167,9 +167,9 @@ TEST(EncodingNamed, ReadsItsOwnTwoAndLeavesTheRestToIconv) {
         const char* name;
         std::optional<Encoding> encoding;
     } cases[] = {
-        {"utf-8", Encoding::utf8},   {"UTF-8", Encoding::utf8},   {"utf8", Encoding::utf8},
-        {"cp437", Encoding::cp437},  {"IBM437", Encoding::cp437}, {"windows-1252", Encoding::iconv},
-        {"latin1", Encoding::iconv}, {"utf-16", Encoding::iconv}, {"klingon", std::nullopt},
+        {"utf-8", Encoding::Utf8},   {"UTF-8", Encoding::Utf8},   {"utf8", Encoding::Utf8},
+        {"cp437", Encoding::Cp437},  {"IBM437", Encoding::Cp437}, {"windows-1252", Encoding::Iconv},
+        {"latin1", Encoding::Iconv}, {"utf-16", Encoding::Iconv}, {"klingon", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -12,9 +12,9 @@ namespace selfdoc {
 namespace {
 
 std::vector<std::uint8_t> titleOf(const std::string& shown) {
-    std::vector<std::uint8_t> title(kRegionTitleSize, ' ');
+    std::vector<std::uint8_t> title(kTitleLength, ' ');
     title[0] = 0;
-    title[kRegionTitleSize - 1] = 0;
+    title[kTitleLength - 1] = 0;
     std::copy(shown.begin(), shown.end(), title.begin() + 1);
     return title;
 }

@@ -188,9 +188,9 @@ static int packMain(int argc, char** argv) {
     if (check) {
         request.warningsInReport = true;
         writer = checkReportWriter();
-    } else if (output.kind == OutputKind::picture) {
+    } else if (output.kind == OutputKind::Picture) {
         writer = svgWriter();
-    } else if (output.kind == OutputKind::page) {
+    } else if (output.kind == OutputKind::Page) {
         if (moduleStub().empty()) {
             std::cerr << formatDiagnostic(PackError{0, 0,
                                                     "this selfdoc-pack was built without "

@@ -39,7 +39,7 @@ inline constexpr std::string_view kOptions =
 }  // namespace program_text
 
 // `program` is how the program was started (argv[0]); `storedTitle` the region's title row
-// (kRegionTitleSize bytes of code page 437), shown without the blanks that centre it;
+// (kTitleLength bytes of code page 437), shown without the blanks that centre it;
 // `keyList(emit)` emits the list of keys.
 template <typename KeyList, typename Emit>
 void emitHelp(std::string_view program, const std::uint8_t* storedTitle, KeyList&& keyList,

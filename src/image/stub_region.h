@@ -3,7 +3,7 @@
 //   magic       8 bytes "SDOCREGN"
 //   version     32-bit little-endian, kRegionVersion
 //   capacity    32-bit little-endian, bytes that follow the header: title, packed, image area
-//   title       kRegionTitleSize bytes of code page 437 (title_row.h)
+//   title       kTitleLength bytes of code page 437 (title_row.h)
 //   packed      32-bit little-endian: 0 when the image area holds the image as it is, else
 //               the size of the zlib stream at the area's start that start-up inflates in
 //               place, so that the area then holds the image (region_image.h)
@@ -30,7 +30,7 @@ namespace selfdoc {
 inline constexpr std::string_view kRegionMagic{"SDOCREGN"};
 inline constexpr std::uint32_t kRegionVersion = 2;
 inline constexpr std::size_t kRegionHeaderSize = 16;
-inline constexpr std::size_t kRegionTitleSize = 80;
+inline constexpr std::size_t kTitleLength = 80;  // the title text, which the title row shows
 inline constexpr std::size_t kRegionPackedSize = 4;
 // Room past the largest image, so that a zlib stream of stored blocks, which is a little
 // longer than its image, still fits the area.
@@ -38,9 +38,9 @@ inline constexpr std::size_t kImageAreaSlack = 256;
 inline constexpr std::size_t kImageAreaSize = kMaxImageSize + kImageAreaSlack;
 // The most a stub writer is given after the title: the packed word and the image area.
 inline constexpr std::size_t kMaxStoredImageSize = kRegionPackedSize + kImageAreaSize;
-inline constexpr std::size_t kRegionCapacity = kRegionTitleSize + kMaxStoredImageSize;
+inline constexpr std::size_t kRegionCapacity = kTitleLength + kMaxStoredImageSize;
 // From the region's start: the packed word and the image area.
-inline constexpr std::size_t kRegionPackedAt = kRegionHeaderSize + kRegionTitleSize;
+inline constexpr std::size_t kRegionPackedAt = kRegionHeaderSize + kTitleLength;
 inline constexpr std::size_t kRegionImageAt = kRegionPackedAt + kRegionPackedSize;
 inline constexpr std::size_t kRegionSize = kRegionHeaderSize + kRegionCapacity;
 static_assert(kRegionCapacity == SELFDOC_REGION_CAPACITY,
@@ -58,7 +58,7 @@ namespace selfdoc {
 
 // What a region holds: the title row and the document, once its image is unpacked.
 struct StoredDocument {
-    const std::uint8_t* title;  // kRegionTitleSize bytes
+    const std::uint8_t* title;  // kTitleLength bytes
     DocumentImage image;
 };
 

@@ -19,9 +19,9 @@ struct TitleBytes {
     std::size_t end = 1;
 };
 
-// `titleText` holds kRegionTitleSize bytes of code page 437.
+// `titleText` holds kTitleLength bytes of code page 437.
 constexpr TitleBytes shownTitleBytes(const std::uint8_t* titleText) {
-    TitleBytes shown{1, kRegionTitleSize};
+    TitleBytes shown{1, kTitleLength};
     while (shown.first < shown.end && cp437::isBlank(titleText[shown.first])) {
         ++shown.first;
     }

@@ -151,7 +151,7 @@ AnsiSequence readAnsiSequence(std::span<const DecodedCharacter> characters, std:
     auto valueAt = [&](std::size_t i) -> char32_t {
         return i < characters.size() && characters[i].fault.empty() ? characters[i].value : 0;
     };
-    AnsiSequence sequence{AnsiKind::other, 1, {}, "ESC", "ESC"};
+    AnsiSequence sequence{AnsiKind::Other, 1, {}, "ESC", "ESC"};
     const char32_t introducer = valueAt(at + 1);
     auto nameUpTo = [&](std::size_t end) {
         for (std::size_t i = at + 1; i < end && sequence.name.size() < kLongestName; ++i) {
@@ -180,12 +180,12 @@ AnsiSequence readAnsiSequence(std::span<const DecodedCharacter> characters, std:
         nameUpTo(at + sequence.length);
         sequence.family = "ESC[" + marks + (complete ? shown(final) : std::string());
         if (complete && marks.empty() && final == 'm') {
-            sequence.kind = AnsiKind::colours;
+            sequence.kind = AnsiKind::Colours;
             if (sequence.parameters.size() == 1 && sequence.parameters[0] < 0) {
                 sequence.parameters.clear();
             }
         } else if (complete && marks.empty() && final == 'C') {
-            sequence.kind = AnsiKind::cursorForward;
+            sequence.kind = AnsiKind::CursorForward;
         }
         return sequence;
     }

@@ -41,7 +41,7 @@ class AnsiColours {
     bool reverse_ = false;
 };
 
-enum class AnsiKind : std::uint8_t { colours, cursorForward, other };
+enum class AnsiKind : std::uint8_t { Colours, CursorForward, Other };
 
 struct AnsiSequence {
     AnsiKind kind;

@@ -116,14 +116,14 @@ void decodeWithIconv(std::span<const std::uint8_t> raw, const std::string& chars
 std::optional<Encoding> encodingNamed(std::string_view name) {
     const std::string lower = lowerCase(name);
     if (lower == "utf-8" || lower == "utf8") {
-        return Encoding::utf8;
+        return Encoding::Utf8;
     }
     if (lower == "cp437" || lower == "ibm437") {
-        return Encoding::cp437;
+        return Encoding::Cp437;
     }
     // iconv takes an empty name for the locale's character set, which is no name.
     if (!name.empty() && IconvHandle(std::string(name)).ok()) {
-        return Encoding::iconv;
+        return Encoding::Iconv;
     }
     return std::nullopt;
 }
@@ -133,15 +133,15 @@ std::vector<DecodedCharacter> decodeCharacters(std::span<const std::uint8_t> raw
     std::vector<DecodedCharacter> characters;
     characters.reserve(raw.size());
     switch (encoding) {
-        case Encoding::cp437:
+        case Encoding::Cp437:
             for (const std::uint8_t byte : raw) {
                 characters.push_back({byte, {}});
             }
             return characters;
-        case Encoding::utf8:
+        case Encoding::Utf8:
             decodeUtf8Text(raw, characters);
             break;
-        case Encoding::iconv:
+        case Encoding::Iconv:
             decodeWithIconv(raw, charset, characters);
             break;
     }

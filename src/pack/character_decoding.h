@@ -12,7 +12,7 @@
 
 namespace selfdoc {
 
-enum class Encoding { utf8, cp437, iconv };
+enum class Encoding { Utf8, Cp437, Iconv };
 
 struct DecodedCharacter {
     char32_t value = 0;  // the code point; for code page 437 the byte itself

@@ -27,7 +27,7 @@ std::vector<PackError> lookAlikesWritten(const ConvertedText& converted) {
         listed.emplace_back(
             r.line, r.column,
             codePointName(r.codePoint) + " '" + original + "' written as '" + written + "'",
-            std::string(), Advice{}, Severity::remark);
+            std::string(), Advice{}, Severity::Remark);
     }
     return listed;
 }

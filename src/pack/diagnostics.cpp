@@ -15,11 +15,11 @@ std::string placeOf(const PackError& diagnostic) {
 
 const char* label(Severity severity) {
     switch (severity) {
-        case Severity::warning:
+        case Severity::Warning:
             return "warning: ";
-        case Severity::remark:
+        case Severity::Remark:
             return "";
-        case Severity::error:
+        case Severity::Error:
             break;
     }
     return "error: ";
@@ -35,7 +35,7 @@ std::string formatDiagnostic(const PackError& diagnostic) {
 void DiagnosticWriter::write(const PackError& diagnostic) {
     out_ << formatDiagnostic(diagnostic) << '\n';
     const auto kind = static_cast<std::size_t>(diagnostic.advice.kind);
-    if (diagnostic.advice.kind == AdviceKind::none || advised_.test(kind)) {
+    if (diagnostic.advice.kind == AdviceKind::None || advised_.test(kind)) {
         return;
     }
     advised_.set(kind);
@@ -45,7 +45,7 @@ void DiagnosticWriter::write(const PackError& diagnostic) {
 void DiagnosticWriter::writeAll(const std::vector<PackError>& diagnostics) {
     std::size_t errors = 0;
     for (const PackError& diagnostic : diagnostics) {
-        if (diagnostic.severity == Severity::error && ++errors > kMaxErrorsShown) {
+        if (diagnostic.severity == Severity::Error && ++errors > kMaxErrorsShown) {
             continue;
         }
         write(diagnostic);

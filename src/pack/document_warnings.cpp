@@ -64,7 +64,7 @@ class WarningScan {
     }
 
     static Advice tildeAdvice() {
-        return {AdviceKind::noMarkup,
+        return {AdviceKind::NoMarkup,
                 "--no-markup stores every '~' as text; with markup, '~~' is one tilde"};
     }
 
@@ -106,7 +106,7 @@ class WarningScan {
              token = readMarkup(text(), token.end())) {
             switch (token.kind) {
                 case MarkupKind::Glyph:
-                    if (++columns == kScreenWidth + 1) {
+                    if (++columns == kScreenColumns + 1) {
                         overAt = token.position;
                     }
                     if (token.length == 1 && token.value == kEscapeChar &&
@@ -133,10 +133,10 @@ class WarningScan {
             }
             afterMarkup = true;
         }
-        if (columns > kScreenWidth) {
+        if (columns > kScreenColumns) {
             warn(line, overAt,
                  "line is " + std::to_string(columns) + " columns wide; the screen shows " +
-                     std::to_string(kScreenWidth) + " at a time");
+                     std::to_string(kScreenColumns) + " at a time");
         }
         markerScan(line, start);
     }

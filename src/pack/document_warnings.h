@@ -11,8 +11,6 @@
 
 namespace selfdoc {
 
-inline constexpr std::size_t kScreenWidth = 80;
-
 // In the order of the file; they carry no subject.
 std::vector<PackError> documentWarnings(const ConvertedText& converted);
 

@@ -44,7 +44,7 @@ std::optional<PackError> dosProgramNameWarning(std::string_view outputPath) {
                      "such as GUIDE.EXE",
                      std::string(outputPath),
                      {},
-                     Severity::warning};
+                     Severity::Warning};
 }
 
 }  // namespace selfdoc

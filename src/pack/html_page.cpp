@@ -64,7 +64,7 @@ Outcome<std::vector<std::uint8_t>> sizedModule(std::span<const std::uint8_t> mod
         return *error;
     }
     return trimModuleRegion(module, std::get<std::size_t>(at),
-                            kRegionHeaderSize + kRegionTitleSize + stored.size());
+                            kRegionHeaderSize + kTitleLength + stored.size());
 }
 
 }  // namespace

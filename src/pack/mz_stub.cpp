@@ -17,7 +17,7 @@ constexpr std::size_t kHeaderParagraphs = 8;
 constexpr std::size_t kMzHeaderSize = 28;
 constexpr std::size_t kPageSize = 512;
 // What the stub's file holds after the region's header, all zero (stub_region_dos.S).
-constexpr std::size_t kZeroTail = kRegionTitleSize + kRegionPackedSize + kImageHeaderSize;
+constexpr std::size_t kZeroTail = kTitleLength + kRegionPackedSize + kImageHeaderSize;
 
 PackError notMz(const char* why) {
     return PackError{0, 0, std::string("not a usable DOS viewer stub: ") + why};

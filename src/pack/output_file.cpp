@@ -140,7 +140,7 @@ Status OutputFile::open(std::optional<FileIdentity> keep) {
     } else if (errno != ENOENT) {
         return systemError();
     }
-    if (kind_ == TemporaryFile::unnamed) {
+    if (kind_ == TemporaryFile::Unnamed) {
         fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_);
         if (fd_ >= 0) {
             return std::monostate{};

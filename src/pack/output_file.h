@@ -19,14 +19,14 @@
 namespace selfdoc {
 
 enum class TemporaryFile {
-    unnamed,  // an O_TMPFILE, or a hidden name where the file system has none
-    named,    // always a hidden name
+    Unnamed,  // an O_TMPFILE, or a hidden name where the file system has none
+    Named,    // always a hidden name
 };
 
 // One output being written. Discarded, with nothing left behind, unless committed.
 class OutputFile {
   public:
-    OutputFile(std::string path, unsigned mode, TemporaryFile kind = TemporaryFile::unnamed);
+    OutputFile(std::string path, unsigned mode, TemporaryFile kind = TemporaryFile::Unnamed);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

@@ -36,14 +36,14 @@ Outcome<OutputChoice> chooseOutput(const OutputRequest& request) {
     const std::string extension = extensionOf(request.path);
     OutputChoice choice;
     if (request.svg) {
-        choice.kind = OutputKind::picture;
+        choice.kind = OutputKind::Picture;
         return choice;
     }
     if (extension == ".html" || extension == ".htm") {
         if (request.target) {
             return contradiction(request.path, "a page", "--target names a program's system");
         }
-        choice.kind = OutputKind::page;
+        choice.kind = OutputKind::Page;
         return choice;
     }
     if (extension == ".svg") {
@@ -53,14 +53,14 @@ Outcome<OutputChoice> chooseOutput(const OutputRequest& request) {
         if (request.target) {
             return contradiction(request.path, "a picture", "--target names a program's system");
         }
-        choice.kind = OutputKind::picture;
+        choice.kind = OutputKind::Picture;
         return choice;
     }
     if (request.html) {
         if (extension == ".exe") {
             return contradiction(request.path, "a program", "--html writes a page");
         }
-        choice.kind = OutputKind::page;
+        choice.kind = OutputKind::Page;
         return choice;
     }
     if (extension == ".exe") {
@@ -79,7 +79,7 @@ Outcome<OutputChoice> chooseOutput(const OutputRequest& request) {
                                    "to run it",
                                    std::string(request.path),
                                    {},
-                                   Severity::warning};
+                                   Severity::Warning};
     }
     return choice;
 }

@@ -13,10 +13,10 @@
 
 namespace selfdoc {
 
-enum class OutputKind { program, page, picture };
+enum class OutputKind { Program, Page, Picture };
 
 struct OutputChoice {
-    OutputKind kind = OutputKind::program;
+    OutputKind kind = OutputKind::Program;
     std::string target;                // for a program
     std::optional<PackError> warning;  // about the name
 };

@@ -10,7 +10,7 @@ PackError about(std::string subject, PackError error) {
 }
 
 PackError warningAt(std::size_t line, std::size_t column, std::string message, Advice advice) {
-    return PackError{line, column, std::move(message), {}, std::move(advice), Severity::warning};
+    return PackError{line, column, std::move(message), {}, std::move(advice), Severity::Warning};
 }
 
 }  // namespace selfdoc

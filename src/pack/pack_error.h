@@ -20,22 +20,22 @@ namespace selfdoc {
 inline constexpr std::string_view kPackerName = "selfdoc-pack";
 
 enum class Severity : std::uint8_t {
-    error,
-    warning,
-    remark,  // a fact --check lists (a look-alike written), shown without a label
+    Error,
+    Warning,
+    Remark,  // a fact --check lists (a look-alike written), shown without a label
 };
 
 // One kind a run gives its note for only once, whatever the text.
 enum class AdviceKind : std::uint8_t {
-    none,
-    encoding,       // the file looks like another character set
-    transliterate,  // --transliterate has look-alikes
-    noMarkup,       // --no-markup stores every '~' as text, '~~' is one
-    fromAnsi,       // --from ansi reads colour codes
+    None,
+    Encoding,       // the file looks like another character set
+    Transliterate,  // --transliterate has look-alikes
+    NoMarkup,       // --no-markup stores every '~' as text, '~~' is one
+    FromAnsi,       // --from ansi reads colour codes
 };
 
 struct Advice {
-    AdviceKind kind = AdviceKind::none;
+    AdviceKind kind = AdviceKind::None;
     std::string text;
 
     bool operator==(const Advice&) const = default;
@@ -44,7 +44,7 @@ struct Advice {
 struct PackError {
     PackError() = default;
     PackError(std::size_t atLine, std::size_t atColumn, std::string what, std::string about = {},
-              Advice advised = {}, Severity is = Severity::error)
+              Advice advised = {}, Severity is = Severity::Error)
         : line(atLine),
           column(atColumn),
           message(std::move(what)),
@@ -57,7 +57,7 @@ struct PackError {
     std::string message;
     std::string subject;
     Advice advice;
-    Severity severity = Severity::error;
+    Severity severity = Severity::Error;
 
     bool operator==(const PackError&) const = default;
 };

@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint8_t kNul = 0x00;
 constexpr std::uint8_t kTab = 0x09;
 constexpr std::uint8_t kDel = 0x7F;
-constexpr std::uint8_t kNormalAttribute = 0x07;
-constexpr std::size_t kAnsiArtWidth = 80;  // a PC screen's columns, where art wraps
 
 std::string quotedGlyph(std::uint8_t byte) {
     return " '" + std::string(cp437::utf8Glyph(byte)) + "'";
@@ -47,12 +45,12 @@ class Converter {
     ConvertedText run() {
         // A UTF-16 or UTF-32 mark says what the file is, as Notepad writes it.
         const auto mark =
-            options_.encoding == Encoding::utf8 ? unicodeByteOrderMark(raw_) : std::nullopt;
+            options_.encoding == Encoding::Utf8 ? unicodeByteOrderMark(raw_) : std::nullopt;
         if (mark) {
             markedCharset_ = mark->charset;
         }
         const auto characters =
-            mark ? decodeCharacters(raw_.subspan(mark->length), Encoding::iconv, mark->charset)
+            mark ? decodeCharacters(raw_.subspan(mark->length), Encoding::Iconv, mark->charset)
                  : decodeCharacters(raw_, options_.encoding, options_.charset);
         out_.lineStarts.push_back(0);
         out_.fileLines.push_back(1);
@@ -72,7 +70,7 @@ class Converter {
             } else if (value == kAnsiEscape && beginsAnsiColours(characters, i)) {
                 ansiColoursAhead_ = true;
                 ansiColoursSeen();
-                if (options_.encoding == Encoding::cp437) {
+                if (options_.encoding == Encoding::Cp437) {
                     put(std::string(1, static_cast<char>(value)));
                 } else {
                     storeCharacter(value);
@@ -101,7 +99,7 @@ class Converter {
                 return std::move(out_);  // what follows a NUL is no text to report on
             } else if (value == kTab && !options_.keepTabs) {
                 expandTab();
-            } else if (options_.encoding == Encoding::cp437 || value == kTab) {
+            } else if (options_.encoding == Encoding::Cp437 || value == kTab) {
                 put(std::string(1, static_cast<char>(value)));
             } else {
                 storeCharacter(value);
@@ -129,19 +127,19 @@ class Converter {
         if (!markedCharset_.empty()) {
             return markedCharset_;
         }
-        return options_.encoding == Encoding::iconv ? options_.charset : std::string("UTF-8");
+        return options_.encoding == Encoding::Iconv ? options_.charset : std::string("UTF-8");
     }
 
     // Where the author is pointed for a file that is not UTF-8.
     Advice encodingAdvice() {
-        if (options_.encoding != Encoding::utf8 || !markedCharset_.empty()) {
+        if (options_.encoding != Encoding::Utf8 || !markedCharset_.empty()) {
             return {};
         }
         if (hint_.empty()) {
             const std::string likely = likelyEncoding(raw_);
             hint_ = "the file looks like " + likely + ": try --encoding " + likely;
         }
-        return {AdviceKind::encoding, hint_};
+        return {AdviceKind::Encoding, hint_};
     }
 
     void storeCharacter(char32_t cp) {
@@ -179,7 +177,7 @@ class Converter {
         const std::string shown = cp >= 0xA0 ? " '" + shownCharacter(cp) + "'" : std::string();
         Advice advice;
         if (lookAlike && !options_.transliterate) {
-            advice = {AdviceKind::transliterate,
+            advice = {AdviceKind::Transliterate,
                       "--transliterate writes look-alikes for such characters ('" +
                           shownBytes(*lookAlike) + "' for this one)"};
         }
@@ -231,7 +229,7 @@ class Converter {
     // --from ansi: colours become colour escapes, written before the glyph they colour.
     void beforeAnsiGlyph() {
         // Art for the PC's 80 columns is drawn on as the next row there.
-        if (options_.encoding == Encoding::cp437 && screenColumn_ == kAnsiArtWidth) {
+        if (options_.encoding == Encoding::Cp437 && screenColumn_ == kScreenColumns) {
             endStoredLine();
         }
         const std::uint8_t attribute = colours_.attribute();
@@ -246,21 +244,21 @@ class Converter {
 
     void ansiSequence(const AnsiSequence& sequence) {
         switch (sequence.kind) {
-            case AnsiKind::colours:
+            case AnsiKind::Colours:
                 colours_.apply(sequence.parameters);
                 return;
-            case AnsiKind::cursorForward: {
+            case AnsiKind::CursorForward: {
                 // The cells moved over keep the terminal's own colours, within the line.
                 const int asked = sequence.parameters.front();
                 const std::size_t room =
-                    screenColumn_ < kAnsiArtWidth ? kAnsiArtWidth - screenColumn_ : 0;
+                    screenColumn_ < kScreenColumns ? kScreenColumns - screenColumn_ : 0;
                 const AnsiColours kept = colours_;
                 colours_ = AnsiColours{};
                 put(std::string(std::min<std::size_t>(asked <= 0 ? 1 : asked, room), ' '));
                 colours_ = kept;
                 return;
             }
-            case AnsiKind::other:
+            case AnsiKind::Other:
                 break;
         }
         auto& dropped = dropped_[sequence.family];
@@ -295,7 +293,7 @@ class Converter {
     // Without --from ansi, colour codes are pointed at it; in code page 437 they are glyphs,
     // which is worth one warning.
     void ansiColoursSeen() {
-        if (options_.encoding != Encoding::cp437 || ansiWarned_) {
+        if (options_.encoding != Encoding::Cp437 || ansiWarned_) {
             return;
         }
         ansiWarned_ = true;
@@ -306,7 +304,7 @@ class Converter {
     }
 
     static Advice ansiAdvice() {
-        return {AdviceKind::fromAnsi, "looks like ANSI colour codes: try --from ansi"};
+        return {AdviceKind::FromAnsi, "looks like ANSI colour codes: try --from ansi"};
     }
 
     std::span<const std::uint8_t> raw_;

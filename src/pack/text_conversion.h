@@ -33,12 +33,12 @@
 namespace selfdoc {
 
 struct ConversionOptions {
-    ConversionOptions(Encoding documentEncoding = Encoding::utf8, bool keepTabsAsTheyAre = false)
+    ConversionOptions(Encoding documentEncoding = Encoding::Utf8, bool keepTabsAsTheyAre = false)
         : encoding(documentEncoding), keepTabs(keepTabsAsTheyAre) {}
 
     Encoding encoding;
     bool keepTabs;
-    std::string charset;         // the name iconv knows, for Encoding::iconv
+    std::string charset;         // the name iconv knows, for Encoding::Iconv
     bool transliterate = false;  // look-alikes for characters without a glyph
     bool noMarkup = false;       // every '~' is text: stored as the markup's "~~"
     bool fromAnsi = false;       // ANSI colour codes become colour escapes (ansi_text.h)

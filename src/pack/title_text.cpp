@@ -31,13 +31,13 @@ Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
                                                    const ConversionOptions& options) {
     // The title is text of the command line, so UTF-8 whatever the document is in.
     ConversionOptions utf8 = options;
-    utf8.encoding = Encoding::utf8;
+    utf8.encoding = Encoding::Utf8;
     auto converted = convertText(bytesOf(title), utf8);
     if (auto* error = std::get_if<PackError>(&converted)) {
         // The title is no file: no other character set or reading is advised for it.
         const AdviceKind kind = error->advice.kind;
         Advice advice =
-            kind == AdviceKind::encoding || kind == AdviceKind::fromAnsi ? Advice{} : error->advice;
+            kind == AdviceKind::Encoding || kind == AdviceKind::FromAnsi ? Advice{} : error->advice;
         return PackError{0,
                          0,
                          "column " + std::to_string(error->column) + ": " + error->message,

@@ -12,9 +12,9 @@
 
 namespace selfdoc {
 
-inline constexpr std::size_t kMaxTitleLength = kRegionTitleSize - 2;
+inline constexpr std::size_t kMaxTitleLength = kTitleLength - 2;
 
-using TitleText = std::array<std::uint8_t, kRegionTitleSize>;
+using TitleText = std::array<std::uint8_t, kTitleLength>;
 
 // A title given by the author: UTF-8, whatever the document's encoding, converted like the
 // document otherwise (tabs, transliteration). Refused when it does not

@@ -40,7 +40,6 @@
 
 namespace selfdoc {
 
-inline constexpr int kDosTitleLength = 80;
 inline constexpr int kPrinterPatienceMilliseconds = 5000;
 
 class PosixFiles : public FileServices {

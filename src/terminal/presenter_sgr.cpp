@@ -62,7 +62,7 @@ void Presenter::appendGlyph(std::uint8_t character) {
 
 std::uint8_t Presenter::erasedAs(std::uint8_t fill) const {
     if (depth_ == ColourDepth::Monochrome && monochromeLook(fill).reverse) {
-        return 0x07;
+        return kNormalAttribute;
     }
     return fill;
 }

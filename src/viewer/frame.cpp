@@ -15,7 +15,7 @@ void drawFrame(Viewer& viewer) {
     console.setCursor(kTitleRow, 0);
     // The cursor is placed after each write, so byte k lands in column k - 1 and column 79
     // keeps what the screen held.
-    for (int k = 0; k < kTitleLength; ++k) {
+    for (int k = 0; k < static_cast<int>(kTitleLength); ++k) {
         console.writeCharAttr(viewer.titleText[k], kFrameAttribute, 1);
         console.setCursor(kTitleRow, k);
     }

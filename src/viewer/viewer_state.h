@@ -8,13 +8,12 @@
 #include <cstdint>
 
 #include "image/document_image.h"
+#include "image/stub_region.h"
 #include "pc/console_services.h"
 #include "pc/file_services.h"
 #include "viewer/input_field.h"
 
 namespace selfdoc {
-
-inline constexpr int kTitleLength = 80;
 
 struct ViewState {
     std::int16_t topLine = 0;       // line on window row 1
@@ -33,10 +32,11 @@ struct StatusMessage {
 
 // The match a search found, marked in the window until the next key (match_marks.h).
 struct FoundMatch {
-    bool pending = false;                 // the next window drawn marks it
-    bool shown = false;                   // the window shows it marked
-    std::uint16_t position = 0;           // document position of its first byte
-    std::uint8_t windowAttribute = 0x07;  // textAttribute when the marked window was begun
+    bool pending = false;        // the next window drawn marks it
+    bool shown = false;          // the window shows it marked
+    std::uint16_t position = 0;  // document position of its first byte
+    std::uint8_t windowAttribute =
+        kNormalAttribute;  // textAttribute when the marked window was begun
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.

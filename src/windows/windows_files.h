@@ -63,7 +63,7 @@ class WindowsFiles : public FileServices {
     FileCalls& calls_;
     AfterClose afterClose_;
     // Bytes 1 to 79 of the title as the spooler shows it, without the spaces around it.
-    std::array<char16_t, kRegionTitleSize> jobTitle_{};  // at most 79 characters, then 0
+    std::array<char16_t, kTitleLength> jobTitle_{};  // at most 79 characters, then 0
     std::array<Slot, kSlots> slots_{};
     std::uint32_t temporaries_ = 0;  // temporaries named so far
 };

@@ -93,7 +93,7 @@ ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string
     writeText(source, file);
     if (!target.wine && !target.dos) {
         return packed(source, (dir / "document").string(), {"--title", title},
-                      stored(bytesOf(file), Encoding::utf8), titleBytesOf(title, Encoding::utf8));
+                      stored(bytesOf(file), Encoding::Utf8), titleBytesOf(title, Encoding::Utf8));
     }
     const std::string program = (dir / (target.dos ? kDosProgram : "document.exe")).string();
     const ProcessResult result = runProcess({SELFDOC_PACK_PATH, "--target", target.name, "--title",
@@ -102,8 +102,8 @@ ShownDocument packTestDocument(const TempDir& dir, const std::vector<std::string
         throw std::runtime_error("selfdoc-pack ended with status " + std::to_string(result.status));
     }
     const std::vector<std::string> command = pipedCommand(target, program);
-    return {commandLine(command), stored(bytesOf(file), Encoding::utf8),
-            titleBytesOf(title, Encoding::utf8), command, target};
+    return {commandLine(command), stored(bytesOf(file), Encoding::Utf8),
+            titleBytesOf(title, Encoding::Utf8), command, target};
 }
 
 ShownDocument builtInGuide() {

@@ -32,7 +32,7 @@ StoredDocument readStoredDocument(const std::string& path) {
     }
     const auto [title, image] = storedDocument(region.data());
     const auto imageBytes = image.bytes();
-    return {{title, title + kRegionTitleSize}, {imageBytes.begin(), imageBytes.end()}};
+    return {{title, title + kTitleLength}, {imageBytes.begin(), imageBytes.end()}};
 }
 
 }  // namespace selfdoc::testing
