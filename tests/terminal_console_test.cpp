@@ -147,7 +147,7 @@ const KeyLoopCase kKeyLoopCases[] = {
      {kForever, kEscDelay, kForever}},
     {"the rest of a sequence within the Esc delay",
      {bytes("\x1B[1;5"), bytes("A")},
-     {{0x00, scan::kUpKey.ctrl}},
+     {{0x00, scan::kNamedKeys[0].ctrl}},  // Ctrl+Up
      {kForever, kEscDelay, kForever}},
     {"bytes that are no key are dropped",
      {bytes("\xFF"

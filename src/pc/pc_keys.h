@@ -62,17 +62,6 @@ struct ModifiedScans {
 namespace scan {
 
 // clang-format off
-//                                             plain   shift   ctrl  alt
-inline constexpr ModifiedScans kUpKey       {kUp,    kUp,    0x8D, 0x98};
-inline constexpr ModifiedScans kDownKey     {kDown,  kDown,  0x91, 0xA0};
-inline constexpr ModifiedScans kRightKey    {kRight, kRight, 0x74, 0x9D};
-inline constexpr ModifiedScans kLeftKey     {kLeft,  kLeft,  0x73, 0x9B};
-inline constexpr ModifiedScans kHomeKey     {kHome,  kHome,  0x77, 0x97};
-inline constexpr ModifiedScans kEndKey      {kEnd,   kEnd,   0x75, 0x9F};
-inline constexpr ModifiedScans kInsKey      {kIns,   kIns,   0x92, 0xA2};
-inline constexpr ModifiedScans kDelKey      {kDel,   kDel,   0x93, 0xA3};
-inline constexpr ModifiedScans kPgUpKey     {kPgUp,  kPgUp,  0x84, 0x99};
-inline constexpr ModifiedScans kPgDnKey     {kPgDn,  kPgDn,  0x76, 0xA1};
 // F1 to F10, in order.
 inline constexpr std::array<ModifiedScans, 10> kFunctionKeys = {{
     {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
@@ -80,17 +69,26 @@ inline constexpr std::array<ModifiedScans, 10> kFunctionKeys = {{
     {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
     {0x44, 0x5D, 0x67, 0x71},
 }};
-// clang-format on
 inline constexpr std::uint8_t kF1 = kFunctionKeys[0].plain;  // F1 to F10 run on without a gap
 inline constexpr std::uint8_t kF10 = kFunctionKeys[9].plain;
 
 // The keys whose modified codes the PC gives: the cursor and editing keys, then F1 to F10.
 inline constexpr ModifiedScans kNamedKeys[] = {
-    kUpKey,           kDownKey,         kRightKey,        kLeftKey,         kHomeKey,
-    kEndKey,          kInsKey,          kDelKey,          kPgUpKey,         kPgDnKey,
+//   plain   shift   ctrl  alt
+    {kUp,    kUp,    0x8D, 0x98},
+    {kDown,  kDown,  0x91, 0xA0},
+    {kRight, kRight, 0x74, 0x9D},
+    {kLeft,  kLeft,  0x73, 0x9B},
+    {kHome,  kHome,  0x77, 0x97},
+    {kEnd,   kEnd,   0x75, 0x9F},
+    {kIns,   kIns,   0x92, 0xA2},
+    {kDel,   kDel,   0x93, 0xA3},
+    {kPgUp,  kPgUp,  0x84, 0x99},
+    {kPgDn,  kPgDn,  0x76, 0xA1},
     kFunctionKeys[0], kFunctionKeys[1], kFunctionKeys[2], kFunctionKeys[3], kFunctionKeys[4],
     kFunctionKeys[5], kFunctionKeys[6], kFunctionKeys[7], kFunctionKeys[8], kFunctionKeys[9],
 };
+// clang-format on
 
 }  // namespace scan
 

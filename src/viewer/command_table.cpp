@@ -2,10 +2,10 @@
 
 #include "pc/pc_keys.h"
 #include "viewer/find_text.h"
+#include "viewer/frame.h"
 #include "viewer/go_to_line.h"
 #include "viewer/help_window.h"
 #include "viewer/marker_jump.h"
-#include "viewer/match_marks.h"
 #include "viewer/navigation.h"
 #include "viewer/place.h"
 #include "viewer/print_document.h"

@@ -5,7 +5,6 @@
 
 #include "viewer/field_editor.h"
 #include "viewer/folded_search.h"
-#include "viewer/frame.h"
 #include "viewer/line_renderer.h"
 #include "viewer/match_count.h"
 #include "viewer/match_marks.h"
@@ -34,10 +33,6 @@ Reentry reportNotFound(Viewer& viewer) {
 
 const StatusPrompt searchPrompt = makeStatusPrompt("Enter string:");
 
-SearchText storedSearchText(const Viewer& viewer) {
-    return {viewer.searchField.text.data(), viewer.searchLength};
-}
-
 namespace {
 
 // The bytes of the line that holds `position`, from `position` to its CR.
@@ -53,10 +48,6 @@ std::span<const std::uint8_t> restOfLine(const DocumentImage& image, std::uint16
 }
 
 }  // namespace
-
-std::span<const std::uint8_t> searchedBytes(SearchText text) {
-    return {text.bytes, std::max<std::size_t>(text.length, 1)};
-}
 
 std::int16_t offsetShowing(int column, int length) {
     const int overhang = column + length - kScreenColumns;

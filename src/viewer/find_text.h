@@ -19,6 +19,7 @@
 #include <span>
 
 #include "image/document_image.h"
+#include "viewer/search_text.h"
 #include "viewer/status_prompt.h"
 #include "viewer/viewer_state.h"
 
@@ -35,19 +36,6 @@ Reentry continueFind(Viewer& viewer);
 // Prompts as Find does and searches from the line above the top line up to line 0, then from
 // the last line up to the top line; in each line the last match counts.
 Reentry findBackwards(Viewer& viewer);
-
-// The text a search looks for: `length` bytes (at most a field's capacity), letters already
-// capitals; empty when its first byte is zero.
-struct SearchText {
-    const std::uint8_t* bytes;
-    std::uint16_t length;
-};
-
-// The search text the last Find stored in the viewer.
-SearchText storedSearchText(const Viewer& viewer);
-// The bytes a match must show: a length of 0 (Continue before any Find, with a text in the
-// field) matches on the first byte alone, as a length of 1 does.
-std::span<const std::uint8_t> searchedBytes(SearchText text);
 
 // The first line of `image` that holds `text`: line `startLine` from byte `startByte`, the
 // lines below it, then lines 0 up to `startLine` again, each from its first byte. When the

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "viewer/find_text.h"
 #include "viewer/line_renderer.h"
 #include "viewer/match_marks.h"
+#include "viewer/search_text.h"
 
 namespace selfdoc {
 
@@ -54,6 +54,17 @@ void drawWindow(Viewer& viewer) {
         drawWindowLine(viewer, row, line, marked);
         ++line;
     }
+}
+
+void endMatchMarks(Viewer& viewer) {
+    FoundMatch& match = viewer.foundMatch;
+    if (!match.shown) {
+        return;
+    }
+    viewer.view.textAttribute = match.windowAttribute;
+    drawWindow(viewer);
+    // Where the key wait leaves it, and the prompts start from.
+    viewer.console.setCursor(kStatusRow, kScreenColumns - 1);
 }
 
 void drawTextRow(ConsoleServices& console, int row,

@@ -24,6 +24,9 @@ void drawWindow(Viewer& viewer);
 // Draws one real line on screen row `row` as the window does: the first columnOffset raw
 // bytes are skipped, and a line that ends inside the skip leaves the row as it is.
 void drawWindowLine(Viewer& viewer, int row, std::int16_t line, bool marked = false);
+// Called with each key the command loop reads: a window drawn with the marks of a match
+// (match_marks.h) is drawn again without them.
+void endMatchMarks(Viewer& viewer);
 // Writes the 80 bytes of `text` on screen row `row` in `attribute`, cell by cell; the cursor
 // ends at column 79.
 void drawTextRow(ConsoleServices& console, int row,

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "viewer/find_text.h"
+#include "pc/pc_keys.h"
 #include "viewer/folded_search.h"
-#include "viewer/frame.h"
 
 namespace selfdoc {
 namespace {
@@ -34,17 +33,6 @@ std::uint8_t otherMatchStyle(std::uint8_t attribute) {
 void markMatch(Viewer& viewer, std::uint16_t position) {
     viewer.foundMatch.pending = true;
     viewer.foundMatch.position = position;
-}
-
-void endMatchMarks(Viewer& viewer) {
-    FoundMatch& match = viewer.foundMatch;
-    if (!match.shown) {
-        return;
-    }
-    viewer.view.textAttribute = match.windowAttribute;
-    drawWindow(viewer);
-    // Where the key wait leaves it, and the prompts start from.
-    viewer.console.setCursor(kStatusRow, kScreenColumns - 1);
 }
 
 LineMarks::LineMarks(const DocumentImage& image, std::span<const std::uint8_t> text,

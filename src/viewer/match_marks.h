@@ -25,9 +25,6 @@ std::uint8_t otherMatchStyle(std::uint8_t attribute);
 // search text.
 void markMatch(Viewer& viewer, std::uint16_t position);
 
-// Called with each key the command loop reads: a marked window is drawn again without marks.
-void endMatchMarks(Viewer& viewer);
-
 enum class Mark { None, Other, Found };
 
 // The matches in one line as it is drawn, asked about in rising order of position.
