@@ -229,6 +229,40 @@ TEST_F(PackCommand, AnAnswerThatCannotBeWrittenFails) {
     }
 }
 
+// A written output that standard output cannot take is named by the option that asked for it.
+TEST_F(PackCommand, AFullStandardOutputIsNamedByItsOption) {
+    writeBytes(at("doc.txt"), "one line\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-o", "-", "doc.txt"}, "selfdoc-pack: error: -o -: cannot write: "},
+        {{"--svg", "-", "doc.txt"}, "selfdoc-pack: error: --svg -: cannot write: "},
+    };
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(args.front());
+        const PackRun run = pack(args, "", "", "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, said + "No space left on device\n");
+    }
+}
+
+// An output folder that is there but cannot be reached says why, not that it is missing.
+TEST_F(PackCommand, AnOutputFolderThatCannotBeReachedSaysWhy) {
+    writeBytes(at("doc.txt"), "one line\n");
+    fs::create_directory_symlink("loop-b", at("loop-a"));
+    fs::create_directory_symlink("loop-a", at("loop-b"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"loop-a/out", "the folder loop-a: Too many levels of symbolic links"},
+        {"doc.txt/out", "doc.txt is not a folder"},
+        {"missing/out", "the folder missing does not exist"},
+    };
+    for (const auto& [output, why] : cases) {
+        SCOPED_TRACE(output);
+        const PackRun run = pack({"-o", output, "doc.txt"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, output + ": error: cannot write: " + why + "\n");
+    }
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"doc.txt", "loop-a", "loop-b"}));
+}
+
 TEST_F(PackCommand, CheckPrintsASummaryAndWritesNothing) {
     writeBytes(at("doc.txt"), "~#1Intro\n~1Fbody\n");
     const auto run = pack({"--check", "doc.txt"});
@@ -320,6 +354,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "selfdoc-pack: error: -o OUTPUT is required (or --check to only validate, "
                     "--view to look)\n" +
                         kUsageHint},
+        RefusalCase{
+            "OutputNameEmpty",
+            {"-o", "", "good.txt"},
+            2,
+            "selfdoc-pack: error: -o: the name of the file to write is empty\n" + kUsageHint},
+        RefusalCase{
+            "PictureNameEmpty",
+            {"--svg", "", "good.txt"},
+            2,
+            "selfdoc-pack: error: --svg: the name of the file to write is empty\n" + kUsageHint},
         RefusalCase{"NoDocumentGiven",
                     {"-o", "out"},
                     2,
@@ -660,6 +704,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "u.txt:1:2: error: NUL byte (0x00): this is a binary file, not a text "
                     "document\n"
                     "u.txt:1:2: note: the file looks like utf-32: try --encoding utf-32\n"},
+        // A unit that is no character is one fault, and what follows it reads as written.
+        MistakeCase{"ALoneSurrogateInUtf16",
+                    {{"u.txt", std::string("a\0\0\xD8"
+                                           "b\0\n\0",
+                                           8)}},
+                    {"--encoding", "utf-16le", "-o", "u", "u.txt"},
+                    "u.txt:1:2: error: invalid utf-16le: bytes 0x00 0xD8 are a surrogate "
+                    "without its pair\n"},
+        MistakeCase{"ALoneSurrogateAfterAByteOrderMark",
+                    {{"u.txt", std::string("\xFF\xFE\x3D\xD8"
+                                           "a\0\n\0",
+                                           8)}},
+                    {"-o", "u", "u.txt"},
+                    "u.txt:1:1: error: invalid UTF-16LE: bytes 0x3D 0xD8 are a surrogate "
+                    "without its pair\n"},
+        MistakeCase{"ACodeBeyondUnicodeInUtf32",
+                    {{"u.txt", std::string("a\0\0\0\0\0\x11\0\n\0\0\0", 12)}},
+                    {"--encoding", "utf-32le", "-o", "u", "u.txt"},
+                    "u.txt:1:2: error: invalid utf-32le: bytes 0x00 0x00 0x11 0x00 are not a "
+                    "character\n"},
         // A program is no text: its bytes are not reported one by one, and no character set
         // is advised.
         MistakeCase{"AProgram",

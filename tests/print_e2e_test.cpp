@@ -168,6 +168,34 @@ TEST(PrintFailureInTheTerminal, FifoWithoutAReaderIsReported) {
     EXPECT_TRUE(tmux.waitForText("status=0"));
 }
 
+// The console's input takes no document; the status row says why in Windows' words.
+class PrintToConsoleInput : public ::testing::TestWithParam<testing::ProgramTarget> {};
+
+TEST_P(PrintToConsoleInput, SaysWhyInWindowsWords) {
+    const testing::ProgramTarget& target = GetParam();
+    if (!target.wine) {
+        GTEST_SKIP() << "CONIN$ is a device only on Windows";
+    }
+    if (const std::string why = testing::unavailable(target); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const testing::TempDir dir;
+    const testing::ShownDocument document =
+        testing::packTestDocument(dir, kMarkedUp, "Test document", target);
+    const testing::WorkingDirectory inDir(dir.path());
+    const auto pane = testing::startInPane(document, 80, 25);
+    ASSERT_TRUE(pane->waitForText("Row=0001"));
+    for (const KeyStroke& key : testing::typing("t") + testing::typing("CONIN$") + kEnterKey) {
+        testing::send(*pane, key);
+    }
+    EXPECT_TRUE(pane->waitForText("Print to CONIN$ failed: The handle is invalid"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "CONIN$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrintToConsoleInput,
+                         ::testing::ValuesIn(testing::endToEndTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
 // An lp that hangs keeps the viewer waiting at most a few seconds, and an end signal ends the
 // viewer at once, lp with it.
 TEST(PrintFailureInTheTerminal, EndSignalEndsTheWaitForAHangingLp) {

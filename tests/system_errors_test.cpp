@@ -23,10 +23,9 @@ TEST(SystemErrors, TheCodesOfAFailedOpenOrWriteTellWhy) {
 // Windows' own words where they differ from the shared ones, and the code where none fits.
 TEST(SystemErrors, ReasonsAreToldInWindowsWords) {
     const std::pair<std::uint32_t, const char*> cases[] = {
-        {6, "The handle is invalid"},
-        {112, "No space left on device"},
-        {1801, "No default printer is set up"},
-        {87, "Windows error 87"},
+        {6, "The handle is invalid"},           {112, "No space left on device"},
+        {1801, "No default printer is set up"}, {1, "Incorrect function"},
+        {87, "The parameter is incorrect"},     {1450, "Windows error 1450"},
     };
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(systemCodeText(code), text) << code;

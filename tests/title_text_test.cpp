@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "title too long: 81 characters, the limit is 78 characters"},
         BadTitleCase{"Unmappable", "a\xE4\xB8\xAD",
                      "column 2: U+4E2D '\xE4\xB8\xAD' cannot be shown in code page 437"},
-        BadTitleCase{"TwoLines", "a\nb", "a title is one line, this one holds a line end"}),
+        BadTitleCase{"TwoLines", "a\nb", "a title is one line, this one holds a line end"},
+        // No other character set is advised for a title, and no byte order mark makes one
+        // UTF-16.
+        BadTitleCase{"ByteFF", "a\xFF",
+                     "column 2: invalid UTF-8: byte 0xFF cannot begin a character"},
+        BadTitleCase{"BytesOfAUtf16Mark", "\xFF\xFE",
+                     "column 1: invalid UTF-8: byte 0xFF cannot begin a character"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TitleFromFileName, IsTheNameConverted) {

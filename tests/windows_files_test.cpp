@@ -24,7 +24,8 @@ std::string narrow(const char16_t* text) {
     return out;
 }
 
-// Records every call as a line; opens succeed for the paths in `existing`.
+// Records every call as a line; opens succeed for the paths in `existing`, after the first
+// opens have failed with the codes of `refusals`.
 class FakeFileCalls : public FileCalls {
   public:
     Opened open(const char16_t* path, Disposition disposition) override {
@@ -32,6 +33,11 @@ class FakeFileCalls : public FileCalls {
         const bool create = disposition == Disposition::CreateNew;
         calls.push_back((create ? "create " : "open ") + name);
         paths.emplace_back(path);
+        if (!refusals.empty()) {
+            lastCode_ = refusals.front();
+            refusals.erase(refusals.begin());
+            return {std::nullopt, FileError::Other};
+        }
         if (create ? existing.count(name) != 0 : existing.count(name) == 0) {
             return {std::nullopt, create ? FileError::Exists : FileError::NotFound};
         }
@@ -52,9 +58,13 @@ class FakeFileCalls : public FileCalls {
         return FileError::None;
     }
     std::uint32_t processId() override { return 7; }
+    std::uint32_t lastSystemCode() override { return lastCode_; }
     FileError write(Native file, const std::uint8_t* data, std::uint32_t count) override {
         calls.push_back("write " + std::to_string(file) + " " +
                         std::string(reinterpret_cast<const char*>(data), count));
+        if (writeError != FileError::None) {
+            lastCode_ = writeCode;
+        }
         return writeError;
     }
     FileError close(Native file) override {
@@ -82,12 +92,15 @@ class FakeFileCalls : public FileCalls {
     std::set<std::string> devices;  // of the existing names, those that are no disk's files
     bool spooler = true;
     FileError writeError = FileError::None;
+    std::uint32_t writeCode = 0;          // the system's code of a failed write
+    std::vector<std::uint32_t> refusals;  // the codes of the first opens, which fail
     FileError endError = FileError::None;
     std::vector<std::string> calls;
     std::vector<std::u16string> paths;  // every path opened, in order
 
   private:
     Native next_ = 100;
+    std::uint32_t lastCode_ = 0;
     std::map<Native, bool> devices_;
 };
 
@@ -242,6 +255,67 @@ TEST(WindowsFiles, FailuresOfTheWriteAndOfTheJobAreAnswered) {
     FakeFileCalls spooler;
     spooler.endError = FileError::JobRefused;
     EXPECT_EQ(printAs(spooler, "PRN").second, FileError::JobRefused);
+}
+
+// A failure the shared reasons have no words for is told by the system's own code: the one
+// of the first such failure since the print began, or since the name was last opened.
+TEST(WindowsFiles, AnUnlistedFailureIsToldByItsSystemCode) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> refusals;  // the first opens' codes
+        bool opens;                           // the name exists
+        std::uint32_t writeCode;              // a failed write's, 0 for none
+        const char* told;
+    };
+    const Case cases[] = {
+        // A raw disk cannot be opened either way; the create's code is the reason.
+        {"CreateAndOpenRefused", {1, 87}, false, 0, "Incorrect function"},
+        // Opened once the create was refused; the write's code is the reason.
+        {"WriteRefusedAfterTheOpen", {87}, true, 1, "Incorrect function"},
+        {"WriteRefused", {}, true, 1450, "Windows error 1450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileCalls calls;
+        calls.refusals = c.refusals;
+        if (c.opens) {
+            calls.existing = calls.devices = {"\\\\.\\PhysicalDrive0"};
+        }
+        if (c.writeCode != 0) {
+            calls.writeError = FileError::Other;
+            calls.writeCode = c.writeCode;
+        }
+        WindowsFiles files(calls, kTitle.data());
+        const auto* name = reinterpret_cast<const std::uint8_t*>("\\\\.\\PhysicalDrive0");
+        auto opened = files.createFile(name);
+        if (!opened) {
+            const auto fallback = files.openFile(name);
+            opened = fallback ? fallback : opened;
+        }
+        FileError error = opened.error;
+        if (opened) {
+            error = files.write(*opened, reinterpret_cast<const std::uint8_t*>("doc"), 3);
+            files.close(*opened);
+        }
+        ASSERT_EQ(error, FileError::Other);
+        EXPECT_STREQ(files.errorText(error), c.told);
+    }
+}
+
+// A code kept for one print is not the reason of the next.
+TEST(WindowsFiles, TheNextPrintForgetsTheLastCode) {
+    FakeFileCalls calls;
+    calls.refusals = {1, 87};
+    WindowsFiles files(calls, kTitle.data());
+    const auto* name = reinterpret_cast<const std::uint8_t*>("out.txt");
+    EXPECT_FALSE(files.createFile(name));
+    EXPECT_STREQ(files.errorText(FileError::Other), "Incorrect function");
+    const auto opened = files.createFile(name);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error, FileError::Other);
+    EXPECT_STREQ(files.errorText(FileError::Other), "The parameter is incorrect");
+    ASSERT_TRUE(files.createFile(name));
+    EXPECT_STREQ(files.errorText(FileError::Other), "Unknown error");
 }
 
 // The console may have been written to: the program repaints after every close.

@@ -148,6 +148,10 @@ static int packMain(int argc, char** argv) {
     }
     if (*svgOption) {
         request.outputPath = svgPath;
+        request.outputOption = "--svg";
+    }
+    if ((*outputOption || *svgOption) && request.outputPath.empty()) {
+        return usageError(request.outputOption + ": the name of the file to write is empty");
     }
     if (!check && !view && request.outputPath.empty()) {
         return usageError("-o OUTPUT is required (or --check to only validate, --view to look)");

@@ -71,6 +71,46 @@ class IconvHandle {
     iconv_t cd_;
 };
 
+// A code unit of a character set whose faults are whole units (UTF-16 and UCS-2, UTF-32 and
+// UCS-4): its bytes and why one that fails is no character. Any other set's fault is passed
+// over a byte at a time until the text reads again.
+struct CodeUnit {
+    std::size_t bytes = 1;
+    const char* fault = " is not a character";
+};
+
+CodeUnit codeUnitOf(const std::string& charset) {
+    std::string plain;
+    for (const char c : charset) {
+        if (c != '-' && c != '_') {
+            plain += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    const auto begins = [&](std::string_view prefix) { return plain.starts_with(prefix); };
+    if (begins("UTF16")) {
+        return {2, " are a surrogate without its pair"};  // the one unit UTF-16 cannot read
+    }
+    if (begins("UCS2")) {
+        return {2, " are not a character"};
+    }
+    if (begins("UTF32") || begins("UCS4")) {
+        return {4, " are not a character"};
+    }
+    return {};
+}
+
+// Why the unit at `at` (`length` bytes of it, fewer where the text ends) is no character.
+std::string iconvFault(const std::uint8_t* at, std::size_t length, const CodeUnit& unit) {
+    if (length == 1) {
+        return "byte " + hexByte(*at) + " is not a character";
+    }
+    std::string bytes = "bytes";
+    for (std::size_t i = 0; i < length; ++i) {
+        bytes += " " + hexByte(at[i]);
+    }
+    return bytes + unit.fault;
+}
+
 void decodeWithIconv(std::span<const std::uint8_t> raw, const std::string& charset,
                      std::vector<DecodedCharacter>& out) {
     const IconvHandle cd(charset);
@@ -80,6 +120,7 @@ void decodeWithIconv(std::span<const std::uint8_t> raw, const std::string& chars
     }
     char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(raw.data()));
     std::size_t inLeft = raw.size();
+    const CodeUnit unit = codeUnitOf(charset);
     std::vector<char> chunk(4096 * 4);
     while (true) {
         char* to = chunk.data();
@@ -96,9 +137,10 @@ void decodeWithIconv(std::span<const std::uint8_t> raw, const std::string& chars
             continue;
         }
         if (error == EILSEQ) {
+            const std::size_t skipped = std::min(unit.bytes, inLeft);
             out.push_back(
-                {0, "byte " + hexByte(static_cast<std::uint8_t>(*in)) + " is not a character"});
-            ++in, --inLeft;
+                {0, iconvFault(reinterpret_cast<const std::uint8_t*>(in), skipped, unit)});
+            in += skipped, inLeft -= skipped;
             ::iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
             continue;
         }

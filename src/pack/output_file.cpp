@@ -122,11 +122,17 @@ OutputFile::~OutputFile() {
 }
 
 Status OutputFile::open(std::optional<FileIdentity> keep) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder_, ignored)) {
-        return refused("the folder " + folder_ + " does not exist");
-    }
     struct stat status {};
+    if (::stat(folder_.c_str(), &status) != 0) {
+        // A loop of links or a folder that may not be searched is there, but cannot be reached.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return refused("the folder " + folder_ + " does not exist");
+        }
+        return refused("the folder " + folder_ + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return refused(folder_ + " is not a folder");
+    }
     if (::stat(path_.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
             return refused("it is a directory");

@@ -37,7 +37,7 @@ std::optional<PackError> titleError(const PackRequest& request, TitleText& title
 }
 
 PackError refusedOutput(const PackRequest& request, const std::string& why) {
-    return PackError{0, 0, "-o " + request.outputPath + ": " + why};
+    return PackError{0, 0, request.outputOption + " " + request.outputPath + ": " + why};
 }
 
 // What the writer made, on standard output.

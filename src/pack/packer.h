@@ -36,6 +36,7 @@ struct PackRequest {
     std::string documentPath;          // kStandardStream: standard input
     std::string outputPath;            // empty: what the writer makes goes to `out`;
                                        // kStandardStream: standard output
+    std::string outputOption = "-o";   // the option that named outputPath, as messages say it
     std::optional<std::string> title;  // the document's file name when not given
     ConversionOptions conversion;
     bool warningsInReport = false;  // --check: the writer reports the warnings itself

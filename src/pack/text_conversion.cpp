@@ -44,8 +44,9 @@ class Converter {
 
     ConvertedText run() {
         // A UTF-16 or UTF-32 mark says what the file is, as Notepad writes it.
-        const auto mark =
-            options_.encoding == Encoding::Utf8 ? unicodeByteOrderMark(raw_) : std::nullopt;
+        const auto mark = options_.encoding == Encoding::Utf8 && options_.markedUnicode
+                              ? unicodeByteOrderMark(raw_)
+                              : std::nullopt;
         if (mark) {
             markedCharset_ = mark->charset;
         }

@@ -42,6 +42,8 @@ struct ConversionOptions {
     bool transliterate = false;  // look-alikes for characters without a glyph
     bool noMarkup = false;       // every '~' is text: stored as the markup's "~~"
     bool fromAnsi = false;       // ANSI colour codes become colour escapes (ansi_text.h)
+    bool markedUnicode = true;   // a UTF-16 or UTF-32 byte order mark first, in a text read
+                                 // as UTF-8, says what the text is in (as Notepad writes it)
 };
 
 inline constexpr std::size_t kTabWidth = 8;

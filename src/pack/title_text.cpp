@@ -29,9 +29,11 @@ std::span<const std::uint8_t> bytesOf(std::string_view s) {
 // The stored characters of a one-line title, without the line end conversion gives it.
 Outcome<std::vector<std::uint8_t>> titleCharacters(std::string_view title,
                                                    const ConversionOptions& options) {
-    // The title is text of the command line, so UTF-8 whatever the document is in.
+    // The title is text of the command line, so UTF-8 whatever the document is in; bytes that
+    // would mark a file as UTF-16 are no UTF-8 here either.
     ConversionOptions utf8 = options;
     utf8.encoding = Encoding::Utf8;
+    utf8.markedUnicode = false;
     auto converted = convertText(bytesOf(title), utf8);
     if (auto* error = std::get_if<PackError>(&converted)) {
         // The title is no file: no other character set or reading is advised for it.

@@ -40,6 +40,9 @@ class FileCalls {
     virtual FileError remove(const char16_t* path) = 0;
     // A number no other running program has, for names of its own.
     virtual std::uint32_t processId() = 0;
+    // The system's own code (GetLastError) of the last call that failed, which FileError::Other
+    // does not keep.
+    virtual std::uint32_t lastSystemCode() = 0;
 
     // A text print job on the default printer, called `title` (zero-terminated UTF-16):
     // PrinterMissing when there is no spooler or no default printer, JobRefused when the

@@ -41,6 +41,19 @@ constexpr SystemCode kCodes[] = {
     {1223, FileError::Interrupted},    // ERROR_CANCELLED
     {1801, FileError::PrinterMissing}, // ERROR_INVALID_PRINTER_NAME
 };
+
+// Codes with no reason of the shared set, in Windows' own words (a device that cannot be
+// written, such as a raw disk, answers ERROR_INVALID_FUNCTION).
+struct SystemWords {
+    std::uint32_t code;
+    const char* text;
+};
+
+constexpr SystemWords kWords[] = {
+    {1,    "Incorrect function"},           // ERROR_INVALID_FUNCTION
+    {50,   "The request is not supported"}, // ERROR_NOT_SUPPORTED
+    {87,   "The parameter is incorrect"},   // ERROR_INVALID_PARAMETER
+};
 // clang-format on
 
 }  // namespace
@@ -75,6 +88,11 @@ std::string systemCodeText(std::uint32_t code) {
     const FileError error = fileErrorFromSystemCode(code);
     if (error != FileError::Other) {
         return systemErrorText(error);
+    }
+    for (const SystemWords& row : kWords) {
+        if (row.code == code) {
+            return row.text;
+        }
     }
     std::string text = "Windows error ";
     appendDecimal(text, code);

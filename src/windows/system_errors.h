@@ -16,8 +16,9 @@ FileError fileErrorFromSystemCode(std::uint32_t code);
 // own (an invalid handle, the print spooler instead of lp).
 const char* systemErrorText(FileError error);
 
-// The reason for a system error code: systemErrorText of what the code maps to, or the code
-// itself ("Windows error 87") for one not listed.
+// The reason for a system error code: systemErrorText of what the code maps to, Windows' own
+// words for a few codes the shared set has no reason for, or the code itself
+// ("Windows error 1450") for one not listed.
 std::string systemCodeText(std::uint32_t code);
 
 }  // namespace selfdoc

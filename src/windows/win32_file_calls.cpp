@@ -38,11 +38,16 @@ bool find(HMODULE module, const char* name, Fn& into) {
 
 constexpr DWORD kChunk = 512;  // bytes converted and written at a time
 
-FileError lastError() {
-    return fileErrorFromSystemCode(GetLastError());
+}  // namespace
+
+FileError Win32FileCalls::lastError() {
+    lastCode_ = GetLastError();
+    return fileErrorFromSystemCode(lastCode_);
 }
 
-}  // namespace
+std::uint32_t Win32FileCalls::lastSystemCode() {
+    return lastCode_;
+}
 
 FileCalls::Opened Win32FileCalls::open(const char16_t* path, Disposition disposition) {
     const bool create = disposition == Disposition::CreateNew;

@@ -24,6 +24,7 @@ class Win32FileCalls : public FileCalls {
     FileError replace(const char16_t* from, const char16_t* to) override;
     FileError remove(const char16_t* path) override;
     std::uint32_t processId() override;
+    std::uint32_t lastSystemCode() override;
 
     Opened startPrintJob(const char16_t* title) override;
     FileError writePrintJob(Native job, const std::uint8_t* text, std::uint32_t count) override;
@@ -31,8 +32,11 @@ class Win32FileCalls : public FileCalls {
 
   private:
     bool loadSpooler();
+    // GetLastError's code, kept, and what it means.
+    FileError lastError();
 
     HMODULE spooler_ = nullptr;
+    DWORD lastCode_ = 0;
 };
 
 }  // namespace selfdoc

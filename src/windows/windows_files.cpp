@@ -51,6 +51,11 @@ WindowsFiles::WindowsFiles(FileCalls& calls, const std::uint8_t* titleText, Afte
 }
 
 FileServices::Opened WindowsFiles::createFile(const std::uint8_t* name) {
+    otherCode_ = 0;  // a print begins here
+    return noted(create(name));
+}
+
+FileServices::Opened WindowsFiles::create(const std::uint8_t* name) {
     if (name[0] == 0 || deviceFor(name).kind != DeviceName::Kind::File) {
         return openName(name, FileCalls::Disposition::OpenExisting);
     }
@@ -106,7 +111,7 @@ FileServices::Opened WindowsFiles::createReplacement(const Path& target) {
 }
 
 FileServices::Opened WindowsFiles::openFile(const std::uint8_t* name) {
-    return openName(name, FileCalls::Disposition::OpenExisting);
+    return noted(openName(name, FileCalls::Disposition::OpenExisting));
 }
 
 FileServices::Opened WindowsFiles::openName(const std::uint8_t* name,
@@ -135,9 +140,9 @@ FileError WindowsFiles::write(Handle handle, const std::uint8_t* data, std::uint
         return FileError::Other;
     }
     if (slot->kind == Kind::PrintJob) {
-        return calls_.writePrintJob(slot->native, data, count);
+        return noted(calls_.writePrintJob(slot->native, data, count));
     }
-    const FileError error = calls_.write(slot->native, data, count);
+    const FileError error = noted(calls_.write(slot->native, data, count));
     if (slot->failed == FileError::None) {
         slot->failed = error;
     }
@@ -149,7 +154,7 @@ FileError WindowsFiles::close(Handle handle) {
     if (slot == nullptr) {
         return FileError::Other;
     }
-    const FileError error = release(*slot);
+    const FileError error = noted(release(*slot));
     *slot = {};
     if (afterClose_.run != nullptr) {
         afterClose_.run(afterClose_.context);
@@ -158,7 +163,27 @@ FileError WindowsFiles::close(Handle handle) {
 }
 
 const char* WindowsFiles::errorText(FileError error) const {
+    if (error == FileError::Other && otherCode_ != 0) {
+        return otherText_.c_str();
+    }
     return systemErrorText(error);
+}
+
+FileError WindowsFiles::noted(FileError error) {
+    if (error == FileError::Other && otherCode_ == 0) {
+        otherCode_ = calls_.lastSystemCode();
+        otherText_ = systemCodeText(otherCode_);
+    }
+    return error;
+}
+
+FileServices::Opened WindowsFiles::noted(const Opened& opened) {
+    if (opened) {
+        otherCode_ = 0;  // what failed before is no longer the reason
+    } else {
+        noted(opened.error);
+    }
+    return opened;
 }
 
 FileError WindowsFiles::release(const Slot& slot) {

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "image/stub_region.h"
 #include "pc/file_services.h"
@@ -53,12 +54,17 @@ class WindowsFiles : public FileServices {
     };
     static constexpr int kSlots = 4;
 
+    Opened create(const std::uint8_t* name);
     Opened openName(const std::uint8_t* name, FileCalls::Disposition disposition);
     Opened createReplacement(const Path& target);
     Opened takeSlot(Kind kind, const FileCalls::Opened& opened);
     Opened takeSlot(const Slot& slot);
     FileError release(const Slot& slot);
     Slot* slotFor(Handle handle);
+    // An unlisted failure keeps the system's code, which then is the reason told: the first
+    // one since the print began or a handle was last given.
+    FileError noted(FileError error);
+    Opened noted(const Opened& opened);
 
     FileCalls& calls_;
     AfterClose afterClose_;
@@ -66,6 +72,8 @@ class WindowsFiles : public FileServices {
     std::array<char16_t, kTitleLength> jobTitle_{};  // at most 79 characters, then 0
     std::array<Slot, kSlots> slots_{};
     std::uint32_t temporaries_ = 0;  // temporaries named so far
+    std::uint32_t otherCode_ = 0;    // the system's code behind FileError::Other, 0 for none
+    std::string otherText_;          // what that code means, as errorText answers it
 };
 
 }  // namespace selfdoc
