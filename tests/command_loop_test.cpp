@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,26 @@ TEST(CommandTable, NoTwoRowsMatchTheSameKey) {
                                                          : static_cast<std::uint8_t>(row.charCode),
                            row.scanCode};
         EXPECT_EQ(lookUpCommand(key), &row) << row.keyName;
+    }
+}
+
+// The key bar sends keyOf(row): the key as a keyboard gives it, which must select the row.
+TEST(CommandTable, EachRowsKeyAsTypedSelectsIt) {
+    for (const Command& row : kCommandTable) {
+        EXPECT_EQ(lookUpCommand(keyOf(row)), &row) << row.keyName;
+    }
+    const std::vector<std::pair<const char*, KeyEvent>> cases = {
+        {"Esc", {0x1B, 0x01}},  {"F", {'f', 0x21}},       {"PgDn", {0x00, 0x51}},
+        {"?", {'?', 0x35}},     {"Ctrl+C", {0x03, 0x2E}}, {"F1 ... F10", {0x00, 0x3B}},
+        {"Space", {' ', 0x39}},
+    };
+    for (const auto& [name, key] : cases) {
+        const auto row =
+            std::find_if(kCommandTable.begin(), kCommandTable.end(), [&](const Command& c) {
+                return c.keyName != nullptr && std::string(c.keyName) == name;
+            });
+        ASSERT_NE(row, kCommandTable.end()) << name;
+        EXPECT_EQ(keyOf(*row), key) << name;
     }
 }
 

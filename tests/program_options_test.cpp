@@ -113,11 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Targets, PackedProgramOptions,
 TEST_P(PackedProgramOptions, HelpSaysWhatTheProgramIsItsKeysAndHowToSaveTheText) {
     const testing::ProcessResult help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const std::string& wanted :
-         std::vector<std::string>{"Usage: " + programName() + " [--help | --version | --text]\n",
-                                  "self-displaying document", "\"Notes about é\"", "Esc, q, Ctrl+C",
-                                  "PgDn, Space", "F1 ... F10", "h                 this help",
-                                  programName() + " > notes.txt", "--text"}) {
+    for (const std::string& wanted : std::vector<std::string>{
+             "Usage: " + programName() + " [--help | --version | --text]\n",
+             "self-displaying document", "\"Notes about é\"", "Esc, q, Ctrl+C", "PgDn, Space",
+             "F1 ... F10", "h                 this help", programName() + " > notes.txt",
+             GetParam().dos ? "--text      write the document as code page 437 text"
+                            : "--text      write the document as plain UTF-8 text"}) {
         EXPECT_NE(help.output.find(wanted), std::string::npos) << wanted << "\n" << help.output;
     }
 }

@@ -145,7 +145,8 @@ extern "C" int dosMain() {
     }
     if (mode == ProgramMode::Help) {
         return answer(calls, program, "help", [&](DosTextWriter& out) {
-            emitHelp(program, title, kKeyList, [&out](std::string_view piece) { out.text(piece); });
+            emitHelp<program_text::kDosOptions>(
+                program, title, kKeyList, [&out](std::string_view piece) { out.text(piece); });
         });
     }
     if (mode == ProgramMode::Text || !outputIsConsole()) {

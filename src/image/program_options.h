@@ -30,18 +30,26 @@ namespace program_text {
 inline constexpr std::string_view kInAPrompt =
     "In a prompt, Esc and Ctrl+C leave it; Enter takes the text.\n";
 
+// The options, with what --text writes: UTF-8 where a terminal or a console reads it, DOS's
+// own text on DOS. One string literal each, so that a program holds only its own.
+#define SELFDOC_OPTIONS(text_form)                                        \
+    "Options:\n"                                                          \
+    "  --text      write the document as " text_form                      \
+    "\n"                                                                  \
+    "  --version   print the version of selfdoc that made this program\n" \
+    "  --help      print this help\n"
 inline constexpr std::string_view kOptions =
-    "Options:\n"
-    "  --text      write the document as plain UTF-8 text, even to a terminal\n"
-    "  --version   print the version of selfdoc that made this program\n"
-    "  --help      print this help\n";
+    SELFDOC_OPTIONS("plain UTF-8 text, even to a terminal");
+inline constexpr std::string_view kDosOptions =
+    SELFDOC_OPTIONS("code page 437 text, even to the screen");
+#undef SELFDOC_OPTIONS
 
 }  // namespace program_text
 
 // `program` is how the program was started (argv[0]); `storedTitle` the region's title row
 // (kTitleLength bytes of code page 437), shown without the blanks that centre it;
-// `keyList(emit)` emits the list of keys.
-template <typename KeyList, typename Emit>
+// `keyList(emit)` emits the list of keys; `Options` is the list of options for the system.
+template <const std::string_view& Options = program_text::kOptions, typename KeyList, typename Emit>
 void emitHelp(std::string_view program, const std::uint8_t* storedTitle, KeyList&& keyList,
               Emit&& emit) {
     const TitleBytes shown = shownTitleBytes(storedTitle);
@@ -62,7 +70,7 @@ void emitHelp(std::string_view program, const std::uint8_t* storedTitle, KeyList
         " > notes.txt\n"
         "(whenever its output is not a terminal, the program writes the text instead of showing "
         "it)\n\n");
-    emit(program_text::kOptions);
+    emit(Options);
 }
 
 // `version` is the selfdoc version the program was built as.

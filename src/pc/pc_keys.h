@@ -19,6 +19,7 @@ inline constexpr std::uint8_t kEscCode = 0x1B;  // Esc
 inline constexpr std::uint8_t kEnterCode = kCarriageReturn;
 inline constexpr std::uint8_t kBackspaceCode = 0x08;
 inline constexpr std::uint8_t kTabCode = 0x09;
+inline constexpr std::uint8_t kRuboutCode = 0x7F;  // DEL: what Ctrl+Backspace types
 
 namespace scan {
 
@@ -48,6 +49,9 @@ inline constexpr std::uint8_t kKeypadPlus = 0x4E;
 
 // Alt with a key of the digit row, '-' or '=' has codes of its own from here on.
 inline constexpr std::uint8_t kAlt1 = 0x78;
+
+// The key ISO keyboards have between the left Shift and Z; it types what Backslash does.
+inline constexpr std::uint8_t kIsoBackslash = 0x56;
 
 }  // namespace scan
 
@@ -126,6 +130,20 @@ constexpr std::uint8_t scanCodeOf(char c) {
     return 0;
 }
 
+// The control character Ctrl gives with `key`, or -1 for none: Space gives a space, and a key
+// that types one of '@' to '_', alone or with Shift, gives that character less 0x40 (Ctrl+A
+// is 0x01, Ctrl+[ Esc, Ctrl+2 0x00 for '@', Ctrl+6 0x1E for '^').
+constexpr int ctrlCodeOf(const CharacterKey& key) {
+    constexpr auto control = [](char c) { return c >= '@' && c <= '_'; };
+    if (key.plain == ' ') {
+        return ' ';
+    }
+    if (control(key.plain)) {
+        return key.plain - '@';
+    }
+    return control(key.shifted) ? key.shifted - '@' : -1;
+}
+
 // The scan code a PC gives with Alt and the key of `scanCode`.
 constexpr std::uint8_t altScanOf(std::uint8_t scanCode) {
     constexpr std::uint8_t first = scanCodeOf('1');
@@ -141,7 +159,9 @@ namespace keys {
 
 inline constexpr KeyEvent kEsc{kEscCode, scan::kEsc};
 inline constexpr KeyEvent kEnter{kEnterCode, scan::kEnter};
+inline constexpr KeyEvent kCtrlEnter{kLineFeed, scan::kEnter};
 inline constexpr KeyEvent kBackspace{kBackspaceCode, scan::kBackspace};
+inline constexpr KeyEvent kCtrlBackspace{kRuboutCode, scan::kBackspace};
 inline constexpr KeyEvent kTab{kTabCode, scan::kTab};
 inline constexpr KeyEvent kShiftTab{0x00, scan::kTab};
 inline constexpr KeyEvent kLeft{0x00, scan::kLeft};
@@ -154,6 +174,9 @@ inline constexpr KeyEvent kPgUp{0x00, scan::kPgUp};
 inline constexpr KeyEvent kPgDn{0x00, scan::kPgDn};
 inline constexpr KeyEvent kIns{0x00, scan::kIns};
 inline constexpr KeyEvent kDel{0x00, scan::kDel};
+
+// The keys that type a control character alone.
+inline constexpr KeyEvent kControlCharacterKeys[] = {kEsc, kBackspace, kTab, kEnter};
 
 // F1 to F10 for n = 1 to 10.
 constexpr KeyEvent functionKey(int n) {
@@ -170,6 +193,41 @@ constexpr KeyEvent ctrl(char letter) {
     return {static_cast<std::uint8_t>(letter - 'a' + 1), scanCodeOf(letter)};
 }
 
+// The key of `scanCode` pressed alone: what it types on the US layout, the control character
+// of Esc, Enter, Backspace and Tab, or character code 0 for a key that types nothing.
+constexpr KeyEvent pressed(std::uint8_t scanCode) {
+    for (const CharacterKey& key : kUsLayout) {
+        if (key.scan == scanCode) {
+            return {static_cast<std::uint8_t>(key.plain), scanCode};
+        }
+    }
+    for (const KeyEvent& key : kControlCharacterKeys) {
+        if (key.scanCode == scanCode) {
+            return key;
+        }
+    }
+    return {0x00, scanCode};
+}
+
 }  // namespace keys
+
+// The keypad with NumLock on: what each key types, with its scan code. With NumLock off the
+// digit keys and '.' are the cursor and editing keys of the same scan codes, and 5 is none.
+namespace keypad {
+
+// By digit, '0' to '9'.
+inline constexpr KeyEvent kDigits[] = {
+    {'0', scan::kIns},  {'1', scan::kEnd},     {'2', scan::kDown},  {'3', scan::kPgDn},
+    {'4', scan::kLeft}, {'5', scan::kKeypad5}, {'6', scan::kRight}, {'7', scan::kHome},
+    {'8', scan::kUp},   {'9', scan::kPgUp},
+};
+inline constexpr KeyEvent kPoint{'.', scan::kDel};
+inline constexpr KeyEvent kStar{'*', scan::kKeypadStar};
+inline constexpr KeyEvent kMinus{'-', scan::kKeypadMinus};
+inline constexpr KeyEvent kPlus{'+', scan::kKeypadPlus};
+inline constexpr KeyEvent kSlash{'/', scanCodeOf('/')};  // the main '/' key's code
+inline constexpr KeyEvent kEnter = keys::kEnter;
+
+}  // namespace keypad
 
 }  // namespace selfdoc

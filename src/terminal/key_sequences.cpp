@@ -86,12 +86,12 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypadKeys[] = {
-    {'p', {'0', scan::kIns}},      {'q', {'1', scan::kEnd}},       {'r', {'2', scan::kDown}},
-    {'s', {'3', scan::kPgDn}},     {'t', {'4', scan::kLeft}},      {'u', {'5', scan::kKeypad5}},
-    {'v', {'6', scan::kRight}},    {'w', {'7', scan::kHome}},      {'x', {'8', scan::kUp}},
-    {'y', {'9', scan::kPgUp}},     {'n', {'.', scan::kDel}},       {'l', {',', scanCodeOf(',')}},
-    {'M', keys::kEnter},           {'j', {'*', scan::kKeypadStar}}, {'k', {'+', scan::kKeypadPlus}},
-    {'m', {'-', scan::kKeypadMinus}}, {'o', {'/', scanCodeOf('/')}}, {'X', {'=', scanCodeOf('=')}},
+    {'p', keypad::kDigits[0]}, {'q', keypad::kDigits[1]}, {'r', keypad::kDigits[2]},
+    {'s', keypad::kDigits[3]}, {'t', keypad::kDigits[4]}, {'u', keypad::kDigits[5]},
+    {'v', keypad::kDigits[6]}, {'w', keypad::kDigits[7]}, {'x', keypad::kDigits[8]},
+    {'y', keypad::kDigits[9]}, {'n', keypad::kPoint},     {'l', keys::typed(',')},
+    {'M', keypad::kEnter},     {'j', keypad::kStar},      {'k', keypad::kPlus},
+    {'m', keypad::kMinus},     {'o', keypad::kSlash},     {'X', keys::typed('=')},
 };
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "pc/console_services.h"
+#include "pc/pc_keys.h"
 #include "viewer/viewer_state.h"
 
 namespace selfdoc {
@@ -33,6 +34,15 @@ struct Command {
 };
 
 extern const std::span<const Command> kCommandTable;
+
+// The key that selects `command` as a keyboard delivers it: what the key types alone, or the
+// character code the row names. The page's key bar sends these.
+constexpr KeyEvent keyOf(const Command& command) {
+    if (command.charCode == kAnyCharacter) {
+        return keys::pressed(command.scanCode);
+    }
+    return {static_cast<std::uint8_t>(command.charCode), command.scanCode};
+}
 
 // The row `key` selects, or null when the key is no command.
 const Command* lookUpCommand(KeyEvent key);

@@ -144,63 +144,77 @@
   })();
 
   // ---- the keyboard -----------------------------------------------------------------------
-  // Scan codes of the US keyboard by key position, with the characters that position gives
-  // unshifted and shifted on the US layout.
-  const MAIN_KEYS = {
-    Backquote: [0x29, '`~'], Digit1: [0x02, '1!'], Digit2: [0x03, '2@'], Digit3: [0x04, '3#'],
-    Digit4: [0x05, '4$'], Digit5: [0x06, '5%'], Digit6: [0x07, '6^'], Digit7: [0x08, '7&'],
-    Digit8: [0x09, '8*'], Digit9: [0x0A, '9('], Digit0: [0x0B, '0)'], Minus: [0x0C, '-_'],
-    Equal: [0x0D, '=+'], KeyQ: [0x10, 'qQ'], KeyW: [0x11, 'wW'], KeyE: [0x12, 'eE'],
-    KeyR: [0x13, 'rR'], KeyT: [0x14, 'tT'], KeyY: [0x15, 'yY'], KeyU: [0x16, 'uU'],
-    KeyI: [0x17, 'iI'], KeyO: [0x18, 'oO'], KeyP: [0x19, 'pP'], BracketLeft: [0x1A, '[{'],
-    BracketRight: [0x1B, ']}'], KeyA: [0x1E, 'aA'], KeyS: [0x1F, 'sS'], KeyD: [0x20, 'dD'],
-    KeyF: [0x21, 'fF'], KeyG: [0x22, 'gG'], KeyH: [0x23, 'hH'], KeyJ: [0x24, 'jJ'],
-    KeyK: [0x25, 'kK'], KeyL: [0x26, 'lL'], Semicolon: [0x27, ';:'], Quote: [0x28, '\'"'],
-    Backslash: [0x2B, '\\|'], IntlBackslash: [0x56, '\\|'], KeyZ: [0x2C, 'zZ'],
-    KeyX: [0x2D, 'xX'], KeyC: [0x2E, 'cC'], KeyV: [0x2F, 'vV'], KeyB: [0x30, 'bB'],
-    KeyN: [0x31, 'nN'], KeyM: [0x32, 'mM'], Comma: [0x33, ',<'], Period: [0x34, '.>'],
-    Slash: [0x35, '/?'], Space: [0x39, '  '],
+  // The PC's keys are the module's (learnKeys reads them with the glyphs): the key events the
+  // BIOS delivers, the US layout, the keypad and the commands. The page knows the browser's
+  // names of the keys and which keys it leaves to the browser.
+  const pc = (character, scan) => character | scan << 8;
+  const NONE = 0xFF;  // in the module's layout: no control character with Ctrl
+  // The browser names a key of the main block after what it types on the US layout.
+  const PUNCTUATION = {
+    Backquote: '`', Minus: '-', Equal: '=', BracketLeft: '[', BracketRight: ']',
+    Backslash: '\\', Semicolon: ';', Quote: '\'', Comma: ',', Period: '.', Slash: '/', Space: ' ',
   };
-  // Ctrl with a key that is no letter: the control characters the BIOS gives.
-  const CTRL_CHARACTERS = {
-    BracketLeft: 0x1B, Backslash: 0x1C, BracketRight: 0x1D, Digit6: 0x1E, Minus: 0x1F,
-    Digit2: 0x00, Space: 0x20,
-  };
-  // Alt with the digit row: scan codes 0x78 to 0x83, character 0.
-  const ALT_DIGIT_ROW = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7',
-                         'Digit8', 'Digit9', 'Digit0', 'Minus', 'Equal'];
-  // Cursor and editing keys: scan code, and the scan code with Ctrl (0 where the BIOS
-  // function the viewer reads gives none).
-  const EDIT_KEYS = {
-    Home: [0x47, 0x77], ArrowUp: [0x48, 0], PageUp: [0x49, 0x84], ArrowLeft: [0x4B, 0x73],
-    ArrowRight: [0x4D, 0x74], End: [0x4F, 0x75], ArrowDown: [0x50, 0], PageDown: [0x51, 0x76],
-    Insert: [0x52, 0], Delete: [0x53, 0],
-  };
-  // The keypad: scan code, the character with NumLock on, the edit key with it off.
-  const KEYPAD = {
-    Numpad7: [0x47, '7'], Numpad8: [0x48, '8'], Numpad9: [0x49, '9'], Numpad4: [0x4B, '4'],
-    Numpad5: [0x4C, '5'], Numpad6: [0x4D, '6'], Numpad1: [0x4F, '1'], Numpad2: [0x50, '2'],
-    Numpad3: [0x51, '3'], Numpad0: [0x52, '0'], NumpadDecimal: [0x53, '.'],
-  };
-  const KEYPAD_OPERATORS = {
-    NumpadDivide: [0x35, 0x2F], NumpadMultiply: [0x37, 0x2A], NumpadSubtract: [0x4A, 0x2D],
-    NumpadAdd: [0x4E, 0x2B], NumpadEnter: [0x1C, 0x0D],
-  };
+  // The module's named keys in its order, by the browser's names; F1 to F10 follow them.
+  const NAMED_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft', 'Home', 'End', 'Insert',
+                      'Delete', 'PageUp', 'PageDown'];
+  // The keypad's other keys, in the module's order after its digits.
+  const KEYPAD_OTHERS = ['NumpadDecimal', 'NumpadMultiply', 'NumpadSubtract', 'NumpadAdd',
+                         'NumpadDivide', 'NumpadEnter'];
   // Ctrl with a letter reaches the viewer only where it does something there: Ctrl+T, Ctrl+C
   // and Ctrl+N choose their commands by scan code, Ctrl+D, Ctrl+U and Ctrl+G are the pager's
   // half pages and where-am-I, Ctrl+H and Ctrl+M are Backspace and Enter in a prompt. The
   // others stay the browser's (Ctrl+F, Ctrl+P, Ctrl+R, Ctrl+A...): F alone finds, and Ctrl+L,
   // the repaint, has nothing to repaint on a page.
   const CTRL_LETTERS = new Set(['KeyT', 'KeyC', 'KeyN', 'KeyD', 'KeyU', 'KeyG', 'KeyH', 'KeyM']);
+  // What learnKeys reads: K the key events and tables, KEY the keys the wheel, touch and the
+  // typing field send, by the browser's names.
+  let K = null;
+  const KEY = {};
   // The scan code of each character the US layout types, for text that comes without a key
   // position (an on-screen keyboard).
   const SCAN_OF = new Map();
-  for (const [scan, us] of Object.values(MAIN_KEYS)) {
-    for (const c of us) if (!SCAN_OF.has(c)) SCAN_OF.set(c, scan);
-  }
   let byteOf = null;  // code point -> code page 437 byte, from the glyph table
 
-  const pc = (character, scan) => character | scan << 8;
+  function learnKeys(module) {
+    const heap = module.HEAPU8, words = module.HEAPU32;
+    let at = module._selfdocKeys();
+    const usLayout = words[at >> 2];
+    at += 4;
+    const byte = () => heap[at++];
+    const key = () => pc(byte(), byte());
+    const scans = () => ({plain: byte(), shift: byte(), ctrl: byte(), alt: byte()});
+    K = {esc: key(), enter: key(), ctrlEnter: key(), backspace: key(), ctrlBackspace: key(),
+         tab: key(), shiftTab: key(), keypad: {}, main: {}, edit: {}, functionKeys: []};
+    for (let d = 0; d < 10; ++d) K.keypad['Numpad' + d] = key();
+    for (const name of KEYPAD_OTHERS) K.keypad[name] = key();
+    for (const name of NAMED_KEYS) K.edit[name] = scans();
+    for (let n = 0; n < 10; ++n) K.functionKeys.push(scans());
+    const isoBackslash = byte();
+    // The layout's rows (scan code, character alone, with Shift), then its Ctrl characters
+    // and Alt scan codes.
+    const byUs = new Map();
+    for (let k = 0, n = byte(); k < n; ++k) {
+      const row = usLayout + 3 * k, scan = heap[row];
+      const us = String.fromCharCode(heap[row + 1], heap[row + 2]);
+      byUs.set(us[0], {scan, us, ctrl: heap[at + k], alt: heap[at + n + k]});
+      for (const c of us) if (!SCAN_OF.has(c)) SCAN_OF.set(c, scan);
+    }
+    for (const code of Object.keys(PUNCTUATION)) K.main[code] = byUs.get(PUNCTUATION[code]);
+    for (const [c, row] of byUs) {
+      if (/[a-z]/.test(c)) K.main['Key' + c.toUpperCase()] = row;
+      if (/[0-9]/.test(c)) K.main['Digit' + c] = row;
+    }
+    // The ISO key types what Backslash types; Ctrl and Alt give nothing with it.
+    K.main.IntlBackslash = {scan: isoBackslash, us: K.main.Backslash.us, ctrl: NONE,
+                            alt: isoBackslash};
+    Object.assign(KEY, {Escape: K.esc, Enter: K.enter, Backspace: K.backspace});
+    for (const name of NAMED_KEYS) KEY[name] = pc(0, K.edit[name].plain);
+    K.commands = [];
+    for (let row = 0, w; (w = module._selfdocCommand(row) >> 2) !== 0; ++row) {
+      K.commands.push({key: words[w], keyName: words[w + 1] ? cString(heap, words[w + 1]) : null,
+                       help: cString(heap, words[w + 2])});
+    }
+  }
 
   // The PC key event (character | scan << 8) of a keyboard event, or null when the BIOS
   // delivers nothing for it or the browser should keep it.
@@ -210,8 +224,8 @@
     if (e.metaKey || e.isComposing) return null;
     if (!code || code === 'Unidentified') {
       // An on-screen keyboard names no key position; its text arrives as input instead.
-      if (e.key === 'Enter') return pc(0x0D, 0x1C);
-      return e.key === 'Backspace' ? pc(0x08, 0x0E) : null;
+      if (e.key === 'Enter') return K.enter;
+      return e.key === 'Backspace' ? K.backspace : null;
     }
     if (ctrl && !alt && (code === 'Minus' || code === 'Equal' || code === 'Digit0' ||
                          code === 'NumpadAdd' || code === 'NumpadSubtract')) {
@@ -223,51 +237,43 @@
       const n = Number(fn[1]);
       if (n < 1 || n > 10) return null;
       if (n === 5 && (ctrl || shift) && !alt) return null;  // the browser's reload; F5 is a marker
-      const base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
-      return pc(0, base + n - 1);
+      const s = K.functionKeys[n - 1];
+      return pc(0, alt ? s.alt : ctrl ? s.ctrl : shift ? s.shift : s.plain);
     }
     switch (code) {
-      case 'Escape': return pc(0x1B, 0x01);
-      case 'Enter': return alt ? null : pc(ctrl ? 0x0A : 0x0D, 0x1C);
-      case 'Backspace': return alt ? null : pc(ctrl ? 0x7F : 0x08, 0x0E);
-      case 'Tab': return alt || ctrl ? null : pc(shift ? 0x00 : 0x09, 0x0F);
+      case 'Escape': return K.esc;
+      case 'Enter': return alt ? null : ctrl ? K.ctrlEnter : K.enter;
+      case 'Backspace': return alt ? null : ctrl ? K.ctrlBackspace : K.backspace;
+      case 'Tab': return alt || ctrl ? null : shift ? K.shiftTab : K.tab;
     }
-    if (code in EDIT_KEYS) {
+    if (code in K.edit) {
+      // Alt with them is the browser's: Back, Forward, the home page.
       if (alt) return null;
-      const [scan, ctrlScan] = EDIT_KEYS[code];
-      if (!ctrl) return pc(0, scan);
-      return ctrlScan ? pc(0, ctrlScan) : null;
+      const s = K.edit[code];
+      return pc(0, ctrl ? s.ctrl : shift ? s.shift : s.plain);
     }
-    if (code in KEYPAD) {
+    if (code in K.keypad) {
       if (alt || ctrl) return null;
-      const [scan, digit] = KEYPAD[code];
-      if (e.key === digit) return pc(digit.charCodeAt(0), scan);
-      return code === 'Numpad5' ? null : pc(0, scan);
+      const key = K.keypad[code], character = String.fromCharCode(key & 0xFF);
+      if (e.key === character || !/^Numpad(\d|Decimal)$/.test(code)) return key;
+      // NumLock off: the cursor or editing key of the same scan code; 5 is none.
+      return code === 'Numpad5' ? null : pc(0, key >> 8);
     }
-    if (code in KEYPAD_OPERATORS) {
-      if (alt || ctrl) return null;
-      const [scan, character] = KEYPAD_OPERATORS[code];
-      return pc(character, scan);
-    }
-    if (!(code in MAIN_KEYS)) return null;
-    const [scan, us] = MAIN_KEYS[code];
+    const main = K.main[code];
+    if (main === undefined) return null;
     if (alt) {
-      if (code === 'Space') return pc(0x20, scan);
-      const digit = ALT_DIGIT_ROW.indexOf(code);
-      if (digit >= 0) return pc(0, 0x78 + digit);
-      return /^Key/.test(code) ? pc(0, scan) : null;
+      if (code === 'Space') return pc(main.us.charCodeAt(0), main.scan);
+      return main.alt !== main.scan || /^Key/.test(code) ? pc(0, main.alt) : null;
     }
     if (ctrl) {
-      if (/^Key/.test(code)) {
-        return CTRL_LETTERS.has(code) ? pc(us.charCodeAt(0) & 0x1F, scan) : null;
-      }
-      return code in CTRL_CHARACTERS ? pc(CTRL_CHARACTERS[code], scan) : null;
+      if (/^Key/.test(code) && !CTRL_LETTERS.has(code)) return null;
+      return main.ctrl === NONE ? null : pc(main.ctrl, main.scan);
     }
     // The character the reader's layout gives, shown as its code page 437 byte.
     const chars = Array.from(e.key);
-    const typed = chars.length === 1 ? chars[0] : us[shift ? 1 : 0];
+    const typed = chars.length === 1 ? chars[0] : main.us[shift ? 1 : 0];
     const byte = byteOf.get(typed.codePointAt(0));
-    return byte === undefined ? null : pc(byte, scan);
+    return byte === undefined ? null : pc(byte, main.scan);
   }
 
   // The PC key event that types `c`, or null when code page 437 has no such character.
@@ -305,8 +311,8 @@
       return;
     }
     if (!glyphs) return;
-    // Ctrl+C copies a selection; without one it is the viewer's key.
-    if (e.ctrlKey && e.code === 'KeyC' && selectedText() !== '') return;
+    // Ctrl+C and Ctrl+Ins copy a selection; without one they are the viewer's keys.
+    if (e.ctrlKey && (e.code === 'KeyC' || e.code === 'Insert') && selectedText() !== '') return;
     const key = pcKey(e);
     if (key === null) return;
     e.preventDefault();
@@ -331,25 +337,20 @@
   }
 
   // ---- the wheel, touch and the key bar ----------------------------------------------------
-  const KEY = {
-    Escape: pc(0x1B, 0x01), Up: pc(0, 0x48), Down: pc(0, 0x50), PageUp: pc(0, 0x49),
-    PageDown: pc(0, 0x51), Left: pc(0, 0x4B), Right: pc(0, 0x4D), Home: pc(0, 0x47),
-    End: pc(0, 0x4F), Enter: pc(0x0D, 0x1C), Backspace: pc(0x08, 0x0E),
-  };
   const coarsePointer = matchMedia('(pointer: coarse)');
   // Whether the viewer waits in a prompt rather than for a command: it waits for a command
   // with the cursor in the status row's last cell, and a prompt's field never reaches it.
   let promptOpen = false;
 
-  // Each whole step of `amount` (a count in units that may be fractional) sends `less` or
-  // `more` that many times; what is left over waits for the next event.
+  // Each whole step of `amount` (a count in units that may be fractional) sends the key named
+  // `less` or `more` that many times; what is left over waits for the next event.
   function stepper(less, more) {
     let held = 0;
     return {
       add(amount, time) {
         held += amount;
-        for (; held >= 1; --held) deliver(more, time);
-        for (; held <= -1; ++held) deliver(less, time);
+        for (; held >= 1; --held) deliver(KEY[more], time);
+        for (; held <= -1; ++held) deliver(KEY[less], time);
       },
       reset() { held = 0; },
     };
@@ -358,7 +359,7 @@
   // A wheel notch scrolls three lines, as the reader's Down and Up would; sideways it moves
   // one step. Browsers give a notch as 100 pixels, 3 lines or a page.
   const WHEEL_LINES = 3, NOTCH_PIXELS = 100;
-  const wheelLines = stepper(KEY.Up, KEY.Down), wheelColumns = stepper(KEY.Left, KEY.Right);
+  const wheelLines = stepper('ArrowUp', 'ArrowDown'), wheelColumns = stepper('ArrowLeft', 'ArrowRight');
   window.addEventListener('wheel', function (e) {
     if (e.ctrlKey || promptOpen) return;  // Ctrl+wheel is the browser's zoom
     const notches = (delta) => e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? delta / NOTCH_PIXELS
@@ -397,7 +398,7 @@
     if (e.touches.length !== 1 || promptOpen || selectedText() !== '') return;
     const t = e.touches[0];
     swipe = {x: t.clientX, y: t.clientY, time: e.timeStamp, axis: null, trail: [],
-             steps: 0, lines: stepper(KEY.Up, KEY.Down), columns: stepper(KEY.Left, KEY.Right)};
+             steps: 0, lines: stepper('ArrowUp', 'ArrowDown'), columns: stepper('ArrowLeft', 'ArrowRight')};
     touched = e.target;
     touched.addEventListener('touchmove', onTouchMove, {passive: true});
     touched.addEventListener('touchend', onTouchEnd, {passive: true});
@@ -443,35 +444,50 @@
     if (Math.abs(speed) >= FLICK_SPEED) deliver(speed < 0 ? KEY.PageDown : KEY.PageUp, e.timeStamp);
   }
 
-  // The key bar: the viewer's commands for a screen without keys. F, N and T open prompts;
-  // taking the focus to the typing field while the tap lasts brings up the on-screen
-  // keyboard even where a browser allows that only in a tap's own handler.
-  const BAR = [
-    [['Esc', 'Escape', KEY.Escape], ['F', 'Find', pc(0x66, 0x21), true],
-     ['C', 'Continue', pc(0x63, 0x2E)], ['N', 'Go to line', pc(0x6E, 0x31), true],
-     ['T', 'Print', pc(0x74, 0x14), true], ['PgUp', 'Page up', KEY.PageUp],
-     ['PgDn', 'Page down', KEY.PageDown], ['Home', 'Home', KEY.Home], ['End', 'End', KEY.End],
-     ['\u2190', 'Left', KEY.Left], ['\u2192', 'Right', KEY.Right]],
-    Array.from({length: 10}, (_, i) => ['F' + (i + 1), 'F' + (i + 1), pc(0, 0x3B + i)]),
-  ];
+  // The key bar: the viewer's commands for a screen without keys, by the command table's key
+  // names (the marker keys by their own); learnKeys gives each button its key and what its
+  // command does. F, N and T open prompts; taking the focus to the typing field while the tap
+  // lasts brings up the on-screen keyboard even where a browser allows that only in a tap's
+  // own handler.
+  const BAR = [['Esc', 'F', 'C', 'N', 'T', 'PgUp', 'PgDn', 'Home', 'End', 'Left', 'Right'],
+               Array.from({length: 10}, (_, i) => 'F' + (i + 1))];
+  const BAR_LABELS = {Left: '\u2190', Right: '\u2192'};
+  const PROMPTS = new Set(['F', 'N', 'T']);
+  const barKeys = new Map();  // button -> the key it sends
   for (const row of BAR) {
     const rowEl = keybarEl.appendChild(document.createElement('div'));
-    for (const [label, name, key, prompts] of row) {
+    for (const name of row) {
       const button = rowEl.appendChild(document.createElement('button'));
       button.type = 'button';
       button.tabIndex = -1;
-      button.textContent = label;
-      button.setAttribute('aria-label', name);
+      button.textContent = BAR_LABELS[name] ?? name;
       button.dataset.key = name;
       // The focus stays where it is, the typing field with its keyboard included.
       button.addEventListener('pointerdown', (e) => e.preventDefault());
       button.addEventListener('mousedown', (e) => e.preventDefault());
       button.addEventListener('click', function (e) {
-        if (prompts && !promptOpen && coarsePointer.matches) {
+        if (PROMPTS.has(name) && !promptOpen && coarsePointer.matches) {
           typingEl.focus({preventScroll: true});
         }
-        deliver(key, e.timeStamp);
+        if (barKeys.has(button)) deliver(barKeys.get(button), e.timeStamp);
       });
+    }
+  }
+
+  // Each button's command from the table; a button whose key is no command goes.
+  function learnBar() {
+    const markers = K.functionKeys.map((s) => pc(0, s.plain));
+    for (const button of keybarEl.querySelectorAll('button')) {
+      const name = button.dataset.key, marker = /^F(\d+)$/.exec(name);
+      const command = K.commands.find(marker ? (c) => c.key === markers[marker[1] - 1]
+                                             : (c) => c.keyName === name);
+      if (command === undefined) {
+        console.error('the key bar\'s ' + name + ' is no command');
+        button.remove();
+        continue;
+      }
+      barKeys.set(button, command.key);
+      button.setAttribute('aria-label', name + ', ' + command.help);
     }
   }
 
@@ -533,6 +549,13 @@
     return s;
   }
 
+  // The text of the zero-ended bytes at `at` in the module's memory.
+  function cString(heap, at) {
+    let end = at;
+    while (heap[end] !== 0) ++end;
+    return text(heap.subarray(at, end));
+  }
+
   // The document as text for the printer: CR LF ends a line, a tab stays a tab, every
   // other byte is its glyph.
   function printableText(bytes) {
@@ -549,10 +572,8 @@
   const DOWNLOAD = 0, PRINTER = 1, DISCARD = 2;
 
   function openFile(heap, name, kind) {
-    let end = name;
-    while (heap[end] !== 0) ++end;
     const handle = nextHandle++;
-    files.set(handle, {name: text(heap.subarray(name, end)), kind, parts: []});
+    files.set(handle, {name: cString(heap, name), kind, parts: []});
     return handle;
   }
 
@@ -625,6 +646,8 @@
         for (let b = 1; b < 255; ++b) byteOf.set(glyphs[b].codePointAt(0), b);
         byteOf.set(0x20, 0x20);
         makeGlyphHtml();
+        learnKeys(module);
+        learnBar();
       },
       selfdocPresent: present,
       selfdocTakeKey: function () {

@@ -14,10 +14,6 @@ namespace {
 constexpr std::uint16_t kSilentKeys[] = {0x1D, 0x2A, 0x36, 0x38, 0x3A,
                                          0x45, 0x46, 0x5B, 0x5C, 0x5D};
 
-// Keys that type a control character, which some consoles (Wine's among them) leave out of
-// the event.
-constexpr KeyEvent kControlKeys[] = {keys::kEsc, keys::kBackspace, keys::kTab, keys::kEnter};
-
 const ModifiedScans* namedKey(std::uint16_t scanCode) {
     for (const ModifiedScans& k : scan::kNamedKeys) {
         if (k.plain == scanCode) {
@@ -63,7 +59,8 @@ std::optional<KeyEvent> pcKeyFor(const ConsoleKey& key) {
         return keys::kShiftTab;
     }
     if (key.character == 0) {
-        for (const KeyEvent& k : kControlKeys) {
+        // Some consoles (Wine's among them) leave a control character out of the event.
+        for (const KeyEvent& k : keys::kControlCharacterKeys) {
             if (k.scanCode == code && !ctrl) {
                 return k;
             }

@@ -82,27 +82,31 @@ describe('reading the page', () => {
     }
   });
 
-  test('a selection is copied as text; without one Ctrl+C is the viewer\'s', async () => {
+  test('a selection is copied as text; without one Ctrl+C and Ctrl+Ins are the viewer\'s', async () => {
     const { page, context } = await openPage(browser, fixture.url);
     try {
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-      const shown = await cells(page);
-      // With the mouse from the start of window row 2 to the start of row 4.
-      const [x2, y2, , h] = await rowBox(page, 2);
-      const [x4, y4] = await rowBox(page, 4);
-      await page.mouse.move(x2 + 0.5, y2 + h / 2);
-      await page.mouse.down();
-      await page.mouse.move(x4 + 0.5, y4 + h / 2, { steps: 5 });
-      await page.mouse.up();
-      await page.keyboard.press('Control+KeyC');
-      const copied = await page.evaluate(() => navigator.clipboard.readText());
-      assert.equal(copied, shown.text[2].trimEnd() + '\n' + shown.text[3].trimEnd() + '\n');
-      assert.equal((await cells(page)).keysRead, shown.keysRead, 'the viewer read no key');
+      // Ctrl+C last: without a selection it ends the viewer.
+      for (const [key, pcKey] of [['Control+Insert', [0x00, 0x92]], ['Control+KeyC', [0x03, 0x2E]]]) {
+        await page.evaluate(() => navigator.clipboard.writeText(''));
+        const shown = await cells(page);
+        // With the mouse from the start of window row 2 to the start of row 4.
+        const [x2, y2, , h] = await rowBox(page, 2);
+        const [x4, y4] = await rowBox(page, 4);
+        await page.mouse.move(x2 + 0.5, y2 + h / 2);
+        await page.mouse.down();
+        await page.mouse.move(x4 + 0.5, y4 + h / 2, { steps: 5 });
+        await page.mouse.up();
+        await page.keyboard.press(key);
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        assert.equal(copied, shown.text[2].trimEnd() + '\n' + shown.text[3].trimEnd() + '\n', key);
+        assert.equal((await cells(page)).keysRead, shown.keysRead, `${key}: the viewer read no key`);
 
-      await page.evaluate(() => document.getSelection().removeAllRanges());
-      await page.keyboard.press('Control+KeyC');
-      const after = await settled(page, shown.keysRead + 1);
-      assert.deepEqual(after.keys.at(-1), [0x03, 0x2E]);
+        await page.evaluate(() => document.getSelection().removeAllRanges());
+        await page.keyboard.press(key);
+        const after = await settled(page, shown.keysRead + 1);
+        assert.deepEqual(after.keys.at(-1), pcKey, key);
+      }
     } finally {
       await context.close();
     }

@@ -57,8 +57,8 @@ describe('the page on a phone', () => {
   test('the key bar sends the viewer\'s keys', async () => {
     const { page, context } = await openPage(browser, fixture.url, { device: phone });
     try {
-      const taps = ['Page down', 'Page down', 'End', 'Page up', 'Right', 'Right', 'Left', 'Home',
-                    'F3', 'F1', 'F10', 'Continue', 'Escape'];
+      const taps = ['PgDn', 'PgDn', 'End', 'PgUp', 'Right', 'Right', 'Left', 'Home',
+                    'F3', 'F1', 'F10', 'C', 'Esc'];
       for (const name of taps) {
         const before = (await cells(page)).keysRead;
         await page.tap(`#selfdoc-keybar [data-key="${name}"]`);
@@ -79,7 +79,7 @@ describe('the page on a phone', () => {
     try {
       const focused = () => page.evaluate(() => document.activeElement.id);
       assert.notEqual(await focused(), 'selfdoc-typing');
-      await page.tap('#selfdoc-keybar [data-key="Find"]');
+      await page.tap('#selfdoc-keybar [data-key="F"]');
       await settled(page, 1);
       assert.equal(await focused(), 'selfdoc-typing', 'the prompt has the keyboard');
       await page.keyboard.insertText('needlx');
