@@ -265,6 +265,37 @@ TEST(CountMatches, EveryStartCountsAndTheIndexIsInDocumentOrder) {
     EXPECT_EQ(countMatches(image, FoldedSearch(one), 11).total, 6);
 }
 
+// A search passes the lines it examined without a match on to the count, which looks only
+// at the others: from every start, Find's and Continue's count is the whole document's.
+TEST(CountMatches, AfterFindAndContinueFromEveryStartIsTheWholeDocuments) {
+    const std::vector<std::string> lines = {"a", "needle x", "needle, needle",
+                                            "b", "x needle", "needle"};
+    const std::vector<std::uint8_t> bytes = layoutImage(storedText(lines));
+    const DocumentImage image(bytes);
+    const std::uint8_t text[] = {'N', 'E', 'E', 'D', 'L', 'E'};
+    const FoldedSearch needle(text);
+    for (std::int16_t top = 0; top <= static_cast<std::int16_t>(lines.size()); ++top) {
+        for (const std::int16_t offset : {0, 1, 9}) {
+            ViewerRun run(storedText(lines),
+                          search('f', "needle") + std::vector{typed('c'), typed('c')});
+            run.runFrom({.topLine = top, .columnOffset = offset});
+            for (std::size_t key = 8; key <= 10; ++key) {
+                SCOPED_TRACE(::testing::Message()
+                             << "top " << top << ", offset " << offset << ", key " << key);
+                const TextScreen& shown = run.screenBefore(key);
+                const ViewState& view = run.viewBefore(key);
+                const std::string marks = marksOf(shown, kFirstWindowRow);
+                ASSERT_NE(marks.find('F'), std::string::npos);
+                const auto position = static_cast<std::uint16_t>(
+                    image.lineStart(view.topLine) + view.columnOffset + marks.find('F'));
+                const MatchCount whole = countMatches(image, needle, position);
+                EXPECT_EQ(rowText(shown, kStatusRow, 0, 9), "Match " + std::to_string(whole.index) +
+                                                                "/" + std::to_string(whole.total));
+            }
+        }
+    }
+}
+
 // ? prompts as F does and leaves C to continue forwards.
 TEST(FindBackwards, PromptsAsFindDoesAndContinueGoesOnForwards) {
     ViewerRun run(storedText(linesWithNeedles()), search('?', "needle") + std::vector{typed('c')});

@@ -48,6 +48,13 @@ class DocumentImage {
         return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
     }
 
+    // The bytes of real line `line` without its CR LF, which end it where the next line starts.
+    std::span<const std::uint8_t> lineText(std::int16_t line) const {
+        const std::uint16_t start = lineStart(line);
+        return {text() + start, static_cast<std::size_t>(
+                                    lineStart(static_cast<std::int16_t>(line + 1)) - start - 2)};
+    }
+
     // A line number is a real line when line + 1 < indexCount.
     bool isRealLine(std::int16_t line) const {
         return line >= 0 && static_cast<std::int32_t>(line) + 1 < indexCount();

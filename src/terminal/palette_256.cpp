@@ -41,4 +41,13 @@ int nearestPaletteEntry(Rgb colour) {
     return best;
 }
 
+int paletteEntryOf(int pcColour) {
+    static std::array<std::uint8_t, 16> entries{};  // 0 until worked out: entries are 16-255
+    std::uint8_t& entry = entries[static_cast<std::size_t>(pcColour & 0x0F)];
+    if (entry == 0) {
+        entry = static_cast<std::uint8_t>(nearestPaletteEntry(vgaColour(pcColour)));
+    }
+    return entry;
+}
+
 }  // namespace selfdoc

@@ -12,4 +12,8 @@ Rgb paletteColour(int entry);  // 16-255
 // The entry closest to `colour` (squared distance of the three components).
 int nearestPaletteEntry(Rgb colour);
 
+// nearestPaletteEntry of PC colour `pcColour`'s VGA colour, worked out once for each: the
+// search through the palette costs more than the rest of a frame's colours.
+int paletteEntryOf(int pcColour);
+
 }  // namespace selfdoc

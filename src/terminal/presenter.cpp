@@ -37,6 +37,14 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         rowsToCompare_ = kAllRows;
     }
     rowsToCompare_ |= unfilled_;
+    for (int row = 0; row < visibleRows_; ++row) {
+        // A row that holds the very cells the terminal shows needs nothing.
+        const RowSet bit = RowSet{1} << row;
+        if ((rowsToCompare_ & ~unfilled_ & bit) != 0 &&
+            sameCells(shown_[row].data(), &screen.cell(row + hiddenRows_, 0), kScreenColumns)) {
+            rowsToCompare_ &= ~bit;
+        }
+    }
     screen.clearJournal();
     const int first = firstRowToUpdate(screen);
     for (int k = 0; k < visibleRows_; ++k) {

@@ -23,6 +23,31 @@ using cp437::isBlank;
     return a == b;
 }
 
+// Whether the `count` cells from `a` and from `b` are the same, compared eight bytes at a
+// time (`count` a multiple of 4): most rows of a frame are, and a look at each cell of them
+// would cost more than the rest of the frame.
+inline bool sameCells(const Cell* a, const Cell* b, int count) {
+    static_assert(sizeof(Cell) == 2);
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    for (int at = 0; at < count * 2; at += 8) {
+        std::uint64_t u;
+        std::uint64_t v;
+        __builtin_memcpy(&u, x + at, 8);
+        __builtin_memcpy(&v, y + at, 8);
+        if (u != v) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The length of csiCount(n, final) for a count of cells in a row (1 to 999), without
+// making it.
+inline std::size_t csiCountSize(int n) {
+    return std::size_t{3} + (n != 1) + (n >= 10) + (n >= 100);
+}
+
 // "CSI n x", with n left out when it is 1.
 inline std::string csiCount(int n, char final) {
     std::string s = "\x1B[";

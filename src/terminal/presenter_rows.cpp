@@ -46,6 +46,10 @@ void Presenter::updateRow(const TextScreen& screen, int row) {
 
     const bool runsPay = sequences_.repeat || sequences_.eraseCharacters;
     int column = 0;
+    // The run of cells like want(column) ends at runEnd, and the next cell to write after it
+    // is at next: counted once a run, however few of its cells each writeRun takes.
+    int runEnd = 0;
+    int next = 0;
     while (column < end) {
         if (!differs(column)) {
             ++column;
@@ -57,15 +61,17 @@ void Presenter::updateRow(const TextScreen& screen, int row) {
             ++column;
             continue;
         }
-        int length = 1;
-        while (column + length < end && want(column + length) == cell) {
-            ++length;
+        if (column >= runEnd) {
+            runEnd = column + 1;
+            while (runEnd < end && want(runEnd) == cell) {
+                ++runEnd;
+            }
+            next = runEnd;
+            while (next < end && !differs(next)) {
+                ++next;
+            }
         }
-        int next = column + length;
-        while (next < end && !differs(next)) {
-            ++next;
-        }
-        column += writeRun(row, column, length, cell, next < end ? next : -1);
+        column += writeRun(row, column, runEnd - column, cell, next < end ? next : -1);
     }
     if (end < kScreenColumns) {
         const Cell& blank = want(end);
@@ -83,24 +89,24 @@ int Presenter::writeRun(int row, int column, int length, const Cell& cell, int n
     }
     const std::size_t glyphBytes =
         glyphs_ == GlyphSet::Utf8 ? cp437::utf8Glyph(cell.character).size() : 1;
-    const std::string repeat = csiCount(length - 1, 'b');
+    // The sequences are made only when they go out: most runs go out as their glyphs.
+    const std::size_t repeatSize = csiCountSize(length - 1);
     const bool repeats = sequences_.repeat && (glyphBytes == 1 || sequences_.repeatAnyGlyph) &&
-                         repeat.size() < static_cast<std::size_t>(length - 1) * glyphBytes;
+                         repeatSize < static_cast<std::size_t>(length - 1) * glyphBytes;
     const int end = column + length;
     if (sequences_.eraseCharacters && sequences_.erasesFill && isBlank(cell.character) &&
         erasedAs(cell.attribute) == cell.attribute) {
         // ECH leaves the cursor at the run's start, which may cost more on the way on.
-        const std::string erase = csiCount(length, 'X');
         const int endColumn = end < size_.columns ? end : kUnknown;
         const std::size_t written =
-            (repeats ? glyphBytes + repeat.size() : static_cast<std::size_t>(length) * glyphBytes) +
+            (repeats ? glyphBytes + repeatSize : static_cast<std::size_t>(length) * glyphBytes) +
             (next < 0 ? 0 : movement(row, endColumn, row, next).size());
         const std::size_t erased =
-            erase.size() + (next < 0 ? 0 : movement(row, column, row, next).size());
+            csiCountSize(length) + (next < 0 ? 0 : movement(row, column, row, next).size());
         if (erased < written) {
             moveTo(row, column);
             setBackground(cell.attribute);
-            out_ += erase;
+            out_ += csiCount(length, 'X');
             std::fill(shown_[row].begin() + column, shown_[row].begin() + end, cell);
             return length;
         }
@@ -110,7 +116,7 @@ int Presenter::writeRun(int row, int column, int length, const Cell& cell, int n
         return 1;
     }
     writeCell(row, column, cell);
-    out_ += repeat;  // straight after the glyph, so that no terminal can lose which it was
+    out_ += csiCount(length - 1, 'b');  // straight after the glyph, so no terminal loses which
     std::fill(shown_[row].begin() + column, shown_[row].begin() + end, cell);
     afterWriting(end);
     return length;

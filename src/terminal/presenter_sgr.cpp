@@ -73,7 +73,7 @@ void Presenter::appendColour(std::string& sgr, int pcColour, bool background) co
     }
     if (depth_ == ColourDepth::Palette256) {
         sgr += background ? "48;5;" : "38;5;";
-        appendDecimal(sgr, nearestPaletteEntry(vgaColour(pcColour)));
+        appendDecimal(sgr, paletteEntryOf(pcColour));
         return;
     }
     if (depth_ == ColourDepth::TrueColour) {

@@ -1,7 +1,6 @@
 #include "viewer/find_text.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "viewer/field_editor.h"
 #include "viewer/folded_search.h"
@@ -33,22 +32,6 @@ Reentry reportNotFound(Viewer& viewer) {
 
 const StatusPrompt searchPrompt = makeStatusPrompt("Enter string:");
 
-namespace {
-
-// The bytes of the line that holds `position`, from `position` to its CR.
-std::span<const std::uint8_t> restOfLine(const DocumentImage& image, std::uint16_t position) {
-    const std::span<const std::uint8_t> text = image.documentText();
-    const std::size_t from = std::min<std::size_t>(position, text.size());
-    const void* cr = std::memchr(text.data() + from, kCarriageReturn, text.size() - from);
-    const std::size_t end =
-        cr == nullptr
-            ? text.size()
-            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - text.data());
-    return text.subspan(from, end - from);
-}
-
-}  // namespace
-
 std::int16_t offsetShowing(int column, int length) {
     const int overhang = column + length - kScreenColumns;
     if (overhang <= 0) {
@@ -66,46 +49,68 @@ bool findInLine(const DocumentImage& image, SearchText text, std::uint16_t posit
         // Nothing to look for. Comparing would match the zero bytes a document may hold.
         return false;
     }
-    return FoldedSearch(searchedBytes(text)).occursIn(restOfLine(image, position));
+    // From `position` to the line's CR.
+    const std::span<const std::uint8_t> rest =
+        image.documentText().subspan(std::min<std::size_t>(position, image.documentLength()));
+    const auto cr = std::find(rest.begin(), rest.end(), kCarriageReturn);
+    return FoldedSearch(searchedBytes(text)).occursIn(rest.first(cr - rest.begin()));
 }
 
-std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
-                                           std::int16_t startLine, std::uint16_t startByte) {
+namespace {
+
+// What a forward search found, and the lines it examined whole on the way without a match,
+// which the count of matches need not look at again.
+struct Searched {
+    std::optional<std::int16_t> line;
+    LinesWithoutMatch passed;
+};
+
+Searched searchLines(const DocumentImage& image, SearchText text, std::int16_t startLine,
+                     std::uint16_t startByte) {
     const int last = image.indexCount() - 2;
+    Searched result;
     if (text.bytes[0] == 0) {
-        return std::nullopt;  // an empty text is found nowhere
+        return result;  // an empty text is found nowhere
     }
     const FoldedSearch search(searchedBytes(text));
-    const auto foundFrom = [&](std::uint16_t position) {
-        return search.occursIn(restOfLine(image, position));
-    };
-    const auto lineFound = [&](int line) {
-        const std::uint16_t start = image.lineStart(static_cast<std::int16_t>(line));
-        // A line shorter than the text cannot hold it: no need to look for its CR.
-        const int room = image.lineStart(static_cast<std::int16_t>(line + 1)) - start - 2;
-        return room >= text.length && foundFrom(start);
-    };
-
     if (startLine >= 0 && startLine <= last) {
-        const std::uint16_t start = image.lineStart(startLine);
-        const int length = image.lineStart(static_cast<std::int16_t>(startLine + 1)) - start - 2;
-        if (startByte < length && foundFrom(static_cast<std::uint16_t>(start + startByte))) {
-            return startLine;
+        const std::span<const std::uint8_t> bytes = image.lineText(startLine);
+        if (startByte < bytes.size() && search.occursIn(bytes.subspan(startByte))) {
+            result.line = startLine;
+            return result;
         }
     }
-    for (int line = std::max(startLine + 1, 0); line <= last; ++line) {
+    // From here on whole lines, one after the other round from the last line to line 0.
+    const int first = std::max(startLine + 1, 0);
+    result.passed.first = first <= last ? first : 0;
+    const auto lineFound = [&](int line) {
+        if (search.occursIn(image.lineText(static_cast<std::int16_t>(line)))) {
+            result.line = static_cast<std::int16_t>(line);
+            return true;
+        }
+        ++result.passed.count;
+        return false;
+    };
+    for (int line = first; line <= last; ++line) {
         if (lineFound(line)) {
-            return static_cast<std::int16_t>(line);
+            return result;
         }
     }
     // The wrap ends with the start line, now from its first byte.
     const int wrapEnd = std::min<int>(startLine, last);
     for (int line = 0; line <= wrapEnd; ++line) {
         if (lineFound(line)) {
-            return static_cast<std::int16_t>(line);
+            return result;
         }
     }
-    return std::nullopt;
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> searchDocument(const DocumentImage& image, SearchText text,
+                                           std::int16_t startLine, std::uint16_t startByte) {
+    return searchLines(image, text, startLine, startByte).line;
 }
 
 namespace {
@@ -113,8 +118,9 @@ namespace {
 // After a search: says it found nothing, or brings `line` to the top with the match in view
 // and marked, and says which of the document's matches it is. The match is the first in the
 // line from byte `from` (the first from byte 0 when there is none from there), or with
-// `last`, the last one.
-Reentry showFound(Viewer& viewer, std::optional<std::int16_t> line, std::uint16_t from, bool last) {
+// `last`, the last one. `passed`: lines known to hold no match.
+Reentry showFound(Viewer& viewer, std::optional<std::int16_t> line, std::uint16_t from, bool last,
+                  LinesWithoutMatch passed = {}) {
     if (!line) {
         return reportNotFound(viewer);
     }
@@ -122,7 +128,7 @@ Reentry showFound(Viewer& viewer, std::optional<std::int16_t> line, std::uint16_
     const std::span<const std::uint8_t> text = searchedBytes(storedSearchText(viewer));
     const FoldedSearch search(text);
     const std::uint16_t start = image.lineStart(*line);
-    const std::span<const std::uint8_t> bytes = restOfLine(image, start);
+    const std::span<const std::uint8_t> bytes = image.lineText(*line);
     int column = -1;
     for (std::size_t at = std::min<std::size_t>(from, bytes.size());;) {
         const int found = search.find(bytes.subspan(at));
@@ -142,7 +148,7 @@ Reentry showFound(Viewer& viewer, std::optional<std::int16_t> line, std::uint16_
     viewer.view.columnOffset = offsetShowing(column, static_cast<int>(text.size()));
     const auto position = static_cast<std::uint16_t>(start + column);
     markMatch(viewer, position);
-    const MatchCount count = countMatches(image, search, position);
+    const MatchCount count = countMatches(image, search, position, passed);
     startStatusMessage(viewer, true).format("Match #/#", {count.index, count.total});
     return Reentry::FullRedraw;
 }
@@ -180,7 +186,7 @@ std::optional<std::int16_t> searchBackwards(const DocumentImage& image, SearchTe
     // once, the start line last (a start line below the last line is none of them).
     for (int k = 1; k <= lines; ++k) {
         const auto line = static_cast<std::int16_t>(((startLine - k) % lines + lines) % lines);
-        if (search.occursIn(restOfLine(image, image.lineStart(line)))) {
+        if (search.occursIn(image.lineText(line))) {
             return line;
         }
     }
@@ -194,16 +200,15 @@ Reentry findText(Viewer& viewer) {
     // The top line's first shown byte, at columnOffset, is examined only in the wrap.
     const std::int16_t topLine = viewer.view.topLine;
     const auto startByte = static_cast<std::uint16_t>(viewer.view.columnOffset + 1);
-    const std::optional<std::int16_t> found =
-        searchDocument(viewer.image, storedSearchText(viewer), topLine, startByte);
-    return showFound(viewer, found, found == topLine ? startByte : 0, false);
+    const Searched found = searchLines(viewer.image, storedSearchText(viewer), topLine, startByte);
+    return showFound(viewer, found.line, found.line == topLine ? startByte : 0, false,
+                     found.passed);
 }
 
 Reentry continueFind(Viewer& viewer) {
-    return showFound(viewer,
-                     searchDocument(viewer.image, storedSearchText(viewer),
-                                    static_cast<std::int16_t>(viewer.view.topLine + 1), 0),
-                     0, false);
+    const Searched found = searchLines(viewer.image, storedSearchText(viewer),
+                                       static_cast<std::int16_t>(viewer.view.topLine + 1), 0);
+    return showFound(viewer, found.line, 0, false, found.passed);
 }
 
 Reentry findBackwards(Viewer& viewer) {

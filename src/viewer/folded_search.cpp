@@ -45,6 +45,10 @@ FoldedSearch::FoldedSearch(std::span<const std::uint8_t> text)
     for (int i = 0; i + 1 < m; ++i) {
         goodSuffix_[m - 1 - suffix[i]] = static_cast<std::uint8_t>(m - 1 - i);
     }
+    for (int b = 0; b < 256; ++b) {
+        const std::uint8_t byte = folded(static_cast<std::uint8_t>(b));
+        lastByteShift_[static_cast<std::size_t>(b)] = byte == x[m - 1] ? 0 : badByte_[byte];
+    }
 }
 
 int FoldedSearch::find(std::span<const std::uint8_t> bytes) const {
@@ -52,7 +56,21 @@ int FoldedSearch::find(std::span<const std::uint8_t> bytes) const {
     const int n = static_cast<int>(bytes.size());
     int at = 0;
     while (at <= n - m) {
-        int i = m - 1;
+        const int shift = lastByteShift_[bytes[at + m - 1]];
+        if (shift == 1) {
+            // Places that each move the text on by one byte, as in a line of the letter the
+            // text repeats: taken as a run, where the next place is known before the look-up
+            // of this one ends.
+            do {
+                ++at;
+            } while (at <= n - m && lastByteShift_[bytes[at + m - 1]] == 1);
+            continue;
+        }
+        if (shift != 0) {
+            at += shift;
+            continue;
+        }
+        int i = m - 2;
         while (i >= 0 && text_[i] == folded(bytes[at + i])) {
             --i;
         }

@@ -12,8 +12,9 @@
 
 namespace selfdoc {
 
-// Letters a to z count as their capitals; every other byte as itself.
-constexpr std::uint8_t folded(std::uint8_t byte) {
+// Letters a to z count as their capitals; every other byte as itself. Always inlined: a
+// search asks it of each byte it compares, and at -Oz a call costs more than the compare.
+[[gnu::always_inline]] constexpr std::uint8_t folded(std::uint8_t byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 0x20) : byte;
 }
 
@@ -34,6 +35,10 @@ class FoldedSearch {
     int length_;
     std::array<std::uint8_t, 256> badByte_{};            // shift for a folded byte
     std::array<std::uint8_t, kMaxLength> goodSuffix_{};  // shift for a mismatch at i
+    // For each byte as it stands in the line, the shift when it is under the text's last
+    // byte and differs from it once folded (the bad-byte rule's), 0 when it matches: most
+    // places are passed over on one look-up.
+    std::array<std::uint8_t, 256> lastByteShift_{};
 };
 
 }  // namespace selfdoc

@@ -15,8 +15,15 @@ struct MatchCount {
     int total;
 };
 
+// Lines known to hold no match, which a count need not look at: `count` lines from line
+// `first` on, round from the last line to line 0.
+struct LinesWithoutMatch {
+    int first = 0;
+    int count = 0;
+};
+
 // `position`: the document position where a match of `search` starts.
 MatchCount countMatches(const DocumentImage& image, const FoldedSearch& search,
-                        std::uint16_t position);
+                        std::uint16_t position, LinesWithoutMatch passed = {});
 
 }  // namespace selfdoc

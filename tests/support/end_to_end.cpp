@@ -8,6 +8,7 @@
 
 #include "pack/text_conversion.h"
 #include "pack/title_text.h"
+#include "support/linux_console_session.h"
 #include "support/process.h"
 #include "support/xterm_session.h"
 #include "support/xtermjs_session.h"
@@ -170,7 +171,8 @@ bool insideGnuScreen() {
 std::string compareEachKey(ProgramSession& session, const ViewerRun& headless,
                            const std::vector<KeyStroke>& strokes, Rendering rendering,
                            int hiddenRows, std::size_t from, std::size_t to) {
-    if (insideGnuScreen() && rendering.depth != ColourDepth::Monochrome) {
+    if ((insideGnuScreen() || e2eHost() == "console") &&
+        rendering.depth != ColourDepth::Monochrome) {
         rendering.depth = ColourDepth::Sixteen;
     }
     to = std::min(to, strokes.size());
@@ -216,6 +218,16 @@ std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int c
                                      " x " + std::to_string(rows));
         }
         return startInDosBox(document);
+    }
+    if (e2eHost() == "console" && !document.target.wine) {
+        if (columns != kScreenColumns || rows != kScreenRows) {
+            throw std::runtime_error("the console's VGA screen is 80 x 25, not " +
+                                     std::to_string(columns) + " x " + std::to_string(rows));
+        }
+        if (const std::string why = LinuxConsoleSession::unavailable(); !why.empty()) {
+            throw std::runtime_error(why);
+        }
+        return std::make_unique<LinuxConsoleSession>(document.command.back());
     }
     if (e2eHost() == "xterm" && !document.target.wine) {
         if (const std::string why = xtermUnavailable(); !why.empty()) {

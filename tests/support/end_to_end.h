@@ -41,9 +41,12 @@ const EndToEndTarget& endToEndTarget();
 // defaults, in UTF-8) in the tmux pane, so that the pane shows what screen makes of them.
 // There TERM is screen, so they send sixteen colours whatever a test tells them.
 bool insideGnuScreen();
-// SELFDOC_E2E_HOST: where startInPane runs the programs ("screen", "xtermjs", "xterm";
-// empty: tmux). With "xtermjs" the Linux programs run in xterm.js (support/xtermjs_session.h)
-// instead, with "xterm" in xterm on Xvfb (support/xterm_session.h).
+// SELFDOC_E2E_HOST: where startInPane runs the programs ("screen", "xtermjs", "xterm",
+// "console"; empty: tmux). With "xtermjs" the Linux programs run in xterm.js
+// (support/xtermjs_session.h) instead, with "xterm" in xterm on Xvfb
+// (support/xterm_session.h), with "console" on the Linux console in QEMU
+// (support/linux_console_session.h), 80 x 25 only, where TERM is linux and they send
+// sixteen colours whatever a test tells them.
 std::string_view e2eHost();
 
 // Writes `lines` (UTF-8, each ended by LF) to a file in `dir` and packs it with selfdoc-pack

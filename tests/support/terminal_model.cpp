@@ -469,16 +469,7 @@ int expectedColour(int pcColour, ColourDepth depth) {
         return kDefaultColour;
     }
     if (depth == ColourDepth::Palette256) {
-        // Worked out once: the search through the palette would cost more than the rest of a
-        // comparison of every cell.
-        static const std::array<int, 16> entries = [] {
-            std::array<int, 16> e{};
-            for (int c = 0; c < 16; ++c) {
-                e[static_cast<std::size_t>(c)] = nearestPaletteEntry(vgaColour(c));
-            }
-            return e;
-        }();
-        return kPaletteColour | entries[static_cast<std::size_t>(pcColour & 0x0F)];
+        return kPaletteColour | paletteEntryOf(pcColour);
     }
     if (depth == ColourDepth::TrueColour) {
         const Rgb rgb = vgaColour(pcColour);
