@@ -26,9 +26,10 @@ function(selfdoc_layer name)
   target_link_libraries(selfdoc_${name} PUBLIC ${arg_USES})
 endfunction()
 
-# The write-all loop is POSIX's; the Windows stub writes through its console host.
+# The write-all loop and the file replacement are POSIX's; the Windows stub writes through
+# its console host and replaces files through its own file calls.
 if(WIN32)
-  selfdoc_layer(base EXCLUDE "/write_all\\.cpp$")
+  selfdoc_layer(base EXCLUDE "/(write_all|replacement_file)\\.cpp$")
 else()
   selfdoc_layer(base)
 endif()

@@ -18,21 +18,13 @@
 #include <cstdlib>
 #include <thread>
 
-#include "image/stub_region.h"
 #include "pc/device_name.h"
+#include "support/stored_title.h"
 #include "support/temp_dir.h"
 #include "terminal/printer_text.h"
 
 namespace selfdoc::testing {
 namespace {
-
-std::vector<std::uint8_t> titleOf(const std::string& shown) {
-    std::vector<std::uint8_t> title(kTitleLength, ' ');
-    title[0] = 0;
-    title[kTitleLength - 1] = 0;
-    std::copy(shown.begin(), shown.end(), title.begin() + 1);
-    return title;
-}
 
 const std::uint8_t* name(const std::string& text) {
     return reinterpret_cast<const std::uint8_t*>(text.c_str());
@@ -128,7 +120,7 @@ class PosixFilesOnDisk : public ::testing::Test {
   protected:
     TempDir dir;
     WorkingDirectory cwd{dir.path()};
-    std::vector<std::uint8_t> title = titleOf("Title");
+    std::vector<std::uint8_t> title = storedTitle("Title");
     PosixFiles files{title.data()};
 };
 
@@ -507,7 +499,7 @@ TEST_F(PosixFilesWithFakeLp, DeviceNamesReachLpNulOrAFile) {
 
 TEST_F(PosixFilesWithFakeLp, PrinterIsSentTheGlyphsInUtf8AndTheTitleAsOneArgument) {
     installRecordingLp();
-    const std::vector<std::uint8_t> jobTitle = titleOf("  Caf\x82 $(date) ; *  ");
+    const std::vector<std::uint8_t> jobTitle = storedTitle("  Caf\x82 $(date) ; *  ");
     PosixFiles printing(jobTitle.data());
     const auto handle = printing.openFile(name("LPT1"));
     ASSERT_TRUE(handle);

@@ -548,6 +548,9 @@ TEST(Presenter, TheCursorGoesBackToWhereItRestsByRestoringIt) {
         sequences.savesCursor = saves;
         Shown t(ColourDepth::Sixteen, k80x25, GlyphSet::Utf8, sequences);
         drawPage(t.screen, 0);
+        writeText(t.screen, 24, std::string(80, ' '), 0x0F);  // the status row's colours to its end
+        writeText(t.screen, 24, "Esc=Quit,T=Print Row=1", 0x0F);
+        t.screen.setCursor(24, 79);
         const std::string first = t.presenter.present(t.screen, t.size);
         t.model.feed(first);
         EXPECT_EQ(first.ends_with("\x1B"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/scripted_console.h"
+#include "support/stored_title.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
 #include "terminal/posix_files.h"
@@ -195,11 +196,7 @@ void printVia(const std::vector<std::uint8_t>& text, const std::string& name) {
     std::vector<KeyEvent> script = typed(name);
     script.push_back(kEnter);
     ScriptedConsole console(script);
-    std::vector<std::uint8_t> title(kTitleLength, ' ');
-    title[0] = 0;
-    title[kTitleLength - 1] = 0;
-    const std::string shown = "Spooler test";
-    std::copy(shown.begin(), shown.end(), title.begin() + 1);
+    const std::vector<std::uint8_t> title = storedTitle("Spooler test");
     PosixFiles files(title.data());
     const std::vector<std::uint8_t> imageBytes = layoutImage(text);
     const DocumentImage image(imageBytes);

@@ -20,7 +20,7 @@
 #include "windows/system_errors.h"
 #include "windows/win32_console_host.h"
 #include "windows/win32_file_calls.h"
-#include "windows/win32_plain_text_writer.h"
+#include "windows/win32_plain_text_output.h"
 #include "windows/windows_console.h"
 #include "windows/windows_files.h"
 

@@ -11,15 +11,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
+#include "base/replacement_file.h"
 #include "base/write_all.h"
 
 namespace selfdoc {
 namespace {
 
 constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kNameAttempts = 100;
+constexpr const char* kHiddenPrefix = ".selfdoc-pack-";
 
 // The hidden name to remove if the packer is ended before it is renamed; what the handler
 // needs is set while the signals are blocked.
@@ -92,19 +92,6 @@ PackError refused(const std::string& why) {
     return PackError{0, 0, "cannot write: " + why};
 }
 
-// A hidden name in `folder` whose length does not depend on the target's.
-std::string hiddenName(const std::string& folder) {
-    static std::mt19937 random{std::random_device{}()};
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string name = folder + "/.selfdoc-pack-";
-    for (int i = 0; i < 6; ++i) {
-        name += kLetters[pick(random)];
-    }
-    return name;
-}
-
 bool tmpfileUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
@@ -159,21 +146,14 @@ Status OutputFile::open(std::optional<FileIdentity> keep) {
 }
 
 Status OutputFile::createNamed() {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = hiddenName(folder_);
-        const CleanupSignalsBlocked blocked;
-        fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode_);
-        if (fd_ >= 0) {
-            removeOnSignals(name);
-            named_ = true;
-            temporaryName_ = name;
-            return std::monostate{};
-        }
-        if (errno != EEXIST) {
-            return systemError();
-        }
+    const CleanupSignalsBlocked blocked;
+    fd_ = openReplacement(path_, kHiddenPrefix, mode_, temporaryName_);
+    if (fd_ < 0) {
+        return systemError();
     }
-    return systemError();
+    removeOnSignals(temporaryName_);
+    named_ = true;
+    return std::monostate{};
 }
 
 Status OutputFile::write(std::span<const std::uint8_t> bytes) {
@@ -184,14 +164,11 @@ Status OutputFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 Status OutputFile::commit() {
-    if (::fsync(fd_) != 0) {
-        return systemError();
-    }
     // An unnamed file gets its hidden name only now, complete: rename() is what replaces the
     // target in one step.
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; !named_ && attempt < kNameAttempts; ++attempt) {
-        const std::string name = hiddenName(folder_);
+    for (int attempt = 0; !named_ && attempt < kReplacementNameAttempts; ++attempt) {
+        const std::string name = replacementName(path_, kHiddenPrefix);
         const CleanupSignalsBlocked blocked;
         int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
         if (linked != 0 && errno == ENOENT) {  // no /proc: the way that needs a privilege
@@ -208,28 +185,30 @@ Status OutputFile::commit() {
     if (!named_) {
         return systemError();
     }
-    const int closed = ::close(fd_);
+    const int failed = closeReplacement(fd_, temporaryName_.c_str(), path_.c_str(), true);
     fd_ = -1;
-    if (closed != 0 || std::rename(temporaryName_.c_str(), path_.c_str()) != 0) {
+    {
+        const CleanupSignalsBlocked blocked;
+        keepOnSignals();
+        named_ = false;
+    }
+    if (failed != 0) {
+        errno = failed;
         return systemError();
     }
-    const CleanupSignalsBlocked blocked;
-    keepOnSignals();
-    named_ = false;
     return std::monostate{};
 }
 
 void OutputFile::discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
     if (named_) {
         const CleanupSignalsBlocked blocked;
-        ::unlink(temporaryName_.c_str());
+        closeReplacement(fd_, temporaryName_.c_str(), path_.c_str(), false);
         keepOnSignals();
         named_ = false;
+    } else if (fd_ >= 0) {
+        ::close(fd_);
     }
+    fd_ = -1;
 }
 
 Status writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode,

@@ -2,10 +2,10 @@
 //
 // The bytes go to a file in the target's folder that has no name while it is written (an
 // O_TMPFILE where the file system has them, so not even SIGKILL leaves anything behind), or
-// else a hidden name of a fixed length (.selfdoc-pack-XXXXXX), removed on SIGINT, SIGTERM
-// and SIGHUP. It is linked in under that hidden name once complete and renamed over the
-// target. It is created with the mode asked for less the umask, as every program creates
-// files.
+// else a hidden name (.selfdoc-pack-PID-N, whatever the target's length), removed on SIGINT,
+// SIGTERM and SIGHUP. It is linked in under that hidden name once complete and put in the
+// target's place as the print command replaces a file (base/replacement_file.h). It is created
+// with the mode asked for less the umask, as every program creates files.
 #pragma once
 
 #include <cstdint>

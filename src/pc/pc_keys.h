@@ -188,9 +188,15 @@ constexpr KeyEvent typed(char c) {
     return {static_cast<std::uint8_t>(c), scanCodeOf(c)};
 }
 
-// Ctrl with a letter key: the control character and the letter's scan code.
-constexpr KeyEvent ctrl(char letter) {
-    return {static_cast<std::uint8_t>(letter - 'a' + 1), scanCodeOf(letter)};
+// Ctrl with the key that types `c` (a letter, or one of the keys ctrlCodeOf gives a control
+// character for): that character and the key's scan code.
+constexpr KeyEvent ctrl(char c) {
+    for (const CharacterKey& key : kUsLayout) {
+        if (key.plain == c || key.shifted == c) {
+            return {static_cast<std::uint8_t>(ctrlCodeOf(key)), key.scan};
+        }
+    }
+    return {};
 }
 
 // The key of `scanCode` pressed alone: what it types on the US layout, the control character

@@ -17,15 +17,18 @@ struct ControlKey {
     KeyEvent key;
 };
 
+// A key whose byte is its own character code.
+constexpr ControlKey sentAsItself(KeyEvent key) {
+    return {key.charCode, key};
+}
+
 constexpr ControlKey kControlKeys[] = {
-    {0x00, {0x00, scanCodeOf('2')}},  // Ctrl+2 (Ctrl+@, Ctrl+Space)
-    {kBackspaceCode, keys::kBackspace}, {kTabCode, keys::kTab},
-    {kEnterCode, keys::kEnter},         {kEscCode, keys::kEsc},
-    {0x1C, {0x1C, scanCodeOf('\\')}},  // Ctrl+Backslash
-    {0x1D, {0x1D, scanCodeOf(']')}},   // Ctrl+]
-    {0x1E, {0x1E, scanCodeOf('6')}},   // Ctrl+6
-    {0x1F, {0x1F, scanCodeOf('-')}},   // Ctrl+-
-    {0x7F, keys::kBackspace},          // Backspace as most terminals send it
+    sentAsItself(keys::ctrl('2')),  // Ctrl+2 (Ctrl+@, Ctrl+Space)
+    sentAsItself(keys::kBackspace),  sentAsItself(keys::kTab),
+    sentAsItself(keys::kEnter),      sentAsItself(keys::kEsc),
+    sentAsItself(keys::ctrl('\\')),  sentAsItself(keys::ctrl(']')),
+    sentAsItself(keys::ctrl('6')),   sentAsItself(keys::ctrl('-')),
+    {kRuboutCode, keys::kBackspace},  // Backspace as most terminals send it
 };
 
 // The cursor, editing and function keys: PC scan codes alone and with Shift, Ctrl and Alt
@@ -152,6 +155,8 @@ constexpr void describeSequences(Add&& add) {
             single[static_cast<std::uint8_t>(c)] = {static_cast<std::uint8_t>(c), k.scan};
             known[static_cast<std::uint8_t>(c)] = true;
         }
+        // Ctrl with a letter (the other control characters are kControlKeys): tested here
+        // as a range, since this runs when the table is built.
         if (k.plain >= 'a' && k.plain <= 'z') {
             const auto control = static_cast<std::uint8_t>(k.plain - 'a' + 1);
             single[control] = {control, k.scan};

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <span>
 
-#include "base/decimal_text.h"
+#include "base/replacement_file.h"
 #include "image/title_row.h"
 #include "pc/cp437.h"
 #include "pc/device_name.h"
@@ -215,27 +215,13 @@ FileServices::Opened PosixFiles::openInPlace(const char* path, int flags) {
 
 FileServices::Opened PosixFiles::createReplacement(const char* path, const struct stat* existing) {
     const std::string target = path;
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    if (target.size() == folder.size()) {
+    if (target.empty() || target.back() == '/') {
         return target.empty() ? FileError::NotFound : FileError::IsDirectory;
     }
-    // A name of its own that does not grow with the target's, tried until one is free.
-    int fd = -1;
     std::string temporary;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folder + ".selfdoc-print-";
-        appendDecimal(temporary, ::getpid());
-        temporary += '-';
-        appendDecimal(temporary, ++temporaries_);
-        fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                          kNewFileMode);
-        if (fd < 0 && errno != EEXIST) {
-            return fileErrorFromErrno(errno);
-        }
-    }
+    const int fd = openReplacement(target, ".selfdoc-print-", kNewFileMode, temporary);
     if (fd < 0) {
-        return FileError::Other;
+        return fileErrorFromErrno(errno);
     }
     if (existing != nullptr) {
         // The replacement keeps the old file's owner and permissions where it may (the owner
@@ -251,8 +237,7 @@ FileServices::Opened PosixFiles::createReplacement(const char* path, const struc
     slot.temporary = temporary;
     const Opened opened = takeSlot(std::move(slot));
     if (!opened) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
+        closeReplacement(fd, temporary.c_str(), path, false);
     }
     return opened;
 }
@@ -395,22 +380,13 @@ FileError PosixFiles::closeDescriptor(int fd) {
 }
 
 FileError PosixFiles::finishReplacement(Slot& slot) {
-    // The old file is replaced only by a whole new one that is on the disk.
-    FileError error = slot.failed;
-    if (error == FileError::None && ::fsync(slot.fd) != 0) {
-        error = fileErrorFromErrno(errno);
+    // The old file is replaced only by a whole new one.
+    const bool whole = slot.failed == FileError::None;
+    const int error = closeReplacement(slot.fd, slot.temporary.c_str(), slot.target.c_str(), whole);
+    if (!whole) {
+        return slot.failed;
     }
-    const FileError closed = closeDescriptor(slot.fd);
-    if (error == FileError::None) {
-        error = closed;
-    }
-    if (error == FileError::None && ::rename(slot.temporary.c_str(), slot.target.c_str()) != 0) {
-        error = fileErrorFromErrno(errno);
-    }
-    if (error != FileError::None) {
-        ::unlink(slot.temporary.c_str());
-    }
-    return error;
+    return error == 0 ? FileError::None : fileErrorFromErrno(error);
 }
 
 FileError PosixFiles::finishPrinter(Slot& slot) {

@@ -85,7 +85,6 @@ class PosixFiles : public FileServices {
     std::string jobTitle_;
     AfterClose afterClose_;
     int printerPatience_;
-    unsigned temporaries_ = 0;
     std::array<Slot, kSlots> slots_{};
 };
 

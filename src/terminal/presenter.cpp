@@ -54,7 +54,8 @@ const std::string& Presenter::present(TextScreen& screen, TerminalSize size) {
         }
     }
     const CursorPosition cursor = screen.cursor();
-    placeCursor(std::max(cursor.row - hiddenRows_, 0), cursor.column);
+    placeCursor(std::max(cursor.row - hiddenRows_, 0), cursor.column,
+                screen.cell(cursor.row, cursor.column).attribute);
     ringBells(screen);
     return out_;
 }

@@ -137,8 +137,9 @@ class Presenter {
     }
     void moveTo(int row, int column);
     // The cursor's last move of a frame: to where the terminal saved it, restored, when that
-    // is shorter; the first place it rests at is saved.
-    void placeCursor(int row, int column);
+    // is shorter; the first place it rests at is saved, in `colours`, those of the cell there
+    // (the cells next to it are the likeliest to change next).
+    void placeCursor(int row, int column, std::uint8_t colours);
     // The shortest bytes that take the cursor from (fromRow, fromColumn) to (row, column);
     // either "from" may be kUnknown.
     std::string movement(int fromRow, int fromColumn, int row, int column) const;

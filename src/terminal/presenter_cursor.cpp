@@ -29,13 +29,10 @@ void Presenter::moveTo(int row, int column) {
     cursorColumn_ = column;
 }
 
-void Presenter::placeCursor(int row, int column) {
-    constexpr std::size_t kRestoreLength = 2;
+void Presenter::placeCursor(int row, int column, std::uint8_t colours) {
     if (savedRow_ == row && savedColumn_ == column &&
-        movement(cursorRow_, cursorColumn_, row, column).size() > kRestoreLength) {
-        out_ +=
-            "\x1B"
-            "8";
+        movement(cursorRow_, cursorColumn_, row, column).size() > sizeof kRestoreCursor - 1) {
+        out_ += kRestoreCursor;
         wrapPending_ = false;
         cursorRow_ = row;
         cursorColumn_ = column;
@@ -45,9 +42,8 @@ void Presenter::placeCursor(int row, int column) {
     }
     moveTo(row, column);
     if (sequences_.savesCursor && savedRow_ == kUnknown) {
-        out_ +=
-            "\x1B"
-            "7";
+        setAttribute(colours);
+        out_ += kSaveCursor;
         savedRow_ = row;
         savedColumn_ = column;
         savedAttribute_ = attribute_;

@@ -60,5 +60,7 @@ inline std::string csiCount(int n, char final) {
 
 inline constexpr char kChooseLineDrawing[] = "\x1B(0";
 inline constexpr char kChooseAscii[] = "\x1B(B";
+inline constexpr char kSaveCursor[] = "\0337";     // ESC 7
+inline constexpr char kRestoreCursor[] = "\0338";  // ESC 8
 
 }  // namespace selfdoc::presenter_parts

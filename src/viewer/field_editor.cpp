@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::uint8_t kFirstTypedCode = 0x1C;
 constexpr std::uint8_t kLastTypedCode = 0x7F;
+constexpr KeyEvent kCtrlC = keys::ctrl('c');
 constexpr std::uint8_t kSpace = 0x20;
 
 // One call's editing state: where the field starts and the index of the byte under the cursor.
@@ -118,7 +119,7 @@ std::uint8_t editField(ConsoleServices& console, InputField& field, std::uint8_t
     while (true) {
         const KeyEvent key = console.readKey();
         // Ctrl+C leaves a prompt as Esc does, as it leaves the viewer.
-        if (key.charCode == kEscCode || key == keys::ctrl('c')) {
+        if (key.charCode == kEscCode || key == kCtrlC) {
             clearField(field);
             return kEscCode;
         }

@@ -1,4 +1,4 @@
-#include "windows/win32_plain_text_writer.h"
+#include "windows/win32_plain_text_output.h"
 
 #include "image/plain_text.h"
 
