@@ -123,11 +123,56 @@ void appendEntry(std::vector<std::uint8_t>& archive, const std::string& name, un
     archive.resize((archive.size() + 3) & ~std::size_t{3});
 }
 
+// Whether the ELF file `path` runs without a dynamic loader (has no PT_INTERP).
+bool isStatic(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    auto number = [&](std::size_t at, int size) {
+        std::uint64_t n = 0;
+        for (int k = size - 1; k >= 0; --k) {
+            n = n << 8 | bytes.at(at + static_cast<std::size_t>(k));
+        }
+        return n;
+    };
+    if (bytes.size() < 64 ||
+        std::memcmp(bytes.data(),
+                    "\x7F"
+                    "ELF",
+                    4) != 0 ||
+        bytes[4] != 2) {
+        return false;
+    }
+    const std::uint64_t table = number(32, 8);
+    const std::uint64_t entrySize = number(54, 2);
+    for (std::uint64_t k = 0; k < number(56, 2); ++k) {
+        if (table + k * entrySize + 4 > bytes.size() ||
+            number(static_cast<std::size_t>(table + k * entrySize), 4) == 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr const char* kBusyBox = "/bin/busybox";
+
+// The console's first terminal as the program's controlling terminal, as a login gives it
+// (BusyBox's cttyhack finds it); once the program has ended, its exit status is printed
+// where the shell's prompt would be, and the machine waits.
+constexpr char kInit[] = R"(#!/bin/busybox sh
+/bin/busybox mount -t devtmpfs devtmpfs /dev
+/bin/busybox mount -t sysfs sysfs /sys
+/bin/busybox setsid /bin/busybox cttyhack /bin/busybox sh -c '/program; echo "status=$?"'
+exec /bin/busybox sleep 2147483647
+)";
+
 std::vector<std::uint8_t> initramfs(const std::string& program) {
     std::vector<std::uint8_t> archive;
-    appendEntry(archive, "dev", 040755, {});
+    for (const char* dir : {"dev", "sys", "bin"}) {
+        appendEntry(archive, dir, 040755, {});
+    }
     appendEntry(archive, "dev/console", 020600, {}, 5, 1);
-    appendEntry(archive, "init", 0100755, readBytes(program));
+    appendEntry(archive, "bin/busybox", 0100755, readBytes(kBusyBox));
+    appendEntry(archive, "program", 0100755, readBytes(program));
+    appendEntry(archive, "init", 0100755, bytesOf(kInit));
     appendEntry(archive, "TRAILER!!!", 0, {});
     return archive;
 }
@@ -176,6 +221,10 @@ std::string LinuxConsoleSession::unavailable() {
     if (newestKernel().empty()) {
         return "no readable kernel in /boot (scripts/install-deps all installs Debian's "
                "linux-image-cloud-amd64)";
+    }
+    if (::access(kBusyBox, R_OK) != 0 || !isStatic(kBusyBox)) {
+        return "no static BusyBox at /bin/busybox (scripts/install-deps all installs "
+               "busybox-static)";
     }
     return "";
 }
