@@ -1,6 +1,7 @@
 #include "support/linux_console_session.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kQemu = "qemu-system-x86_64";
 constexpr std::uint32_t kVgaText = 0xB8000;
+constexpr std::size_t kCells = std::size_t{kScreenRows} * kScreenColumns;
 // A boot under emulation on a busy machine: seconds, and more under the sanitisers.
 constexpr std::chrono::milliseconds kBootLimit{120000};
 
@@ -264,11 +266,29 @@ LinuxConsoleSession::LinuxConsoleSession(const std::string& program,
                                         "unix:" + socket + ",server=on,wait=off"};
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A test that dies, by a crash or a timeout, takes its machine with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         execInChild(argv, {});
     }
     if (pid_ < 0) {
         throw std::runtime_error("cannot start " + std::string(kQemu));
     }
+    try {
+        connect();
+    } catch (...) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (qmp_ >= 0) {
+            ::close(qmp_);
+            qmp_ = -1;
+        }
+        throw;
+    }
+}
+
+void LinuxConsoleSession::connect() {
+    const std::string socket = (dir_ / "qmp").string();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
@@ -392,8 +412,8 @@ void LinuxConsoleSession::sendText(std::string_view text) {
 }
 
 PaneCapture LinuxConsoleSession::capture() {
-    const std::string shown = monitor("xp /" + std::to_string(kScreenRows * kScreenColumns) +
-                                      "hx " + std::to_string(kVgaText));
+    const std::string shown =
+        monitor("xp /" + std::to_string(kCells) + "hx " + std::to_string(kVgaText));
     std::vector<unsigned> words;
     for (std::size_t at = shown.find(": "); at != std::string::npos;
          at = shown.find(": ", at + 1)) {
@@ -404,7 +424,7 @@ PaneCapture LinuxConsoleSession::capture() {
             words.push_back(static_cast<unsigned>(std::stoul(line.substr(w + 2, 4), nullptr, 16)));
         }
     }
-    if (words.size() != static_cast<std::size_t>(kScreenRows * kScreenColumns)) {
+    if (words.size() != kCells) {
         throw std::runtime_error("xp gave " + std::to_string(words.size()) + " cells: " + shown);
     }
     PaneCapture pane;
@@ -415,7 +435,8 @@ PaneCapture LinuxConsoleSession::capture() {
     pane.cells.assign(kScreenRows, std::vector<ModelCell>(kScreenColumns));
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            const unsigned word = words[static_cast<std::size_t>(row * kScreenColumns + column)];
+            const unsigned word = words[static_cast<std::size_t>(row) * kScreenColumns +
+                                        static_cast<std::size_t>(column)];
             const auto character = static_cast<std::uint8_t>(word & 0xFF);
             const auto attribute = static_cast<std::uint8_t>(word >> 8);
             ModelCell& cell = pane.cells[row][column];

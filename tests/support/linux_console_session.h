@@ -51,6 +51,8 @@ class LinuxConsoleSession : public ProgramSession {
                               std::chrono::milliseconds limit = kWaitLimit) override;
 
   private:
+    // Connects to the monitor and waits for the program's first screen.
+    void connect();
     // A monitor command and its output.
     std::string monitor(const std::string& command);
     // One QMP command (JSON) and the text of its answer's "return".
