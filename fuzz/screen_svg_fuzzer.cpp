@@ -10,6 +10,7 @@
 //   - each cell whose character is not blank (space, 0 and 0xFF) has its glyph exactly once,
 //     at its own x and its row's y, in its foreground colour; a blank cell has none.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +32,19 @@ namespace {
 
 constexpr int kBaseline = 12;  // a glyph's y below its cell's top
 
-std::string colour(int pcColour) {
-    const selfdoc::Rgb rgb = selfdoc::vgaColour(pcColour);
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
-    return text;
+// The picture's text for each of the 16 PC colours, made once: a run asks for 4,000.
+const std::string& colour(int pcColour) {
+    static const auto names = [] {
+        std::array<std::string, 16> made;
+        for (int c = 0; c < 16; ++c) {
+            const selfdoc::Rgb rgb = selfdoc::vgaColour(c);
+            char text[8];
+            std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
+            made[static_cast<std::size_t>(c)] = text;
+        }
+        return made;
+    }();
+    return names[static_cast<std::size_t>(pcColour & 15)];
 }
 
 struct Element {
