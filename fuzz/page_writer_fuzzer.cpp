@@ -1,5 +1,5 @@
 // The browser page's writer (--html): the viewer module patched with the document, cut to
-// the region's used bytes, deflated and set in the page in base64, on modules laid out as the
+// the region's used bytes, deflated and set in the page in base 85, on modules laid out as the
 // module build lays them out and then changed.
 //
 // Input: byte 0 holds the options (bit 0: the region's data segment names memory 0; bit 1: a
@@ -13,7 +13,7 @@
 //   - a module is refused with a message, or the page is written; an unchanged one is
 //     written;
 //   - the page is the template with the title as HTML text (its characters as the title row
-//     shows them, '&', '<', '>' and '"' as entities) and the module in base64;
+//     shows them, '&', '<', '>' and '"' as entities) and the module in base 85;
 //   - the page's module inflates to a module whose sections but the data and data count ones
 //     are the stub's, whose data count is its number of segments, whose segments not in
 //     memory 0 are the stub's, and whose memory 0 after start-up is the stub's with the
@@ -283,46 +283,36 @@ std::optional<Memory> memoryOf(const ModuleReading& reading) {
     return memory;
 }
 
-std::optional<Bytes> fromBase64(std::string_view text) {
+// The page's base 85 text read back: 5 digits for 4 bytes, big-endian, a last group of
+// n + 1 digits for n bytes; the digits are '(' to '~' but '<' and '>'. Nothing for any other
+// character, a lone last digit or a group beyond 32 bits.
+std::optional<Bytes> fromBase85(std::string_view text) {
     auto digit = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
+        if (c < '(' || c > '~' || c == '<' || c == '>') {
+            return -1;
+        }
+        return c - '(' - (c > '<') - (c > '>');
     };
-    if (text.size() % 4 != 0) {
-        return std::nullopt;
-    }
     Bytes out;
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t v = 0;
-        int pads = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            const bool last = i + 4 == text.size();
-            if (c == '=' && last && k >= 2) {
-                ++pads;
-                v <<= 6;
-                continue;
-            }
-            const int d = digit(c);
-            if (d < 0 || pads > 0) {
+    for (std::size_t at = 0; at < text.size(); at += 5) {
+        const std::size_t n = std::min<std::size_t>(5, text.size() - at);
+        if (n == 1) {
+            return std::nullopt;
+        }
+        std::uint64_t value = 0;
+        for (std::size_t k = 0; k < 5; ++k) {
+            const int d = k < n ? digit(text[at + k]) : 84;  // a cut group rounds up
+            if (d < 0) {
                 return std::nullopt;
             }
-            v = v << 6 | static_cast<std::uint32_t>(d);
+            value = value * 85 + static_cast<std::uint64_t>(d);
         }
-        out.push_back(static_cast<std::uint8_t>(v >> 16));
-        if (pads < 2)
-            out.push_back(static_cast<std::uint8_t>(v >> 8));
-        if (pads < 1)
-            out.push_back(static_cast<std::uint8_t>(v));
+        if (n == 5 && value > UINT32_MAX) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            out.push_back(static_cast<std::uint8_t>(value >> (24 - 8 * k)));
+        }
     }
     return out;
 }
@@ -424,7 +414,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t moduleAt = titleEnd + kBetween.size();
     FUZZ_CHECK(page.size() >= moduleAt + kAfter.size());
     FUZZ_CHECK(page.substr(page.size() - kAfter.size()) == kAfter);
-    const auto deflated = fromBase64(page.substr(moduleAt, page.size() - kAfter.size() - moduleAt));
+    const auto deflated = fromBase85(page.substr(moduleAt, page.size() - kAfter.size() - moduleAt));
     FUZZ_CHECK(deflated);
     const auto module = inflated(*deflated);
     FUZZ_CHECK(module);
