@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/vga_palette.h"
+#include "terminal/palette_256.h"
 
 namespace selfdoc::bench {
 namespace {
@@ -50,6 +52,84 @@ bool looksSame(const Cell& a, const Cell& b) {
     return a == b;
 }
 
+// The bytes of the parameter that sets PC colour `colour` at `depth`: "3x", "9x" or "4x";
+// "38;5;n" or "48;5;n"; "38;2;r;g;b" or "48;2;r;g;b". Nothing shorter shows that colour: the
+// palette's first 16 entries are each terminal's own, so only the entry itself is exact.
+std::size_t colourBytes(int colour, ColourDepth depth) {
+    if (depth == ColourDepth::Palette256) {
+        return 5 + digits(paletteEntryOf(colour));
+    }
+    if (depth == ColourDepth::TrueColour) {
+        const Rgb rgb = vgaColour(colour);
+        return 7 + digits(rgb.red) + digits(rgb.green) + digits(rgb.blue);
+    }
+    return 2;
+}
+
+// The shortest SGR that turns the colours of `from` into those of `to`: CSI, a parameter for
+// each of foreground, background and blink that differs ("5" or "25"), ';' between them, and
+// 'm'. A reset ("0") sets the terminal's own colours, which are none of the PC's, so a
+// sequence with it needs the colours too and is never shorter.
+std::size_t sgrBytes(std::uint8_t from, std::uint8_t to, ColourDepth depth) {
+    std::size_t bytes = 3;
+    std::size_t parameters = 0;
+    auto add = [&](std::size_t parameter) { bytes += parameter + (parameters++ > 0 ? 1 : 0); };
+    if (foregroundOf(from) != foregroundOf(to)) {
+        add(colourBytes(foregroundOf(to), depth));
+    }
+    if (backgroundOf(from) != backgroundOf(to)) {
+        add(colourBytes(backgroundOf(to), depth));
+    }
+    if (blinks(from) != blinks(to)) {
+        add(blinks(to) ? 1 : 2);
+    }
+    return bytes;
+}
+
+// The least bytes of SGR that show every attribute of `needed` at some point. The colours
+// set go through a sequence of states, one for each SGR. Charge each needed attribute the SGR
+// that first sets it and those since the last one that set a needed attribute (or since the
+// start): no SGR is charged twice. Together they go from a needed state, or for the first
+// from the state at the start, to this one, and cost at least the one SGR between the two,
+// which changes each differing component once (a detour changes some twice and pays CSI and
+// 'm' again). So each costs at least the cheapest SGR to it from another needed one, and one
+// of them, the one set at the start, may cost nothing. On a monochrome terminal the state is
+// the look, and any SGR costs at least 3 ("CSI m").
+std::size_t sgrFloor(const std::bitset<256>& needed, ColourDepth depth) {
+    if (depth == ColourDepth::Monochrome) {
+        std::bitset<32> looks;
+        for (int a = 0; a < 256; ++a) {
+            if (needed.test(static_cast<std::size_t>(a))) {
+                const MonochromeLook look = monochromeLook(static_cast<std::uint8_t>(a));
+                looks.set((look.bold ? 1u : 0u) | (look.underline ? 2u : 0u) |
+                          (look.reverse ? 4u : 0u) |
+                          (blinks(static_cast<std::uint8_t>(a)) ? 8u : 0u));
+            }
+        }
+        return looks.count() > 1 ? (looks.count() - 1) * kSgrBytes : 0;
+    }
+    std::size_t total = 0;
+    std::size_t dearest = 0;
+    for (int a = 0; a < 256; ++a) {
+        if (!needed.test(static_cast<std::size_t>(a))) {
+            continue;
+        }
+        std::size_t least = kNone;
+        for (int p = 0; p < 256; ++p) {
+            if (p != a && needed.test(static_cast<std::size_t>(p))) {
+                least = std::min(least, sgrBytes(static_cast<std::uint8_t>(p),
+                                                 static_cast<std::uint8_t>(a), depth));
+            }
+        }
+        if (least == kNone) {
+            return 0;  // the only one: set at the start
+        }
+        total += least;
+        dearest = std::max(dearest, least);
+    }
+    return total - dearest;
+}
+
 using Row = std::array<Cell, kScreenColumns>;
 
 Row rowOf(const TextScreen& s, int row) {
@@ -68,6 +148,10 @@ struct RowCost {
     std::size_t glyphs = 0;
     std::size_t stretches = 0;
     std::size_t blanks = 0;
+    // Stretches with no blanks written just before them: with the blanks as spaces, only
+    // these can be the first thing written with the cursor already in place, for the spaces
+    // before the others pay their byte whether the cursor is there or not.
+    std::size_t bareStretches = 0;
 };
 
 RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, bool repeat,
@@ -86,10 +170,12 @@ RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, 
                                                   : isBlank(want[c].character);
     };
     bool inStretch = false;
+    bool afterBlanks = false;  // the cells just before are blanks written as spaces
     int c = 0;
     while (c < kScreenColumns) {
         if (kept(c)) {
             inStretch = false;
+            afterBlanks = false;
             ++c;
             continue;
         }
@@ -106,6 +192,7 @@ RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, 
         } else {
             if (!inStretch) {
                 ++cost.stretches;
+                cost.bareStretches += afterBlanks ? 0 : 1;
             }
             const std::size_t g = cp437::utf8Glyph(cell.character).size();
             const std::size_t more = static_cast<std::size_t>(n - 1) * g;
@@ -114,6 +201,7 @@ RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, 
             cost.glyphs += g + (repeat && n > 1 ? std::min(more, rep) : more);
         }
         inStretch = !isBlank(cell.character);
+        afterBlanks = isBlank(cell.character);
         c += n;
     }
     return cost;
@@ -122,7 +210,7 @@ RowCost rowCost(const Row& want, const Row& plain, const Row* moved, int shift, 
 }  // namespace
 
 std::size_t byteFloor(const TextScreen& before, const TextScreen& after,
-                      const TerminalSequences& sequences) {
+                      const TerminalSequences& sequences, ColourDepth depth) {
     std::array<Row, kScreenRows> old;
     std::array<Row, kScreenRows> want;
     std::bitset<256 * 256> shownBefore;
@@ -145,20 +233,22 @@ std::size_t byteFloor(const TextScreen& before, const TextScreen& after,
             }
         }
     }
-    const std::size_t sgr = attributes.count() > 1 ? (attributes.count() - 1) * kSgrBytes : 0;
+    const std::size_t sgr = sgrFloor(attributes, depth);
 
     // What row r costs at the least, showing old row k (k == r: unscrolled) shifted or not:
     // for every choice of shift, its bytes (glyphs, stretches, the shift) alone and with its
-    // blanks written as spaces, the least over the choices that write some stretch and over
-    // those that write none. Worked out once for each pair of rows.
+    // blanks written as spaces, the least over the choices that write some stretch whose
+    // move the cursor may find made (with the blanks as spaces: a bare one) and over those
+    // that write none. Worked out once for each pair of rows.
     struct Options {
         std::size_t bytes[2] = {kNone, kNone};  // [0]: choices writing no stretch, [1]: some
-        std::size_t joint[2] = {kNone, kNone};  // the same with the blanks as spaces
+        std::size_t joint[2] = {kNone, kNone};  // blanks as spaces; [1]: some bare stretch
         void add(const RowCost& c, std::size_t extra) {
             const int some = c.stretches > 0 ? 1 : 0;
+            const int bare = c.bareStretches > 0 ? 1 : 0;
             const std::size_t b = c.glyphs + c.stretches + extra;
             bytes[some] = std::min(bytes[some], b);
-            joint[some] = std::min(joint[some], b + c.blanks);
+            joint[bare] = std::min(joint[bare], b + c.blanks);
         }
     };
     std::vector<Options> memo(static_cast<std::size_t>(kScreenRows * kScreenRows));

@@ -16,10 +16,14 @@
 //     either no erase is sent and every such blank costs its byte (under the same choice of
 //     scroll and shifts as the rest), or one is and they cost 3 together. A run of them just before
 //     a stretch written as spaces brings the cursor there too, so it shares one byte with the
-//     stretch's move; a cell that a shift or a scroll brings in as blank needs nothing (in whatever
-//     background: the bound assumes the best);
-//   - each attribute that the cells to write need and that appears nowhere in the screen
-//     before needs one SGR, 3 bytes at the least ("CSI m"), less the one set at the start;
+//     stretch's move, and then that stretch cannot be the one whose move the cursor finds
+//     made (its spaces are paid whether it is there or not); a cell that a shift or a scroll
+//     brings in as blank needs nothing (in whatever background: the bound assumes the best);
+//   - each attribute that the glyph cells to write need, and that no cell of the screen
+//     before shows with the same glyph (else a move might bring it), must be set by SGR: it
+//     costs at least the shortest SGR to it from another such attribute (the parameters of
+//     what differs at the terminal's colour depth, ";" between them, CSI and "m"), and the
+//     one set at the start nothing (byte_floor.cpp's sgrFloor says why);
 //   - a scroll of k rows costs at least min(k, 3 + digits(k)) ("CSI k S" or k LFs at the
 //     bottom margin, 1 byte each, the band being set already), a row shift by n at least
 //     3 + digits(n) for n > 1 ("CSI n P", "CSI n @"), 3 for n = 1.
@@ -33,8 +37,9 @@
 
 namespace selfdoc::bench {
 
-// The floor of the change from `before` to `after`; UTF-8 glyphs.
+// The floor of the change from `before` to `after` on a terminal of `sequences` and `depth`;
+// UTF-8 glyphs.
 std::size_t byteFloor(const TextScreen& before, const TextScreen& after,
-                      const TerminalSequences& sequences);
+                      const TerminalSequences& sequences, ColourDepth depth);
 
 }  // namespace selfdoc::bench

@@ -220,14 +220,15 @@ Samples floors(const std::string& utf8Document, const std::string& title, const 
     Viewer viewer(image, titleText.data(), console, files);
     runViewer(viewer);
 
-    const TerminalSequences sequences =
-        terminalProfile({term, "", "C.UTF-8", "", "", "", ""}).sequences;
+    const TerminalProfile profile = terminalProfile({term, "", "C.UTF-8", "", "", "", ""});
     Samples samples;
     const TextScreen blank;
-    samples.add("first frame bytes", static_cast<double>(byteFloor(blank, screens[0], sequences)));
+    samples.add("first frame bytes", static_cast<double>(byteFloor(
+                                         blank, screens[0], profile.sequences, profile.colours)));
     for (std::size_t i = 0; i < script.size() && i + 1 < screens.size(); ++i) {
         samples.add(script[i].kind + " bytes",
-                    static_cast<double>(byteFloor(screens[i], screens[i + 1], sequences)));
+                    static_cast<double>(
+                        byteFloor(screens[i], screens[i + 1], profile.sequences, profile.colours)));
     }
     return samples;
 }

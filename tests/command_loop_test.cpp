@@ -133,10 +133,10 @@ TEST(CommandTable, EachRowsKeyAsTypedSelectsIt) {
         {"Space", {' ', 0x39}},
     };
     for (const auto& [name, key] : cases) {
-        const auto row =
-            std::find_if(kCommandTable.begin(), kCommandTable.end(), [&](const Command& c) {
-                return c.keyName != nullptr && std::string(c.keyName) == name;
-            });
+        const std::string wanted = name;
+        const auto row = std::find_if(
+            kCommandTable.begin(), kCommandTable.end(),
+            [&wanted](const Command& c) { return c.keyName != nullptr && c.keyName == wanted; });
         ASSERT_NE(row, kCommandTable.end()) << name;
         EXPECT_EQ(keyOf(*row), key) << name;
     }

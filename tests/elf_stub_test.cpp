@@ -161,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                         put(b, kSegment + 32, 8, 8);
                     },
                     "a loaded segment follows its region in the file"},
+        // The writer would write the segment's new file size into the title.
+        RefusalCase{"ProgramHeadersAfterTheRegion",
+                    [](Bytes& b) {
+                        std::copy(b.begin() + kSegment, b.begin() + kSegment + 2 * 56,
+                                  b.begin() + kStubEnd);
+                        put(b, 32, kStubEnd, 8);
+                    },
+                    "its headers lie after its region"},
         RefusalCase{"MemoryWithoutTheRegion",
                     [](Bytes& b) {
                         put(b, kDataSegment + 40, kStubEnd - kDataAt + kRegionCapacity - 1, 8);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/cp437.h"
 #include "support/end_to_end.h"
+#include "support/family_document.h"
 #include "support/linux_console_session.h"
 
 namespace selfdoc {
@@ -15,40 +17,36 @@ namespace {
 
 using testing::KeyStroke;
 
-// Long lines to move sideways on, bright and normal text, coloured blanks and box lines.
+// The family document in UTF-8, for the packer.
 std::vector<std::string> consoleDocument() {
     std::vector<std::string> lines;
-    for (int n = 0; n < 80; ++n) {
-        std::string line = "line " + std::to_string(n) + " ";
-        if (n % 3 == 0) {
-            line += "~0Fbright~07 then normal ";
-        }
-        if (n % 4 == 1) {
-            line += "~1F  blue  with blanks      ~07 ";
-        }
-        if (n % 5 == 2) {
-            line +=
-                "\u250C\u2500\u2500\u252C\u2500\u2500\u2510 \u2502 \u2514\u2500\u2534\u2500\u2518 "
-                "\u2591\u2592\u2593 caf\u00E9 ";
-        }
-        if (n % 7 == 3) {
-            line += "-- L0002 F. _`{|}~~ ";
-        }
-        for (int k = 0; k < n % 9; ++k) {
-            line += "word" + std::to_string(k) + " and more text ";
+    for (const std::string& stored : testing::familyDocument()) {
+        std::string line;
+        for (const char c : stored) {
+            line += cp437::utf8Glyph(static_cast<std::uint8_t>(c));
         }
         lines.push_back(line);
     }
     return lines;
 }
 
-const std::vector<KeyStroke> kScript{
-    {"Down", testing::kDown},     {"Down", testing::kDown},   {"PageDown", testing::kPgDn},
-    {"PageDown", testing::kPgDn}, {"Up", testing::kUp},       {"PageUp", testing::kPgUp},
-    {"End", testing::kEnd},       {"PageUp", testing::kPgUp}, {"Up", testing::kUp},
-    {"Right", testing::kRight},   {"Right", testing::kRight}, {"Left", testing::kLeft},
-    {"Down", testing::kDown},     {"Home", testing::kHome},   {"PageDown", testing::kPgDn},
-    {"Left", testing::kLeft}};
+// The family script as tmux names its keys.
+std::vector<KeyStroke> consoleScript() {
+    const KeyStroke named[] = {
+        {"Down", testing::kDown},   {"Up", testing::kUp},       {"PageDown", testing::kPgDn},
+        {"PageUp", testing::kPgUp}, {"Home", testing::kHome},   {"End", testing::kEnd},
+        {"Left", testing::kLeft},   {"Right", testing::kRight},
+    };
+    std::vector<KeyStroke> strokes;
+    for (const KeyEvent key : testing::kFamilyScript) {
+        for (const KeyStroke& stroke : named) {
+            if (stroke.key == key) {
+                strokes.push_back(stroke);
+            }
+        }
+    }
+    return strokes;
+}
 
 struct ConsoleMode {
     const char* name;
@@ -78,11 +76,24 @@ TEST_P(LinuxConsole, EveryKeyShowsTheHeadlessScreen) {
 #endif
     const testing::TempDir dir;
     const testing::ShownDocument document = testing::packTestDocument(dir, consoleDocument());
-    const auto headless = testing::runHeadless(document, testing::keysOf(kScript));
+    const std::vector<KeyStroke> script = consoleScript();
+    ASSERT_EQ(script.size(), testing::kFamilyScript.size());
+    const auto headless = testing::runHeadless(document, testing::keysOf(script));
     testing::LinuxConsoleSession console(document.command.back(), GetParam().kernelArguments);
-    EXPECT_EQ(testing::compareEachKey(console, *headless, kScript,
+    EXPECT_EQ(testing::compareEachKey(console, *headless, script,
                                       {ColourDepth::Sixteen, GetParam().glyphs}),
               "");
+    // The console has no alternate screen: leaving clears it, and what the shell prints next
+    // stands at the top of an empty screen in the default colours.
+    console.sendKeys({"Escape"});
+    ASSERT_TRUE(console.waitForText("status=0"));
+    const testing::PaneCapture left = console.capture();
+    for (int row = 0; row < left.rows; ++row) {
+        EXPECT_EQ(left.text(row), row == 0 ? "status=0" : "") << "row " << row;
+        for (const testing::ModelCell& cell : left.cells[row]) {
+            EXPECT_EQ(cell.background, 0) << "row " << row;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LinuxConsole, ::testing::ValuesIn(kModes),

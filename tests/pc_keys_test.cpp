@@ -18,8 +18,9 @@ TEST(PcKeys, CtrlGivesTheControlCharacterOfWhatTheKeyTypes) {
         {'`', -1},   {';', -1},   {'/', -1},   {'=', -1},    {'\'', -1},
     };
     for (const auto& [plain, code] : cases) {
+        const char c = plain;  // a structured binding is not captured
         const auto key = std::find_if(std::begin(kUsLayout), std::end(kUsLayout),
-                                      [&](const CharacterKey& k) { return k.plain == plain; });
+                                      [c](const CharacterKey& k) { return k.plain == c; });
         ASSERT_NE(key, std::end(kUsLayout)) << plain;
         EXPECT_EQ(ctrlCodeOf(*key), code) << plain;
     }

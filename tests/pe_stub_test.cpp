@@ -181,6 +181,23 @@ const DamagedStubCase kDamagedStubs[] = {
     {"ItIsSigned",
      [](Bytes& stub, const PeHeaders& h) { putWord32(stub, h.optional + 144, 0x7600); },
      "a signature"},
+    // The region's header among the data directories, its section starting the file: the
+    // writer would write the section's new size into the title.
+    {"TheRegionLiesInTheHeaders",
+     [](Bytes& stub, const PeHeaders& h) {
+         const PeSection& last = h.sections.back();
+         std::copy_n(stub.begin() + last.rawPointer, kRegionHeaderSize,
+                     stub.begin() + h.optional + 112);
+         stub[last.rawPointer] = 0;
+         for (std::size_t k = 0; k + 1 < h.sections.size(); ++k) {
+             putWord32(stub, h.sectionTable + 40 * k + 16, 0);
+         }
+         const std::size_t header = h.sectionTable + 40 * (h.sections.size() - 1);
+         putWord32(stub, header + 20, 0);
+         putWord32(stub, header + 16, static_cast<std::uint32_t>(stub.size()));
+         putWord32(stub, header + 8, static_cast<std::uint32_t>(stub.size() + kRegionSize));
+     },
+     "its headers lie after its region"},
     {"ItIsA32BitProgram",
      [](Bytes& stub, const PeHeaders& h) {
          stub[h.optional] = 0x0B;
@@ -195,8 +212,10 @@ class DamagedWindowsStub : public WindowsStub,
 TEST_P(DamagedWindowsStub, IsRefused) {
     GetParam().damage(stub_, headersOf(stub_));
     const Bytes text{'h', 'i', 0x0D, 0x0A};
-    EXPECT_TRUE(
-        std::holds_alternative<PackError>(patchPeStub(stub_, TitleText{}, layoutImage(text))));
+    const auto patched = patchPeStub(stub_, TitleText{}, layoutImage(text));
+    ASSERT_TRUE(std::holds_alternative<PackError>(patched));
+    EXPECT_NE(std::get<PackError>(patched).message.find(GetParam().says), std::string::npos)
+        << std::get<PackError>(patched).message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stubs, DamagedWindowsStub, ::testing::ValuesIn(kDamagedStubs),

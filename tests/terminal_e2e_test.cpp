@@ -351,6 +351,54 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
     }
 }
 
+// A program whose deflated parts were changed: the document's stream, and on Linux the
+// viewer's own code, which its stub carries deflated in the file's bytes before the region
+// (most of them: half way to the region is inside it). Each refuses to start, with the reason
+// and status 1, rather than show or run what the damage made.
+TEST_P(EachTarget, ADamagedStreamSaysSoAndRunsNothing) {
+    if (GetParam().dos) {
+        GTEST_SKIP() << "DOS unpacks its document as Windows does (region_image.cpp), and "
+                        "carries its code as it is";
+    }
+    const testing::TempDir dir;
+    const ShownDocument document =
+        testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());
+    const std::string path = document.command.back();
+    const std::vector<std::uint8_t> packed = testing::readBytes(path);
+    const std::string bytes(packed.begin(), packed.end());
+    const std::size_t region = bytes.rfind(std::string(kRegionMagic));
+    ASSERT_NE(region, std::string::npos);
+    ASSERT_NE(regionPackedSize(packed.data() + region), 0u);
+    const std::string name = GetParam().wine ? "document.exe" : "document";
+    const bool linux = !GetParam().wine;
+    const struct {
+        const char* what;
+        std::size_t at;
+        std::string says;
+    } cases[] = {
+        {"the document", region + kRegionImageAt + regionPackedSize(packed.data() + region) / 2,
+         name + ": this program's document is damaged\n"},
+        {"the viewer's code", region / 2,
+         name + ": this program is damaged: its code does not inflate\n"},
+    };
+    for (const auto& c : cases) {
+        if (!linux && c.at == region / 2) {
+            continue;  // the Windows program carries its code as it is
+        }
+        SCOPED_TRACE(c.what);
+        std::string damaged = bytes;
+        damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x55);
+        testing::writeText(path, damaged);
+        for (const char* option : {"--text", "--help", ""}) {
+            SCOPED_TRACE(option);
+            const auto result = testing::runProcess(
+                {"sh", "-c", document.program + " " + option + " 2>&1; echo status=$?"},
+                testing::pipedEnvironment(GetParam()));
+            EXPECT_EQ(result.output, c.says + "status=1\n");
+        }
+    }
+}
+
 // The terminal's line editing, echo and signal keys: "icanon echo isig" when on.
 std::string sttyFlags(TmuxSession& tmux) {
     const auto result = testing::runProcess({"stty", "-F", tmux.paneTty(), "-a"});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/family_document.h"
 #include "support/terminal_model.h"
 #include "support/viewer_fixture.h"
 #include "terminal/presenter.h"
@@ -15,34 +16,6 @@
 
 namespace selfdoc::testing {
 namespace {
-
-// Long lines to move sideways on, bright and normal text, coloured blanks and box lines.
-std::vector<std::string> familyDocument() {
-    std::vector<std::string> lines;
-    for (int n = 0; n < 120; ++n) {
-        std::string line = "line " + std::to_string(n) + " ";
-        if (n % 3 == 0) {
-            line += "~0Fbright~07 then normal ";
-        }
-        if (n % 4 == 1) {
-            line += "~1F  blue  with blanks      ~07 ";
-        }
-        if (n % 5 == 2) {
-            line += "\xDA\xC4\xC4\xC2\xC4\xC4\xBF \xB3 \xC0\xC4\xC1\xC4\xD9 \xB0\xB1\xB2 ";
-        }
-        if (n % 7 == 3) {
-            line += "-- L0002 F. _`{|}~ ";
-        }
-        for (int k = 0; k < n % 9; ++k) {
-            line += "word" + std::to_string(k) + " and more text ";
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-const std::vector<KeyEvent> kScript{kDown, kDown,  kPgDn,  kPgDn, kUp,   kPgUp, kEnd,  kPgUp,
-                                    kUp,   kRight, kRight, kLeft, kDown, kHome, kPgDn, kLeft};
 
 struct Sent {
     int wrongCells = 0;  // over all keys
@@ -99,7 +72,7 @@ const Family kFamilies[] = {
 class FamilyRows : public ::testing::TestWithParam<Family> {
   protected:
     static void SetUpTestSuite() {
-        run_ = new ViewerRun(storedText(familyDocument()), kScript);
+        run_ = new ViewerRun(storedText(familyDocument()), kFamilyScript);
         run_->run();
     }
     static void TearDownTestSuite() {
@@ -111,7 +84,7 @@ class FamilyRows : public ::testing::TestWithParam<Family> {
 ViewerRun* FamilyRows::run_ = nullptr;
 
 TEST_P(FamilyRows, EveryKeyShowsRightOnTheFamilysTerminals) {
-    ASSERT_EQ(run_->screenCount(), kScript.size() + 2);
+    ASSERT_EQ(run_->screenCount(), kFamilyScript.size() + 2);
     const TerminalFamily family = GetParam().family;
     for (const GlyphSet glyphs : {GlyphSet::Utf8, GlyphSet::DecGraphics}) {
         const Sent sent = present(*run_, familySequences(family), behaviourOf(family), glyphs);
@@ -125,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Families, FamilyRows, ::testing::ValuesIn(kFamilies),
 // xterm's row assumes what xterm has; on each of these terminals some of it is wrong, and
 // the model must show that in the cells.
 TEST(FamilyModels, XtermsRowIsWrongWhereAFamilyLacksSomething) {
-    ViewerRun run(storedText(familyDocument()), kScript);
+    ViewerRun run(storedText(familyDocument()), kFamilyScript);
     run.run();
     const TerminalSequences xterm = familySequences(TerminalFamily::XtermItself);
     const struct {

@@ -48,7 +48,14 @@ int main(int argc, char** argv) {
     if (mode == ProgramMode::Version) {
         return answer(versionText(program, SELFDOC_VERSION), program, "version");
     }
-    if (!unpackRegionImage(selfdocRegion)) {
+#ifdef SELFDOC_IMAGE_INFLATED_BY_LOADER
+    // The stub's loader inflated the image already (code_loader.cpp); a packed word left
+    // standing says it could not.
+    const bool unpacked = regionPackedSize(selfdocRegion) == 0;
+#else
+    const bool unpacked = unpackRegionImage(selfdocRegion);
+#endif
+    if (!unpacked) {
         return refuse(program, "this program's document is damaged");
     }
     const auto [title, image] = ownDocument();

@@ -6,9 +6,7 @@
 namespace selfdoc {
 
 bool unpackRegionImage(std::uint8_t* region) {
-    const std::uint8_t* word = region + kRegionPackedAt;
-    const std::size_t packed = word[0] | word[1] << 8 | static_cast<std::size_t>(word[2]) << 16 |
-                               static_cast<std::size_t>(word[3]) << 24;
+    const std::size_t packed = regionPackedSize(region);
     if (packed == 0) {
         return true;
     }

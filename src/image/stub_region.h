@@ -66,13 +66,19 @@ inline StoredDocument storedDocument(const std::uint8_t* region) {
     return {region + kRegionHeaderSize, DocumentImage({region + kRegionImageAt, kMaxImageSize})};
 }
 
+// The region's packed word: 0 when its image area holds the image as it is, else the size of
+// the zlib stream there.
+inline std::size_t regionPackedSize(const std::uint8_t* region) {
+    const std::uint8_t* word = region + kRegionPackedAt;
+    return word[0] | word[1] << 8 | static_cast<std::size_t>(word[2]) << 16 |
+           static_cast<std::size_t>(word[3]) << 24;
+}
+
 // The bytes of a region that hold something, before its image is unpacked: its header, the
 // title, the packed word and the zlib stream or the image's used bytes, or up to the image's
 // header when it holds no document (an index count below 1).
 inline std::size_t regionUsedBytes(const std::uint8_t* region) {
-    const std::uint8_t* word = region + kRegionPackedAt;
-    const std::size_t packed = word[0] | word[1] << 8 | static_cast<std::size_t>(word[2]) << 16 |
-                               static_cast<std::size_t>(word[3]) << 24;
+    const std::size_t packed = regionPackedSize(region);
     if (packed != 0) {
         return kRegionImageAt + packed;
     }

@@ -84,6 +84,10 @@ Outcome<std::vector<std::uint8_t>> patchElfStub(std::span<const std::uint8_t> st
     if (holder == nullptr) {
         return notAUsableStub("its region is in no loaded segment");
     }
+    // The header fields written below must lie in the part of the stub that is kept.
+    if (contents < kFileHeaderSize || holder->header + kProgramHeaderSize > contents) {
+        return notAUsableStub("its headers lie after its region");
+    }
     for (const Segment& segment : std::get<std::vector<Segment>>(segments)) {
         if (&segment != holder && segment.fileSize > 0 &&
             segment.offset + segment.fileSize > contents) {

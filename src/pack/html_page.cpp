@@ -1,6 +1,7 @@
 #include "pack/html_page.h"
 
-#include <optional>
+#include <algorithm>
+#include <iterator>
 
 #include "image/stub_region.h"
 #include "image/title_row.h"
@@ -38,15 +39,15 @@ std::string titleHtml(const TitleText& title) {
     return html;
 }
 
-std::optional<PackError> replaceOnce(std::string& page, std::string_view placeholder,
-                                     std::string_view by) {
-    const std::size_t at = page.find(placeholder);
-    if (at == std::string::npos || page.find(placeholder, at + 1) != std::string::npos) {
+// Where `placeholder` stands in `pageTemplate`, which must hold it exactly once.
+Outcome<std::size_t> placeOnce(std::string_view pageTemplate, std::string_view placeholder) {
+    const std::size_t at = pageTemplate.find(placeholder);
+    if (at == std::string_view::npos ||
+        pageTemplate.find(placeholder, at + 1) != std::string_view::npos) {
         return PackError{
             0, 0, "the page template must hold " + std::string(placeholder) + " exactly once"};
     }
-    page.replace(at, placeholder.size(), by);
-    return std::nullopt;
+    return at;
 }
 
 // The module patched with the document and carrying of its region only what the document
@@ -72,13 +73,32 @@ Outcome<std::vector<std::uint8_t>> sizedModule(std::span<const std::uint8_t> mod
 Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
                                                 std::span<const std::uint8_t> module,
                                                 const TitleText& title) {
-    std::string page(pageTemplate);
-    for (auto failure : {replaceOnce(page, kPageTitlePlaceholder, titleHtml(title)),
-                         replaceOnce(page, kPageModulePlaceholder, base64(module))}) {
-        if (failure) {
-            return *failure;
+    // Both places are found in the template before anything is put in, so that a title that
+    // reads like a placeholder is only text.
+    struct Filling {
+        std::string_view placeholder;
+        std::string text;
+        std::size_t at = 0;
+    };
+    Filling fillings[] = {{kPageTitlePlaceholder, titleHtml(title)},
+                          {kPageModulePlaceholder, base64(module)}};
+    for (Filling& filling : fillings) {
+        const auto at = placeOnce(pageTemplate, filling.placeholder);
+        if (const auto* error = std::get_if<PackError>(&at)) {
+            return *error;
         }
+        filling.at = std::get<std::size_t>(at);
     }
+    std::sort(std::begin(fillings), std::end(fillings),
+              [](const Filling& a, const Filling& b) { return a.at < b.at; });
+    std::string page;
+    std::size_t from = 0;
+    for (const Filling& filling : fillings) {
+        page.append(pageTemplate.substr(from, filling.at - from));
+        page.append(filling.text);
+        from = filling.at + filling.placeholder.size();
+    }
+    page.append(pageTemplate.substr(from));
     return std::vector<std::uint8_t>(page.begin(), page.end());
 }
 

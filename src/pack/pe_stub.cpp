@@ -1,5 +1,6 @@
 #include "pack/pe_stub.h"
 
+#include <algorithm>
 #include <string>
 
 #include "image/stub_region.h"
@@ -143,6 +144,11 @@ Outcome<std::vector<std::uint8_t>> patchPeStub(std::span<const std::uint8_t> stu
     }
     if (holder == nullptr) {
         return notPe("its region is in no section");
+    }
+    // The header fields written below must lie in the part of the stub that is kept.
+    if (std::max({holder->header + kSectionHeaderSize, optional + kInitializedDataSize + 4,
+                  checksumAt + 4}) > contents) {
+        return notPe("its headers lie after its region");
     }
     for (const Section& section : sections) {
         if (&section != holder && section.rawSize > 0 &&

@@ -1,5 +1,6 @@
-// What the reader's terminal can show, decided from the environment alone: the packed program
-// reads no terminfo, so TERM, COLORTERM, the locale variables and NO_COLOR are all there is.
+// What the reader's terminal can show. The packed program reads no terminfo: the environment
+// (TERM, COLORTERM, the locale variables, NO_COLOR and the variables terminals set themselves)
+// decides, and where it cannot tell, the terminal is asked (askUtf8Mode, kIdentifyQuery).
 //
 // The decision is one table of rules (terminal_profile.cpp), each saying why it is there, and
 // tables that sort a terminal into its family (by TERM, by the variable the terminal sets

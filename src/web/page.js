@@ -359,7 +359,8 @@
   // A wheel notch scrolls three lines, as the reader's Down and Up would; sideways it moves
   // one step. Browsers give a notch as 100 pixels, 3 lines or a page.
   const WHEEL_LINES = 3, NOTCH_PIXELS = 100;
-  const wheelLines = stepper('ArrowUp', 'ArrowDown'), wheelColumns = stepper('ArrowLeft', 'ArrowRight');
+  const wheelLines = stepper('ArrowUp', 'ArrowDown');
+  const wheelColumns = stepper('ArrowLeft', 'ArrowRight');
   window.addEventListener('wheel', function (e) {
     if (e.ctrlKey || promptOpen) return;  // Ctrl+wheel is the browser's zoom
     const notches = (delta) => e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? delta / NOTCH_PIXELS
@@ -397,8 +398,8 @@
     letGo();
     if (e.touches.length !== 1 || promptOpen || selectedText() !== '') return;
     const t = e.touches[0];
-    swipe = {x: t.clientX, y: t.clientY, time: e.timeStamp, axis: null, trail: [],
-             steps: 0, lines: stepper('ArrowUp', 'ArrowDown'), columns: stepper('ArrowLeft', 'ArrowRight')};
+    swipe = {x: t.clientX, y: t.clientY, time: e.timeStamp, axis: null, trail: [], steps: 0,
+             lines: stepper('ArrowUp', 'ArrowDown'), columns: stepper('ArrowLeft', 'ArrowRight')};
     touched = e.target;
     touched.addEventListener('touchmove', onTouchMove, {passive: true});
     touched.addEventListener('touchend', onTouchEnd, {passive: true});

@@ -3,6 +3,7 @@
 // The page keeps only the browser's names of the keys and which keys it leaves to the browser.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -18,13 +19,21 @@ inline constexpr std::uint8_t kNoCharacter = 0xFF;
 // The page reads the US layout's rows as they stand in the module: three bytes a key.
 static_assert(sizeof(CharacterKey) == 3);
 
+// The keys that type a control character, alone and with Ctrl or Shift, in the page's order.
+constexpr KeyEvent kControlKeys[] = {keys::kEsc,       keys::kEnter,         keys::kCtrlEnter,
+                                     keys::kBackspace, keys::kCtrlBackspace, keys::kTab,
+                                     keys::kShiftTab};
+// The keypad with NumLock on: the digits, then these in the page's order.
+constexpr KeyEvent kKeypadOthers[] = {keypad::kPoint, keypad::kStar,  keypad::kMinus,
+                                      keypad::kPlus,  keypad::kSlash, keypad::kEnter};
+
 // In this order: the page reads them one after the other (page.js, learnKeys). After the
 // address of the US layout, bytes only.
 struct PageKeys {
     const CharacterKey* usLayout;
-    KeyEvent esc, enter, ctrlEnter, backspace, ctrlBackspace, tab, shiftTab;
+    KeyEvent controlKeys[std::size(kControlKeys)];
     KeyEvent keypadDigits[std::size(keypad::kDigits)];
-    KeyEvent keypadPoint, keypadStar, keypadMinus, keypadPlus, keypadSlash, keypadEnter;
+    KeyEvent keypadOthers[std::size(kKeypadOthers)];
     ModifiedScans namedKeys[std::size(scan::kNamedKeys)];
     std::uint8_t isoBackslash;
     std::uint8_t layoutKeys;
@@ -39,25 +48,10 @@ static_assert(sizeof(PageKeys) == 4 + 2 * (7 + 10 + 6) + 4 * 20 + 2 + 2 * std::s
 constexpr PageKeys kPageKeys = [] {
     PageKeys k{};
     k.usLayout = kUsLayout;
-    k.esc = keys::kEsc;
-    k.enter = keys::kEnter;
-    k.ctrlEnter = keys::kCtrlEnter;
-    k.backspace = keys::kBackspace;
-    k.ctrlBackspace = keys::kCtrlBackspace;
-    k.tab = keys::kTab;
-    k.shiftTab = keys::kShiftTab;
-    for (std::size_t i = 0; i < std::size(keypad::kDigits); ++i) {
-        k.keypadDigits[i] = keypad::kDigits[i];
-    }
-    k.keypadPoint = keypad::kPoint;
-    k.keypadStar = keypad::kStar;
-    k.keypadMinus = keypad::kMinus;
-    k.keypadPlus = keypad::kPlus;
-    k.keypadSlash = keypad::kSlash;
-    k.keypadEnter = keypad::kEnter;
-    for (std::size_t i = 0; i < std::size(scan::kNamedKeys); ++i) {
-        k.namedKeys[i] = scan::kNamedKeys[i];
-    }
+    std::copy(std::begin(kControlKeys), std::end(kControlKeys), k.controlKeys);
+    std::copy(std::begin(keypad::kDigits), std::end(keypad::kDigits), k.keypadDigits);
+    std::copy(std::begin(kKeypadOthers), std::end(kKeypadOthers), k.keypadOthers);
+    std::copy(std::begin(scan::kNamedKeys), std::end(scan::kNamedKeys), k.namedKeys);
     k.isoBackslash = scan::kIsoBackslash;
     k.layoutKeys = std::size(kUsLayout);
     for (std::size_t i = 0; i < std::size(kUsLayout); ++i) {

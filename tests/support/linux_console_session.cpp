@@ -1,6 +1,7 @@
 #include "support/linux_console_session.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kQemu = "qemu-system-x86_64";
 constexpr std::uint32_t kVgaText = 0xB8000;
+constexpr std::size_t kCells = std::size_t{kScreenRows} * kScreenColumns;
 // A boot under emulation on a busy machine: seconds, and more under the sanitisers.
 constexpr std::chrono::milliseconds kBootLimit{120000};
 
@@ -123,11 +125,56 @@ void appendEntry(std::vector<std::uint8_t>& archive, const std::string& name, un
     archive.resize((archive.size() + 3) & ~std::size_t{3});
 }
 
+// Whether the ELF file `path` runs without a dynamic loader (has no PT_INTERP).
+bool isStatic(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    auto number = [&](std::size_t at, int size) {
+        std::uint64_t n = 0;
+        for (int k = size - 1; k >= 0; --k) {
+            n = n << 8 | bytes.at(at + static_cast<std::size_t>(k));
+        }
+        return n;
+    };
+    if (bytes.size() < 64 ||
+        std::memcmp(bytes.data(),
+                    "\x7F"
+                    "ELF",
+                    4) != 0 ||
+        bytes[4] != 2) {
+        return false;
+    }
+    const std::uint64_t table = number(32, 8);
+    const std::uint64_t entrySize = number(54, 2);
+    for (std::uint64_t k = 0; k < number(56, 2); ++k) {
+        if (table + k * entrySize + 4 > bytes.size() ||
+            number(static_cast<std::size_t>(table + k * entrySize), 4) == 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr const char* kBusyBox = "/bin/busybox";
+
+// The console's first terminal as the program's controlling terminal, as a login gives it
+// (BusyBox's cttyhack finds it); once the program has ended, its exit status is printed
+// where the shell's prompt would be, and the machine waits.
+constexpr char kInit[] = R"(#!/bin/busybox sh
+/bin/busybox mount -t devtmpfs devtmpfs /dev
+/bin/busybox mount -t sysfs sysfs /sys
+/bin/busybox setsid /bin/busybox cttyhack /bin/busybox sh -c '/program; echo "status=$?"'
+exec /bin/busybox sleep 2147483647
+)";
+
 std::vector<std::uint8_t> initramfs(const std::string& program) {
     std::vector<std::uint8_t> archive;
-    appendEntry(archive, "dev", 040755, {});
+    for (const char* dir : {"dev", "sys", "bin"}) {
+        appendEntry(archive, dir, 040755, {});
+    }
     appendEntry(archive, "dev/console", 020600, {}, 5, 1);
-    appendEntry(archive, "init", 0100755, readBytes(program));
+    appendEntry(archive, "bin/busybox", 0100755, readBytes(kBusyBox));
+    appendEntry(archive, "program", 0100755, readBytes(program));
+    appendEntry(archive, "init", 0100755, bytesOf(kInit));
     appendEntry(archive, "TRAILER!!!", 0, {});
     return archive;
 }
@@ -177,6 +224,10 @@ std::string LinuxConsoleSession::unavailable() {
         return "no readable kernel in /boot (scripts/install-deps all installs Debian's "
                "linux-image-cloud-amd64)";
     }
+    if (::access(kBusyBox, R_OK) != 0 || !isStatic(kBusyBox)) {
+        return "no static BusyBox at /bin/busybox (scripts/install-deps all installs "
+               "busybox-static)";
+    }
     return "";
 }
 
@@ -215,11 +266,29 @@ LinuxConsoleSession::LinuxConsoleSession(const std::string& program,
                                         "unix:" + socket + ",server=on,wait=off"};
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A test that dies, by a crash or a timeout, takes its machine with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         execInChild(argv, {});
     }
     if (pid_ < 0) {
         throw std::runtime_error("cannot start " + std::string(kQemu));
     }
+    try {
+        connect();
+    } catch (...) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (qmp_ >= 0) {
+            ::close(qmp_);
+            qmp_ = -1;
+        }
+        throw;
+    }
+}
+
+void LinuxConsoleSession::connect() {
+    const std::string socket = (dir_ / "qmp").string();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
@@ -343,8 +412,8 @@ void LinuxConsoleSession::sendText(std::string_view text) {
 }
 
 PaneCapture LinuxConsoleSession::capture() {
-    const std::string shown = monitor("xp /" + std::to_string(kScreenRows * kScreenColumns) +
-                                      "hx " + std::to_string(kVgaText));
+    const std::string shown =
+        monitor("xp /" + std::to_string(kCells) + "hx " + std::to_string(kVgaText));
     std::vector<unsigned> words;
     for (std::size_t at = shown.find(": "); at != std::string::npos;
          at = shown.find(": ", at + 1)) {
@@ -355,7 +424,7 @@ PaneCapture LinuxConsoleSession::capture() {
             words.push_back(static_cast<unsigned>(std::stoul(line.substr(w + 2, 4), nullptr, 16)));
         }
     }
-    if (words.size() != static_cast<std::size_t>(kScreenRows * kScreenColumns)) {
+    if (words.size() != kCells) {
         throw std::runtime_error("xp gave " + std::to_string(words.size()) + " cells: " + shown);
     }
     PaneCapture pane;
@@ -366,7 +435,8 @@ PaneCapture LinuxConsoleSession::capture() {
     pane.cells.assign(kScreenRows, std::vector<ModelCell>(kScreenColumns));
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            const unsigned word = words[static_cast<std::size_t>(row * kScreenColumns + column)];
+            const unsigned word = words[static_cast<std::size_t>(row) * kScreenColumns +
+                                        static_cast<std::size_t>(column)];
             const auto character = static_cast<std::uint8_t>(word & 0xFF);
             const auto attribute = static_cast<std::uint8_t>(word >> 8);
             ModelCell& cell = pane.cells[row][column];

@@ -1,7 +1,8 @@
 // Runs a Linux x86_64 program on the real Linux console for end-to-end tests: QEMU
 // (qemu-system-x86_64, emulated, with its standard VGA) boots Debian's kernel from /boot with
-// an initramfs that holds only the program, as /init on the console's first terminal; keys go
-// in through QEMU's PS/2 keyboard, and the screen is read back from the VGA text memory at
+// an initramfs that holds the program and a static BusyBox, whose shell starts it on the
+// console's first terminal as its controlling terminal and prints "status=N" after it;
+// keys go in through QEMU's PS/2 keyboard, and the screen is read back from the VGA text memory at
 // 0xB8000 through the monitor's `xp` (QMP's human-monitor-command). The kernel is told not
 // to scroll the VGA's memory (no-scroll), so the screen always starts there, and not to
 // print anything but emergencies. The VGA's cursor is not read: it is not compared.
@@ -25,7 +26,7 @@ namespace selfdoc::testing {
 
 class LinuxConsoleSession : public ProgramSession {
   public:
-    // Boots with `program` as /init and waits until it has drawn. Throws std::runtime_error
+    // Boots, starts `program` and waits until it has drawn. Throws std::runtime_error
     // when QEMU cannot start or nothing is drawn in time.
     explicit LinuxConsoleSession(const std::string& program,
                                  const std::vector<std::string>& kernelArguments = {});
@@ -50,6 +51,8 @@ class LinuxConsoleSession : public ProgramSession {
                               std::chrono::milliseconds limit = kWaitLimit) override;
 
   private:
+    // Connects to the monitor and waits for the program's first screen.
+    void connect();
     // A monitor command and its output.
     std::string monitor(const std::string& command);
     // One QMP command (JSON) and the text of its answer's "return".

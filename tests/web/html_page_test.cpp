@@ -62,6 +62,8 @@ TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase64) {
         {"\xC9\xCD\xBB \x01 caf\x82",
          "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x98\xBA caf\xC3\xA9"},
         {"", ""},
+        // A title that reads like a placeholder is only text.
+        {"@@SELFDOC_WASM@@", "@@SELFDOC_WASM@@"},
     };
     for (const auto& c : cases) {
         const auto page = makeHtmlPage("<title>@@SELFDOC_TITLE@@</title>[@@SELFDOC_WASM@@]",

@@ -82,12 +82,14 @@ describe('reading the page', () => {
     }
   });
 
-  test('a selection is copied as text; without one Ctrl+C and Ctrl+Ins are the viewer\'s', async () => {
+  test('a selection is copied as text; without one Ctrl+C and Ctrl+Ins are the viewer\'s',
+       async () => {
     const { page, context } = await openPage(browser, fixture.url);
     try {
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
       // Ctrl+C last: without a selection it ends the viewer.
-      for (const [key, pcKey] of [['Control+Insert', [0x00, 0x92]], ['Control+KeyC', [0x03, 0x2E]]]) {
+      for (const [key, pcKey] of [['Control+Insert', [0x00, 0x92]],
+                                  ['Control+KeyC', [0x03, 0x2E]]]) {
         await page.evaluate(() => navigator.clipboard.writeText(''));
         const shown = await cells(page);
         // With the mouse from the start of window row 2 to the start of row 4.
@@ -99,8 +101,10 @@ describe('reading the page', () => {
         await page.mouse.up();
         await page.keyboard.press(key);
         const copied = await page.evaluate(() => navigator.clipboard.readText());
-        assert.equal(copied, shown.text[2].trimEnd() + '\n' + shown.text[3].trimEnd() + '\n', key);
-        assert.equal((await cells(page)).keysRead, shown.keysRead, `${key}: the viewer read no key`);
+        assert.equal(copied, shown.text[2].trimEnd() + '\n' + shown.text[3].trimEnd() + '\n',
+                     key);
+        assert.equal((await cells(page)).keysRead, shown.keysRead,
+                     `${key}: the viewer read no key`);
 
         await page.evaluate(() => document.getSelection().removeAllRanges());
         await page.keyboard.press(key);
