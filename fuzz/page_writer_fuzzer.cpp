@@ -354,27 +354,30 @@ std::optional<Bytes> inflated(const Bytes& stream) {
     return out;
 }
 
-std::string titleAsHtml(const selfdoc::TitleText& title) {
-    std::string html;
-    for (const char c : selfdoc::trimmedTitle(title.data())) {
-        switch (c) {
-            case '&':
-                html += "&amp;";
-                break;
-            case '<':
-                html += "&lt;";
-                break;
-            case '>':
-                html += "&gt;";
-                break;
-            case '"':
-                html += "&quot;";
-                break;
-            default:
-                html += c;
+// `html` read as HTML text: each entity as its character. Nothing when it holds a character
+// that HTML gives a meaning ('<', '>', '"') or an '&' that begins no entity the writer uses.
+std::optional<std::string> htmlText(std::string_view html) {
+    static const std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+    std::string text;
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<' || html[i] == '>' || html[i] == '"') {
+            return std::nullopt;
         }
+        if (html[i] != '&') {
+            text += html[i++];
+            continue;
+        }
+        const auto entity =
+            std::find_if(std::begin(kEntities), std::end(kEntities),
+                         [&](const auto& e) { return html.substr(i).starts_with(e.first); });
+        if (entity == std::end(kEntities)) {
+            return std::nullopt;
+        }
+        text += entity->second;
+        i += entity->first.size();
     }
-    return html;
+    return text;
 }
 
 }  // namespace
@@ -412,11 +415,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Bytes& bytes = std::get<selfdoc::WrittenOutput>(written).bytes;
     const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string title = titleAsHtml(document.title);
     FUZZ_CHECK(page.substr(0, kBefore.size()) == kBefore);
-    FUZZ_CHECK(page.substr(kBefore.size(), title.size()) == title);
-    FUZZ_CHECK(page.substr(kBefore.size() + title.size(), kBetween.size()) == kBetween);
-    const std::size_t moduleAt = kBefore.size() + title.size() + kBetween.size();
+    // No text of the title can hold what follows it: '<' and '"' stand as entities there.
+    const std::size_t titleEnd = page.find(kBetween, kBefore.size());
+    FUZZ_CHECK(titleEnd != std::string_view::npos);
+    FUZZ_CHECK(htmlText(page.substr(kBefore.size(), titleEnd - kBefore.size())) ==
+               selfdoc::trimmedTitle(document.title.data()));
+    const std::size_t moduleAt = titleEnd + kBetween.size();
     FUZZ_CHECK(page.size() >= moduleAt + kAfter.size());
     FUZZ_CHECK(page.substr(page.size() - kAfter.size()) == kAfter);
     const auto deflated = fromBase64(page.substr(moduleAt, page.size() - kAfter.size() - moduleAt));

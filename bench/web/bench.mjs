@@ -16,7 +16,6 @@ import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { inflateSync } from 'node:zlib';
 
 const buildDir = resolve(process.argv[2] ?? 'build');
 const require = createRequire(join(buildDir, 'tests/web/npm/node_modules/noop.js'));
@@ -106,17 +105,20 @@ for (const key of KEYS) {
   }, before);
 }
 const keyToFrame = await page.evaluate(() => window.selfdocTiming().keyToFrame);
+// The module as the page's own start-up script inflates it.
+const wasm = await page.evaluate(
+    async () => (await window.selfdocInflated('selfdoc-module').arrayBuffer()).byteLength);
 await browser.close();
 
 // The module as the page carries it, sized to the guide and deflated, beside the stub it
 // was made of.
 const stub = statSync(join(buildDir, 'web/module/selfdoc-web.wasm')).size;
 const inPage = /id="selfdoc-module">([^<]*)</.exec(readFileSync(pagePath, 'latin1'))[1].trim();
-const deflated = Buffer.from(inPage, 'base64');
-const wasm = inflateSync(deflated).length;
+// Base 85 (src/pack/html_page.h): 4 bytes in 5 characters, a last group of n bytes in n + 1.
+const deflated = Math.floor(inPage.length * 4 / 5);
 console.log(`page of the built-in guide   ${statSync(pagePath).size} bytes (target at most 110000)`);
-console.log(`  of which the module        ${wasm} bytes, deflated ${deflated.length}, ` +
-            `${inPage.length} in base64 (the stub with its whole region: ${stub} bytes)`);
+console.log(`  of which the module        ${wasm} bytes, deflated ${deflated}, ` +
+            `${inPage.length} in base 85 (the stub with its whole region: ${stub} bytes)`);
 console.log(`open to first frame          median ${ms(quantile(firstFrames, 0.5))}, ` +
             `max ${ms(Math.max(...firstFrames))} over ${LOADS} loads (target under 100 ms)`);
 console.log(`  a page of one line of text median ${ms(quantile(baselines, 0.5))}, ` +

@@ -81,7 +81,7 @@ Outcome<std::vector<std::uint8_t>> makeHtmlPage(std::string_view pageTemplate,
         std::size_t at = 0;
     };
     Filling fillings[] = {{kPageTitlePlaceholder, titleHtml(title)},
-                          {kPageModulePlaceholder, base64(module)}};
+                          {kPageModulePlaceholder, base85(module)}};
     for (Filling& filling : fillings) {
         const auto at = placeOnce(pageTemplate, filling.placeholder);
         if (const auto* error = std::get_if<PackError>(&at)) {
@@ -121,26 +121,24 @@ Writer pageWriter(std::string_view pageTemplate, std::span<const std::uint8_t> m
     };
 }
 
-std::string base64(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+std::string base85(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint32_t kBase = 85;
+    constexpr std::size_t kGroup = 4;
     std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        out += kDigits[v >> 18];
-        out += kDigits[(v >> 12) & 63];
-        out += kDigits[(v >> 6) & 63];
-        out += kDigits[v & 63];
-    }
-    if (i < bytes.size()) {
-        const bool two = i + 1 < bytes.size();
-        const std::uint32_t v = bytes[i] << 16 | (two ? bytes[i + 1] << 8 : 0);
-        out += kDigits[v >> 18];
-        out += kDigits[(v >> 12) & 63];
-        out += two ? kDigits[(v >> 6) & 63] : '=';
-        out += '=';
+    out.reserve((bytes.size() + kGroup - 1) / kGroup * 5);
+    for (std::size_t at = 0; at < bytes.size(); at += kGroup) {
+        const std::size_t n = std::min(kGroup, bytes.size() - at);
+        std::uint32_t value = 0;
+        for (std::size_t k = 0; k < kGroup; ++k) {
+            value = value << 8 | (k < n ? bytes[at + k] : 0);
+        }
+        char digits[5];
+        for (std::size_t k = 5; k-- > 0; value /= kBase) {
+            char digit = static_cast<char>('(' + value % kBase);
+            digit = static_cast<char>(digit + (digit >= '<'));
+            digits[k] = static_cast<char>(digit + (digit >= '>'));
+        }
+        out.append(digits, n + 1);
     }
     return out;
 }

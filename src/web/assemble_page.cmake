@@ -1,5 +1,5 @@
 # Builds the page template: page.html with the style sheet, the start-up script, and the
-# module's loader and the page code deflated in base64 by -DDEFLATE_SCRIPTS (the tool
+# module's loader and the page code deflated in base 85 by -DDEFLATE_SCRIPTS (the tool
 # deflate_scripts.cpp builds), all three scripts minified when -DTERSER names terser (run
 # with the node modules of -DNODE_MODULES). Run with -DPAGE_DIR=... -DMODULE_JS=...
 # -DOUTPUT=...

@@ -1,6 +1,6 @@
 // Build tool for the page template: the page's scripts, one after the other, deflated in the
-// zlib format as the module is (module_compression.h) and written in base64, for the page's
-// start-up script to inflate with the browser's DecompressionStream and run.
+// zlib format as the module is (module_compression.h) and written in base 85 (html_page.h), for the
+// page's start-up script to inflate with the browser's DecompressionStream and run.
 //
 //   selfdoc-deflate-scripts OUTPUT SCRIPT...
 #include <cstdio>
@@ -32,6 +32,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream out(argv[1], std::ios::binary);
-    out << selfdoc::base64(std::get<std::vector<std::uint8_t>>(deflated));
+    out << selfdoc::base85(std::get<std::vector<std::uint8_t>>(deflated));
     return out.good() ? 0 : 1;
 }

@@ -18,7 +18,7 @@
   const keybarEl = document.getElementById('selfdoc-keybar');
 
   // ---- the module -------------------------------------------------------------------------
-  // It stands in the page deflated, in base64; the page's start-up script (page_boot.js),
+  // It stands in the page deflated, in base 85; the page's start-up script (page_boot.js),
   // which ran this code, inflates it. Compiled once, as it inflates; every run of the viewer
   // instantiates the same module.
   const wasmModule = WebAssembly.compileStreaming(

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,22 +26,64 @@ namespace {
 
 using test::Bytes;
 
-TEST(Base64, EncodesWithPadding) {
+// The reading page_boot.js does.
+Bytes fromBase85(const std::string& text) {
+    Bytes out;
+    for (std::size_t at = 0; at < text.size(); at += 5) {
+        std::uint64_t value = 0;
+        for (std::size_t k = at; k < at + 5; ++k) {
+            const int c = k < text.size() ? text[k] : '~';
+            value = value * 85 + static_cast<std::uint64_t>(c - '(' - (c > '<') - (c > '>'));
+        }
+        for (std::size_t k = 0; k < std::min<std::size_t>(4, text.size() - at - 1); ++k) {
+            out.push_back(static_cast<std::uint8_t>(value >> (24 - 8 * k)));
+        }
+    }
+    return out;
+}
+
+// The page's reader of this text is page_boot.js; the browser tests run it on every page.
+TEST(Base85, EncodesGroupsOfFourBytesInFiveDigits) {
     const struct {
         Bytes in;
         std::string out;
     } cases[] = {
         {{}, ""},
-        {{'f'}, "Zg=="},
-        {{'f', 'o'}, "Zm8="},
-        {{'f', 'o', 'o'}, "Zm9v"},
-        {{'f', 'o', 'o', 'b'}, "Zm9vYg=="},
-        {{0xFF, 0xFE, 0x00}, "//4A"},
-        {{0x00, 0x10, 0x83, 0x10, 0x51, 0x87}, "ABCDEFGH"},
-        {{0xFB, 0xEF, 0xBE}, "++++"},
+        {{0, 0, 0, 0}, "((((("},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, "|A`4("},
+        {{'f'}, "Jl"},
+        {{'f', 'o'}, "JxI"},
+        {{'f', 'o', 'o'}, "JxM\\"},
+        {{'f', 'o', 'o', 'b'}, "JxM]|"},
+        {{'f', 'o', 'o', 'b', 'a'}, "JxM]|I6"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(base64(c.in), c.out);
+        EXPECT_EQ(base85(c.in), c.out);
+    }
+}
+
+// The digits are the 85 characters '(' to '~' but '<' and '>', each used, and the text reads
+// back as the bytes at every length of a last group.
+TEST(Base85, UsesEveryDigitButMarkupAndReadsBack) {
+    std::mt19937 random(85);
+    Bytes bytes(4000);
+    for (auto& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    const std::string text = base85(bytes);
+    std::string used;
+    for (char c = ' '; c <= '~'; ++c) {
+        if (text.find(c) != std::string::npos) {
+            used += c;
+        }
+    }
+    EXPECT_EQ(
+        used,
+        "()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~");
+    EXPECT_EQ(text.find_first_not_of(used), std::string::npos);
+    for (std::size_t size = 0; size < 12; ++size) {
+        const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(fromBase85(base85(part)), part) << size;
     }
 }
 
@@ -52,7 +95,7 @@ TitleText titleOf(std::string_view text) {
     return title;
 }
 
-TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase64) {
+TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase85) {
     const struct {
         std::string title;  // stored bytes, code page 437
         std::string html;
@@ -70,7 +113,7 @@ TEST(MakeHtmlPage, FillsTitleAsHtmlAndModuleAsBase64) {
                                        Bytes{1, 2, 3}, titleOf(c.title));
         ASSERT_TRUE(std::holds_alternative<Bytes>(page)) << c.title;
         const auto& bytes = std::get<Bytes>(page);
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "<title>" + c.html + "</title>[AQID]");
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "<title>" + c.html + "</title>[(EWH]");
     }
 }
 
@@ -91,24 +134,6 @@ Bytes fakeModule() {
     data.insert(data.end(), region.begin(), region.end());
     data.push_back(6);
     return test::wasmModule({{0, 1024, data}});
-}
-
-Bytes fromBase64(const std::string& text) {
-    static const std::string kDigits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    Bytes out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        if (c == '=')
-            break;
-        bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(c));
-        if ((count += 6) >= 8) {
-            count -= 8;
-            out.push_back(static_cast<std::uint8_t>(bits >> count));
-        }
-    }
-    return out;
 }
 
 // The page's module as the browser's DecompressionStream("deflate") reads it: zlib's own
@@ -191,7 +216,7 @@ TEST_F(PackHtmlDocument, ThePagesModuleIsTheProgramThePackerWritesOfTheSameStubS
     const std::string head = "<title>A title</title><script>", tail = "</script>";
     ASSERT_TRUE(text.starts_with(head) && text.ends_with(tail)) << text.substr(0, 80);
     const Bytes deflated =
-        fromBase64(text.substr(head.size(), text.size() - head.size() - tail.size()));
+        fromBase85(text.substr(head.size(), text.size() - head.size() - tail.size()));
     const Bytes module = inflated(deflated);
     EXPECT_LT(deflated.size(), module.size());
     const Bytes program = readAll(dir_ / "program");
