@@ -36,7 +36,6 @@ struct PrintCase {
     const char* name;
     std::string before;  // what the file holds before, "" for no file
     const char* device;  // a device name typed instead of the file's, or nullptr
-    bool windowsOnly = false;
 };
 
 void PrintTo(const PrintCase& c, std::ostream* out) {
@@ -49,10 +48,12 @@ const PrintCase kPrintCases[] = {
     // NUL takes the document: the screen after it is the headless one, which a failure's
     // message on the status row would not be, and no file is made.
     {"Nul", "", "NUL"},
-    // The console itself, as CON and as con.txt, which Windows takes for it too: the screen
-    // is the viewer's again after the document has gone over it.
-    {"Con", "", "CON", true},
-    {"ConWithAnExtension", "", "con.txt", true},
+};
+// Only on Windows: the console itself, as CON and as con.txt, which Windows takes for it
+// too; the screen is the viewer's again after the document has gone over it.
+const PrintCase kWindowsDeviceCases[] = {
+    {"Con", "", "CON"},
+    {"ConWithAnExtension", "", "con.txt"},
 };
 
 class PrintInTheTerminal
@@ -62,9 +63,6 @@ TEST_P(PrintInTheTerminal, TheFileHoldsTheStoredTextExactly) {
     const auto& [c, target] = GetParam();
     if (const std::string why = testing::unavailable(target); !why.empty()) {
         GTEST_SKIP() << why;
-    }
-    if (c.windowsOnly && !target.wine) {
-        GTEST_SKIP() << c.device << " is a device only on Windows";
     }
     const testing::TempDir dir;
     const testing::ShownDocument document =
@@ -173,9 +171,6 @@ class PrintToConsoleInput : public ::testing::TestWithParam<testing::ProgramTarg
 
 TEST_P(PrintToConsoleInput, SaysWhyInWindowsWords) {
     const testing::ProgramTarget& target = GetParam();
-    if (!target.wine) {
-        GTEST_SKIP() << "CONIN$ is a device only on Windows";
-    }
     if (const std::string why = testing::unavailable(target); !why.empty()) {
         GTEST_SKIP() << why;
     }
@@ -192,8 +187,7 @@ TEST_P(PrintToConsoleInput, SaysWhyInWindowsWords) {
     EXPECT_FALSE(std::filesystem::exists(dir / "CONIN$"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PrintToConsoleInput,
-                         ::testing::ValuesIn(testing::endToEndTargets()),
+INSTANTIATE_TEST_SUITE_P(Files, PrintToConsoleInput, ::testing::ValuesIn(testing::windowsTargets()),
                          [](const auto& param) { return testing::targetCaseName(param.param); });
 
 // An lp that hangs keeps the viewer waiting at most a few seconds, and an end signal ends the
@@ -281,7 +275,10 @@ void PrintTo(const FullDiskCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const FullDiskCase kFullDiskCases[] = {{"OldFile", false}, {"ThroughALink", true}};
+// Not on DOS: the disk limit is the host shell's, and DOSBox's drive C: has none to set.
+// Links only on Linux: a Windows program is not given them.
+const FullDiskCase kFullDiskCases[] = {{"OldFile", false}};
+const FullDiskCase kLinkCases[] = {{"ThroughALink", true}};
 
 class PrintOnAFullDiskInTheTerminal
     : public ::testing::TestWithParam<std::tuple<FullDiskCase, testing::ProgramTarget>> {};
@@ -290,12 +287,6 @@ TEST_P(PrintOnAFullDiskInTheTerminal, LeavesTheOldFileWhole) {
     const auto& [c, target] = GetParam();
     if (const std::string why = testing::unavailable(target); !why.empty()) {
         GTEST_SKIP() << why;
-    }
-    if (c.link && target.wine) {
-        GTEST_SKIP() << "a Windows program is not given links";
-    }
-    if (target.dos) {
-        GTEST_SKIP() << "the disk limit is the host shell's; DOSBox's drive C: has none to set";
     }
     const testing::TempDir dir;
     testing::ShownDocument document =
@@ -324,21 +315,29 @@ TEST_P(PrintOnAFullDiskInTheTerminal, LeavesTheOldFileWhole) {
     }
 }
 
+// A case's name and its target's.
+std::string caseOnTarget(const auto& param) {
+    return std::string(std::get<0>(param.param).name) +
+           testing::targetCaseName(std::get<1>(param.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PrintOnAFullDiskInTheTerminal,
                          ::testing::Combine(::testing::ValuesIn(kFullDiskCases),
-                                            ::testing::ValuesIn(testing::endToEndTargets())),
-                         [](const auto& param) {
-                             return std::string(std::get<0>(param.param).name) +
-                                    testing::targetCaseName(std::get<1>(param.param));
-                         });
+                                            ::testing::ValuesIn(testing::terminalTargets())),
+                         [](const auto& param) { return caseOnTarget(param); });
+INSTANTIATE_TEST_SUITE_P(Links, PrintOnAFullDiskInTheTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kLinkCases),
+                                            ::testing::Values(testing::nativeTarget())),
+                         [](const auto& param) { return caseOnTarget(param); });
 
 INSTANTIATE_TEST_SUITE_P(Files, PrintInTheTerminal,
                          ::testing::Combine(::testing::ValuesIn(kPrintCases),
                                             ::testing::ValuesIn(testing::endToEndTargets())),
-                         [](const auto& param) {
-                             return std::string(std::get<0>(param.param).name) +
-                                    testing::targetCaseName(std::get<1>(param.param));
-                         });
+                         [](const auto& param) { return caseOnTarget(param); });
+INSTANTIATE_TEST_SUITE_P(WindowsDevices, PrintInTheTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kWindowsDeviceCases),
+                                            ::testing::ValuesIn(testing::windowsTargets())),
+                         [](const auto& param) { return caseOnTarget(param); });
 
 }  // namespace
 }  // namespace selfdoc

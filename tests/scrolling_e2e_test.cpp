@@ -113,11 +113,15 @@ INSTANTIATE_TEST_SUITE_P(Targets, ScrollingOnEachTarget,
                          ::testing::ValuesIn(testing::endToEndTargets()),
                          [](const auto& param) { return testing::targetCaseName(param.param); });
 
+// Terminals of other sizes: not for DOS, whose screen is 80 x 25 whatever shows it.
+class ScrollingOnEachTerminal : public ScrollingOnEachTarget {};
+
+INSTANTIATE_TEST_SUITE_P(Targets, ScrollingOnEachTerminal,
+                         ::testing::ValuesIn(testing::terminalTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
 // The title row hidden on a terminal of 24 rows; on Linux also in sixteen colours.
-TEST_P(ScrollingOnEachTarget, On24RowsLineScrollsLeaveTheHeadlessPicture) {
-    if (GetParam().dos) {
-        GTEST_SKIP() << "the DOS screen is 80 x 25 whatever shows it";
-    }
+TEST_P(ScrollingOnEachTerminal, On24RowsLineScrollsLeaveTheHeadlessPicture) {
     const testing::TempDir dir;
     const testing::ShownDocument document =
         testing::packTestDocument(dir, hundredLines(), "Test document", GetParam());
@@ -135,10 +139,7 @@ TEST_P(ScrollingOnEachTarget, On24RowsLineScrollsLeaveTheHeadlessPicture) {
 }
 
 // In a terminal larger than the screen, which stands at its top left.
-TEST_P(ScrollingOnEachTarget, InALargerTerminalLineScrollsLeaveTheHeadlessPicture) {
-    if (GetParam().dos) {
-        GTEST_SKIP() << "the DOS screen is 80 x 25 whatever shows it";
-    }
+TEST_P(ScrollingOnEachTerminal, InALargerTerminalLineScrollsLeaveTheHeadlessPicture) {
     const testing::TempDir dir;
     const testing::ShownDocument document =
         testing::packTestDocument(dir, hundredLines(), "Test document", GetParam());

@@ -135,6 +135,16 @@ class EachTarget : public ::testing::TestWithParam<testing::ProgramTarget> {
 INSTANTIATE_TEST_SUITE_P(Targets, EachTarget, ::testing::ValuesIn(testing::endToEndTargets()),
                          [](const auto& param) { return testing::targetCaseName(param.param); });
 
+// The cases of a program that runs in a terminal, and those of the DOS program in DOSBox.
+class EachTerminalTarget : public EachTarget {};
+class DosTarget : public EachTarget {};
+
+INSTANTIATE_TEST_SUITE_P(Targets, EachTerminalTarget,
+                         ::testing::ValuesIn(testing::terminalTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Targets, DosTarget, ::testing::ValuesIn(testing::dosTargets()),
+                         [](const auto& param) { return testing::targetCaseName(param.param); });
+
 TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
     const auto tmux = testing::startInPane(document_, 80, 25);
     ASSERT_EQ(tmux->waitForScreen(testing::runHeadless(document_, {})->screenBefore(0),
@@ -149,10 +159,7 @@ TEST_P(EachTarget, TheFirstFrameIsTheHeadlessOneWithTheCursorOnTheStatusRow) {
 }
 
 // Esc and q end the DOS program with status 0, back at DOS's prompt.
-TEST_P(EachTarget, EscAndQEndTheDosProgramWithStatusZero) {
-    if (!GetParam().dos) {
-        GTEST_SKIP() << "the DOS program's ending; the others' is the case below";
-    }
+TEST_P(DosTarget, EscAndQEndTheDosProgramWithStatusZero) {
     for (const std::string key : {"Escape", "q"}) {
         SCOPED_TRACE(key);
         // "@" keeps the line itself off the screen: only ECHO's output says "status=0".
@@ -168,10 +175,7 @@ TEST_P(EachTarget, EscAndQEndTheDosProgramWithStatusZero) {
 // Esc and Ctrl+C end the program with status 0. On Linux the terminal is also back on its
 // main screen; a Windows console's own buffer is given back by the console, which Wine's
 // does not redraw, so there only the status counts.
-TEST_P(EachTarget, EscAndCtrlCQuitWithStatusZero) {
-    if (GetParam().dos) {
-        GTEST_SKIP() << "the DOS program runs in DOSBox, not in a terminal: the case above";
-    }
+TEST_P(EachTerminalTarget, EscAndCtrlCQuitWithStatusZero) {
     for (const std::string key : {"Escape", "C-c"}) {
         SCOPED_TRACE(key);
         const std::string& command = document_.program;
@@ -277,10 +281,8 @@ const AnswerFailure kAnswerFailures[] = {
      "document.exe: cannot write the text: The handle is invalid\nstatus=1\n"},
 };
 
-TEST_P(EachTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
-    if (GetParam().dos) {
-        GTEST_SKIP() << "DOS redirects output to a file or a device: no reader leaves a pipe";
-    }
+// Not on DOS: it redirects output to a file or a device, so no reader leaves a pipe.
+TEST_P(EachTerminalTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone) {
     const testing::TempDir dir;
     // 400 lines of 70 glyphs of three bytes each in UTF-8: 84 KB of text, more than a pipe
     // holds, so the reader leaves before the end.
@@ -354,12 +356,9 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
 // A program whose deflated parts were changed: the document's stream, and on Linux the
 // viewer's own code, which its stub carries deflated in the file's bytes before the region
 // (most of them: half way to the region is inside it). Each refuses to start, with the reason
-// and status 1, rather than show or run what the damage made.
-TEST_P(EachTarget, ADamagedStreamSaysSoAndRunsNothing) {
-    if (GetParam().dos) {
-        GTEST_SKIP() << "DOS unpacks its document as Windows does (region_image.cpp), and "
-                        "carries its code as it is";
-    }
+// and status 1, rather than show or run what the damage made. Not on DOS: it unpacks its
+// document as Windows does (region_image.cpp), and carries its code as it is.
+TEST_P(EachTerminalTarget, ADamagedStreamSaysSoAndRunsNothing) {
     const testing::TempDir dir;
     const ShownDocument document =
         testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());

@@ -85,6 +85,18 @@ std::vector<ProgramTarget> endToEndTargets() {
     return {kNative, kWindows, kDos};
 }
 
+std::vector<ProgramTarget> terminalTargets() {
+    return {kNative, kWindows};
+}
+
+std::vector<ProgramTarget> windowsTargets() {
+    return {kWindows};
+}
+
+std::vector<ProgramTarget> dosTargets() {
+    return {kDos};
+}
+
 const ProgramTarget& nativeTarget() {
     return kNative;
 }

@@ -31,6 +31,11 @@ void PrintTo(const ProgramTarget& target, std::ostream* out);
 
 // Every target the end-to-end cases run against, the build machine's own first.
 std::vector<ProgramTarget> endToEndTargets();
+// Those of them whose program runs in a terminal (all but DOS's), and each alone: a case
+// that means nothing on a target is not made for it.
+std::vector<ProgramTarget> terminalTargets();
+std::vector<ProgramTarget> windowsTargets();
+std::vector<ProgramTarget> dosTargets();
 const ProgramTarget& nativeTarget();
 
 // Why `target`'s programs cannot run here (GTEST_SKIP's reason); empty when they can.
