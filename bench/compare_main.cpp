@@ -1,7 +1,8 @@
 // selfdoc beside less, most and vim -R on the same documents, in one run.
 //
 // Three documents: the 757-line bench document, one of 420 lines of 40 to 200 columns (less
-// with -S -#20, so that it moves sideways too; vim wraps long lines and is left out there),
+// with -S, so that it moves sideways too, and on every document with -#20, by 20 columns as
+// selfdoc does; vim wraps long lines and is left out there),
 // and one of 32,000 nearly empty lines. After its first frame the same key script is sent to
 // each program; per key kind the bytes written, the latency from the key to the last byte of
 // the answer and the program's CPU time for it (its schedstat) are recorded. Runs alternate
@@ -286,9 +287,10 @@ void compare(const Document& document, const std::string& pack, const std::strin
             continue;
         }
         if (name == "less") {
+            // -#20: sideways by 20 columns, as selfdoc moves, not half the screen.
             programs.push_back(document.wide
                                    ? Program{"less", {binary, "-S", "-#20", path}, "q", {}}
-                                   : Program{"less", {binary, path}, "q", {}});
+                                   : Program{"less", {binary, "-#20", path}, "q", {}});
         } else if (name == "most") {
             programs.push_back({"most", {binary, path}, "Q", kMostKeys});
         } else {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "image/stub_region.h"
 #include "pack/image_builder.h"
@@ -302,17 +304,32 @@ TEST_P(EachTerminalTarget, AFailedAnswerSaysWhyOrEndsQuietlyWhenTheReaderHasGone
     }
 }
 
+// A two-line document packed for `target`, for cases that change its program's bytes.
+struct PackedProgram {
+    ShownDocument document;
+    std::string path;
+    std::string bytes;
+    std::size_t region;  // where the region's magic stands in `bytes`
+};
+
+PackedProgram packTwoLines(const testing::TempDir& dir, const testing::ProgramTarget& target) {
+    ShownDocument document =
+        testing::packTestDocument(dir, {"one line", "another"}, kTitle, target);
+    std::string path = document.command.back();
+    const std::vector<std::uint8_t> packed = testing::readBytes(path);
+    std::string bytes(packed.begin(), packed.end());
+    const std::size_t region = bytes.rfind(std::string(kRegionMagic));
+    if (region == std::string::npos) {
+        throw std::runtime_error(path + " holds no region");
+    }
+    return {std::move(document), std::move(path), std::move(bytes), region};
+}
+
 // A program whose region was changed: its image, stored as it is, has the header a changed
 // byte gives. Every way of reading the document refuses it with the reason and status 1.
 TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
     const testing::TempDir dir;
-    const ShownDocument document =
-        testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());
-    const std::string path = document.command.back();
-    const std::vector<std::uint8_t> packed = testing::readBytes(path);
-    const std::string bytes(packed.begin(), packed.end());
-    const std::size_t region = bytes.rfind(std::string(kRegionMagic));
-    ASSERT_NE(region, std::string::npos);
+    const auto [document, path, bytes, region] = packTwoLines(dir, GetParam());
     const std::string name = GetParam().dos ? "DOC" : GetParam().wine ? "document.exe" : "document";
     const struct {
         std::uint16_t length, count, offset;
@@ -360,14 +377,8 @@ TEST_P(EachTarget, ADamagedProgramSaysSoAndShowsNothing) {
 // document as Windows does (region_image.cpp), and carries its code as it is.
 TEST_P(EachTerminalTarget, ADamagedStreamSaysSoAndRunsNothing) {
     const testing::TempDir dir;
-    const ShownDocument document =
-        testing::packTestDocument(dir, {"one line", "another"}, kTitle, GetParam());
-    const std::string path = document.command.back();
-    const std::vector<std::uint8_t> packed = testing::readBytes(path);
-    const std::string bytes(packed.begin(), packed.end());
-    const std::size_t region = bytes.rfind(std::string(kRegionMagic));
-    ASSERT_NE(region, std::string::npos);
-    ASSERT_NE(regionPackedSize(packed.data() + region), 0u);
+    const auto [document, path, bytes, region] = packTwoLines(dir, GetParam());
+    ASSERT_NE(regionPackedSize(reinterpret_cast<const std::uint8_t*>(bytes.data()) + region), 0u);
     const std::string name = GetParam().wine ? "document.exe" : "document";
     const bool linux = !GetParam().wine;
     const struct {
@@ -375,7 +386,9 @@ TEST_P(EachTerminalTarget, ADamagedStreamSaysSoAndRunsNothing) {
         std::size_t at;
         std::string says;
     } cases[] = {
-        {"the document", region + kRegionImageAt + regionPackedSize(packed.data() + region) / 2,
+        {"the document",
+         region + kRegionImageAt +
+             regionPackedSize(reinterpret_cast<const std::uint8_t*>(bytes.data()) + region) / 2,
          name + ": this program's document is damaged\n"},
         {"the viewer's code", region / 2,
          name + ": this program is damaged: its code does not inflate\n"},

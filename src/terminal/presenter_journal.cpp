@@ -109,6 +109,14 @@ int Presenter::cellsKept(const TextScreen& screen, int row, int shownRow, int co
                          int left) const {
     int kept = 0;
     for (int column = left; column < kScreenColumns; ++column) {
+        // Four cells that are the very cells shown count whole, without a look at each: a
+        // scroll asks this of every row of the band twice.
+        if (columns == 0 && column % 4 == 0 &&
+            sameCells(&shown_[shownRow][column], &screen.cell(row + hiddenRows_, column), 4)) {
+            kept += 4;
+            column += 3;
+            continue;
+        }
         const int from = column - columns;
         if (from >= left && from < kScreenColumns &&
             looksSame(shown_[shownRow][from], screen.cell(row + hiddenRows_, column))) {

@@ -9,8 +9,8 @@
 // frame and the family query after it, in the same write; the frame goes out with the
 // sequences and glyphs it was given (the safe ones, for a terminal not known). An answer in
 // time gives the presenter the family's sequences from the next frame, or other glyphs and a
-// repaint at once. While answers are awaited, a sequence's start waits the answer delay for
-// its rest.
+// repaint at once. While answers are awaited, a sequence's start (more than a lone ESC) waits
+// the answer delay for its rest.
 //
 // Written over any terminal device with Terminal's calls, so that the tests drive the key
 // loop with one of their own; the program has TerminalConsole, the one for Terminal.
@@ -59,7 +59,9 @@ inline constexpr int kEscDelayMilliseconds = 25;
 // ssh) split right after its ESC needs these few milliseconds.
 inline constexpr int kLoneEscGraceMilliseconds = 2;
 // How long answers to the terminal's questions are waited for: no answer in that time keeps
-// what the environment said. Only an Esc or Alt key pressed meanwhile waits with them.
+// what the environment said. Meanwhile the start of a sequence waits that long for its rest
+// (only an Alt key pressed then waits with it); an ESC that came alone is still the Esc key
+// after the lone Esc's grace, so that a terminal that never answers costs nothing.
 inline constexpr int kAnswerDelayMilliseconds = 500;
 
 inline constexpr KeyEvent kSuspendKey = keys::ctrl('z');
@@ -129,7 +131,7 @@ KeyEvent BasicTerminalConsole<Device>::readKey() {
                     break;
                 case TerminalWait::Input:
                     pending_.commit(terminal_.read(pending_.space()));
-                    if (!awaiting && pending_.holdsLoneEscape() &&
+                    if (pending_.holdsLoneEscape() &&
                         terminal_.wait(kLoneEscGraceMilliseconds) == TerminalWait::Timeout) {
                         key = pending_.next(true);
                     }

@@ -15,8 +15,10 @@
 // report), until the first key, or until the answer delay passes with nothing to read.
 // Meanwhile the start of a sequence waits that long for its rest instead of the Esc delay,
 // so that an answer a relay (ssh, a serial line) split in parts is still one answer and its
-// tail is not read as keys. The answers themselves never reach the keys: the key decoder
-// drops them as sequences that are no key, and shows them here first.
+// tail is not read as keys; only an ESC that came alone keeps its short grace, as the Esc key
+// must (an answer split right after its ESC is the one split not covered). The answers themselves
+// never reach the keys: the key decoder drops them as sequences that are no key, and shows them
+// here first.
 #pragma once
 
 #include <cstdint>

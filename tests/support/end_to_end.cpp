@@ -246,10 +246,12 @@ std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int c
     std::string command = document.program;
     if (insideGnuScreen()) {
         // No system or user screenrc: screen's own defaults, but for the greeting that waits
-        // for a key. Inside it the pane's TMUX would name tmux, which is not who draws.
+        // for a key, and for detaching when its terminal goes, which would leave the session
+        // and its program running after the test. Inside it the pane's TMUX would name tmux,
+        // which is not who draws.
         static const TempDir dir;
         static const std::string rc = [] {
-            writeText(dir / "screenrc", "startup_message off\n");
+            writeText(dir / "screenrc", "startup_message off\nautodetach off\n");
             return (dir / "screenrc").string();
         }();
         command = "SYSSCREENRC=/dev/null screen -U -c " + rc + " env TMUX= " + command;
