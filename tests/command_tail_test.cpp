@@ -52,7 +52,6 @@ TEST(CommandTail, TheCountAndTheCrBothEndTheTail) {
     while (full.size() < 127 - 7) {
         full += " x";
     }
-    full.resize(127 - 7);
     full += " --help";
     EXPECT_EQ(modeOf(full), ProgramMode::Help);
 }

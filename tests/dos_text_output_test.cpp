@@ -14,7 +14,7 @@ namespace {
 struct FakeOutput : DosFileCalls {
     std::string written;
     std::vector<std::size_t> pieces;
-    DosAnswer answer{};  // value 0xFFFF: every byte
+    DosAnswer answer{false, 0xFFFF};  // every byte written
     DosAnswer create(const std::uint8_t*) override { return {true, 2}; }
     DosAnswer openForWriting(const std::uint8_t*) override { return {true, 2}; }
     DosAnswer write(std::uint16_t handle, const std::uint8_t* data, std::uint16_t count) override {
@@ -35,7 +35,6 @@ TEST(DosTextOutput, TheDocumentIsItsCodePage437GlyphsWithCrLfAndNoMarkup) {
     // A colour escape, a marker, a doubled tilde, a box-drawing byte and a control glyph.
     const auto image = imageOf("~1Ftitle~07\r\n\xC9\xCD\xBB ~~ ~#3x\x01\r\n\r\nend\r\n");
     FakeOutput dos;
-    dos.answer.value = 0xFFFF;
     DosTextWriter out(dos, kStandardOutput);
     EXPECT_EQ(writeDocumentText(DocumentImage(image), out), FileError::None);
     EXPECT_EQ(dos.written, "title\r\n\xC9\xCD\xBB ~ x\x01\r\n\r\nend\r\n");
@@ -48,7 +47,6 @@ TEST(DosTextOutput, ALongTextGoesInBufferedPiecesAndAFullDiskIsSaid) {
     }
     const auto image = imageOf(stored);
     FakeOutput dos;
-    dos.answer.value = 0xFFFF;
     DosTextWriter out(dos, kStandardOutput);
     EXPECT_EQ(writeDocumentText(DocumentImage(image), out), FileError::None);
     EXPECT_EQ(dos.written, stored);
@@ -68,7 +66,6 @@ TEST(DosTextOutput, ALongTextGoesInBufferedPiecesAndAFullDiskIsSaid) {
 
 TEST(DosTextOutput, AnAnswersUtf8GlyphsAreTheirBytesAndLfIsCrLf) {
     FakeOutput dos;
-    dos.answer.value = 0xFFFF;
     DosTextWriter out(dos, kStandardOutput);
     for (const char* piece :
          {"shows \"", "\xE2\x95\x94", "\xE2\x98\xBA", "\xC3\xA9", "\"\n", "a\nb\n"}) {

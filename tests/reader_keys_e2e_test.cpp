@@ -139,12 +139,11 @@ TEST_P(ReaderKeysOnEachTarget, HalfPagesStopAtBothEnds) {
 // changed, so garbage behind its back stays whatever the program writes; the whole window
 // written again is tested against a console of the test's own.)
 TEST_P(ReaderKeysOnEachTarget, CtrlLRepaintsAfterOutputBehindItsBack) {
+    run(std::vector{kDown, ctrl('l'), kDown});
     if (GetParam().dos || GetParam().wine) {
-        run(std::vector{kDown, ctrl('l'), kDown});
         EXPECT_EQ(compare(0), "");
         return;
     }
-    run(std::vector{kDown, ctrl('l'), kDown});
     ASSERT_EQ(compare(0, 1), "");
     auto& tmux = dynamic_cast<testing::TmuxSession&>(*session_);
     const int tty = ::open(tmux.paneTty().c_str(), O_WRONLY | O_NOCTTY);
@@ -154,9 +153,7 @@ TEST_P(ReaderKeysOnEachTarget, CtrlLRepaintsAfterOutputBehindItsBack) {
     ::close(tty);
     ASSERT_TRUE(tmux.waitForText("GARBAGE"));
     ASSERT_EQ(compare(1), "");
-    if (!GetParam().wine) {
-        EXPECT_TRUE(tmux.capture().cursorVisible);
-    }
+    EXPECT_TRUE(tmux.capture().cursorVisible);
 }
 
 }  // namespace

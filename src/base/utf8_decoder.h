@@ -20,7 +20,7 @@ enum class Utf8Fault {
 };
 
 struct Utf8Character {
-    char32_t codePoint = 0;  // also filled for overlong, surrogate and beyondUnicode
+    char32_t codePoint = 0;  // also filled for Overlong, Surrogate and BeyondUnicode
     std::size_t length = 0;  // bytes taken: the character, or the bytes of the bad sequence
     Utf8Fault fault = Utf8Fault::None;
 };

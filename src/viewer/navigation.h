@@ -30,10 +30,10 @@ Reentry pageDown(Viewer& viewer);     // 22 lines on; full redraw
 // 11 lines back or on, within the bounds of the page moves.
 Reentry halfPageUp(Viewer& viewer);
 Reentry halfPageDown(Viewer& viewer);
-Reentry lineUp(Viewer& viewer);  // one line back; at line 0 straight to the key wait
-Reentry lineDown(Viewer& viewer);
+Reentry lineUp(Viewer& viewer);    // one line back; at line 0 straight to the key wait
+Reentry lineDown(Viewer& viewer);  // one line on, never past the end position
 // The Esc handler: blanks the status row in the normal attribute, leaves the cursor at row 23,
 // column 0, and leaves the command loop.
-Reentry quitViewer(Viewer& viewer);  // one line on, never past the end position
+Reentry quitViewer(Viewer& viewer);
 
 }  // namespace selfdoc

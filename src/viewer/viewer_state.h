@@ -35,8 +35,8 @@ struct FoundMatch {
     bool pending = false;        // the next window drawn marks it
     bool shown = false;          // the window shows it marked
     std::uint16_t position = 0;  // document position of its first byte
-    std::uint8_t windowAttribute =
-        kNormalAttribute;  // textAttribute when the marked window was begun
+    // textAttribute when the marked window was begun
+    std::uint8_t windowAttribute = kNormalAttribute;
 };
 
 // Where the command loop goes on after a handler; each point falls through into the next.

@@ -224,9 +224,6 @@ std::unique_ptr<ProgramSession> startInPane(const ShownDocument& document, int c
             throw std::runtime_error("the console's VGA screen is 80 x 25, not " +
                                      std::to_string(columns) + " x " + std::to_string(rows));
         }
-        if (const std::string why = LinuxConsoleSession::unavailable(); !why.empty()) {
-            throw std::runtime_error(why);
-        }
         return std::make_unique<LinuxConsoleSession>(document.command.back());
     }
     if (e2eHost() == "xterm" && !document.target.wine) {

@@ -449,10 +449,6 @@ PaneCapture LinuxConsoleSession::capture() {
     return pane;
 }
 
-bool LinuxConsoleSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
-    return pollUntil([&] { return capture().contains(text); }, limit);
-}
-
 std::string LinuxConsoleSession::waitForScreen(const TextScreen& screen, Rendering rendering,
                                                int hiddenRows, std::chrono::milliseconds limit) {
     std::string report;

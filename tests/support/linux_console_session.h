@@ -45,7 +45,6 @@ class LinuxConsoleSession : public ProgramSession {
     // The 80 x 25 cells of VGA text memory, glyphs in Unicode (the VGA font is code page
     // 437) and colours as ANSI numbers; the cursor at -1.
     PaneCapture capture() override;
-    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit) override;
     // Polls until the cells show `screen`; the cursor is not compared.
     std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
                               std::chrono::milliseconds limit = kWaitLimit) override;

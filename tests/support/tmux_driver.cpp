@@ -244,6 +244,10 @@ PaneCapture TmuxSession::stableCapture(std::chrono::milliseconds limit) {
     return now;
 }
 
+bool ProgramSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
+    return pollUntil([&] { return capture().contains(text); }, limit);
+}
+
 std::string waitForCapturedScreen(ProgramSession& session, const TextScreen& screen,
                                   Rendering rendering, int hiddenRows,
                                   std::chrono::milliseconds limit) {

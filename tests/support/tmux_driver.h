@@ -44,8 +44,8 @@ class ProgramSession {
     virtual void sendText(std::string_view text) = 0;
     // The screen as shown; a cursor the screen does not show is at row and column -1.
     virtual PaneCapture capture() = 0;
-    virtual bool waitForText(std::string_view text,
-                             std::chrono::milliseconds limit = kWaitLimit) = 0;
+    // Polls capture() until it shows `text`, unless a session can wait in a cheaper way.
+    virtual bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit);
     // Polls until the screen shows `screen` placed with `hiddenRows` rows above it; empty
     // then, else what differed on the last look.
     virtual std::string waitForScreen(const TextScreen& screen, Rendering rendering,

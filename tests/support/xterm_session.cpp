@@ -202,10 +202,6 @@ PaneCapture XtermSession::capture() {
     return c;
 }
 
-bool XtermSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
-    return pollUntil([&] { return capture().contains(text); }, limit);
-}
-
 std::string XtermSession::waitForScreen(const TextScreen& screen, Rendering rendering,
                                         int hiddenRows, std::chrono::milliseconds limit) {
     limit *= 3;  // every look is an X event, a file written and two programs run

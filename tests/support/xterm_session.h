@@ -21,8 +21,8 @@ std::string xtermUnavailable();
 class XtermSession : public ProgramSession {
   public:
     // Starts `command` (run by sh) in an xterm of `columns` x `rows` with `environment`
-    // ("NAME=value") over no locale variables, NO_COLOR, TMUX or STY; xterm sets TERM=xterm
-    // and XTERM_VERSION itself.
+    // ("NAME=value") over no locale variables, NO_COLOR, COLORTERM, TMUX or STY; xterm sets
+    // TERM=xterm and XTERM_VERSION itself.
     XtermSession(const std::string& command, int columns, int rows,
                  const std::vector<std::string>& environment = {});
     ~XtermSession() override;
@@ -32,7 +32,6 @@ class XtermSession : public ProgramSession {
     void sendKeys(const std::vector<std::string>& keys) override;
     void sendText(std::string_view text) override;
     PaneCapture capture() override;
-    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit) override;
     std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
                               std::chrono::milliseconds limit = kWaitLimit) override;
 

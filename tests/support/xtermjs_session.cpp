@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/process.h"
+
 namespace selfdoc::testing {
 namespace {
 
@@ -95,13 +97,7 @@ XtermJsSession::XtermJsSession(const std::string& command, int columns, int rows
         ::close(in[1]);
         ::close(out[0]);
         ::close(out[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execvp("node", args.data());
-        ::_exit(127);
+        execInChild(argv, {});
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -212,10 +208,6 @@ PaneCapture XtermJsSession::capture() {
         }
     }
     return c;
-}
-
-bool XtermJsSession::waitForText(std::string_view text, std::chrono::milliseconds limit) {
-    return pollUntil([&] { return capture().contains(text); }, limit);
 }
 
 std::string XtermJsSession::waitForScreen(const TextScreen& screen, Rendering rendering,

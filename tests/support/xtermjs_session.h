@@ -31,7 +31,6 @@ class XtermJsSession : public ProgramSession {
     void sendText(std::string_view text) override;
     void sendBytes(std::string_view bytes);
     PaneCapture capture() override;
-    bool waitForText(std::string_view text, std::chrono::milliseconds limit = kWaitLimit) override;
     std::string waitForScreen(const TextScreen& screen, Rendering rendering, int hiddenRows = 0,
                               std::chrono::milliseconds limit = kWaitLimit) override;
 
