@@ -78,8 +78,9 @@ const Key kLeft{"Left", "\x1b[D", "\x1bOD", keys::kLeft};
 
 // The bytes the terminal that `term` names sends for `key`.
 std::string keyBytes(const Key& key, const std::string& term, bool application) {
-    const bool vt220 =
-        term.starts_with("screen") || term.starts_with("tmux") || term.starts_with("linux");
+    const TerminalFamily family = terminalFamily(term);
+    const bool vt220 = family == TerminalFamily::Screen || family == TerminalFamily::Tmux ||
+                       family == TerminalFamily::Linux;
     if (vt220 && !key.vt220.empty()) {
         return key.vt220;
     }

@@ -182,10 +182,6 @@ std::vector<int> numbers(const std::string& list) {
     return out;
 }
 
-bool isBlank(std::uint8_t character) {
-    return character == 0x20 || character == 0x00 || character == 0xFF;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -266,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto& shown = screen.cell(textRow, spanColumns[next]);
                 FUZZ_CHECK(glyphs[cell] == 0);
                 glyphs[cell] = 1;
-                FUZZ_CHECK(!isBlank(shown.character));
+                FUZZ_CHECK(!selfdoc::cp437::isBlank(shown.character));
                 FUZZ_CHECK(c.codePoint == selfdoc::cp437::codePoint(shown.character));
                 FUZZ_CHECK(textFill == colour(selfdoc::foregroundOf(shown.attribute)));
                 at += c.length;
@@ -280,7 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto& cell = screen.cell(row, column);
             const auto& shown = backgrounds[row * kScreenColumns + column];
             FUZZ_CHECK(shown && *shown == colour(selfdoc::backgroundOf(cell.attribute)));
-            FUZZ_CHECK(glyphs[row * kScreenColumns + column] == (isBlank(cell.character) ? 0 : 1));
+            FUZZ_CHECK(glyphs[row * kScreenColumns + column] ==
+                       (selfdoc::cp437::isBlank(cell.character) ? 0 : 1));
         }
     }
     return 0;
