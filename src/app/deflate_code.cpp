@@ -17,6 +17,7 @@
 #include "base/inflate.h"
 #include "image/stub_region.h"
 #include "pack/image_packing.h"
+#include "pack/little_endian.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ using selfdoc::CodeLayout;
 int fail(const char* why) {
     std::fprintf(stderr, "selfdoc-deflate-code: %s\n", why);
     return 1;
-}
-
-std::uint64_t quadAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    std::uint64_t value = 0;
-    for (std::size_t k = 8; k-- > 0;) {
-        value = value << 8 | bytes[at + k];
-    }
-    return value;
 }
 
 // The layout the viewer's linker script writes at its start: its start, entry, region, the
@@ -44,7 +37,7 @@ const char* readLayout(const std::vector<std::uint8_t>& image, CodeLayout& layou
     }
     std::uint64_t word[kWords];
     for (std::size_t k = 0; k < kWords; ++k) {
-        word[k] = quadAt(image, 8 * k);
+        word[k] = selfdoc::readLittle(image, 8 * k, 8);
     }
     const auto [base, entry, region, codeEnd, dataStart, dataEnd, memoryEnd] = word;
     if (base != selfdoc::kViewerBase) {

@@ -15,7 +15,6 @@
 #include "image/document_image.h"
 #include "image/image_check.h"
 #include "image/program_options.h"
-#include "image/region_image.h"
 #include "image/stub_region.h"
 #include "terminal/plain_text_output.h"
 #include "viewer/key_help.h"
@@ -48,13 +47,9 @@ int main(int argc, char** argv) {
     if (mode == ProgramMode::Version) {
         return answer(versionText(program, SELFDOC_VERSION), program, "version");
     }
-#ifdef SELFDOC_IMAGE_INFLATED_BY_LOADER
     // The stub's loader inflated the image already (code_loader.cpp); a packed word left
     // standing says it could not.
     const bool unpacked = regionPackedSize(selfdocRegion) == 0;
-#else
-    const bool unpacked = unpackRegionImage(selfdocRegion);
-#endif
     if (!unpacked) {
         return refuse(program, "this program's document is damaged");
     }

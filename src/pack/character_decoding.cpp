@@ -215,6 +215,9 @@ std::optional<ByteOrderMark> unicodeByteOrderMark(std::span<const std::uint8_t> 
 }
 
 std::string likelyEncoding(std::span<const std::uint8_t> raw) {
+    if (const auto mark = unicodeByteOrderMark(raw)) {
+        return mark->charset.starts_with("UTF-32") ? "utf-32" : "utf-16";
+    }
     std::size_t zeros = 0;
     std::array<std::size_t, 4> zerosAt{};  // by position modulo 4
     std::size_t boxes = 0;                 // code page 437's lines, blocks and shades
@@ -225,9 +228,6 @@ std::string likelyEncoding(std::span<const std::uint8_t> raw) {
         zerosAt[i % 4] += byte == 0x00;
         boxes += byte >= 0xB0 && byte <= 0xDF;
         westerns += byte >= 0xE0 || byte == 0x80 || byte == 0x85 || (byte >= 0x91 && byte <= 0x97);
-    }
-    if (const auto mark = unicodeByteOrderMark(raw)) {
-        return mark->charset.substr(0, 6) == "UTF-32" ? "utf-32" : "utf-16";
     }
     // Latin text in UTF-16 has its zeros in every other byte, in UTF-32 in three of four;
     // a binary file has them anywhere.

@@ -90,8 +90,7 @@ class Converter {
                 }
                 errorHere("CR (0x0D) not followed by LF; a line must end with LF or CR LF");
             } else if (value == kNul) {
-                const std::string likely = likelyEncoding(raw_);
-                const bool text = likely == "utf-16" || likely == "utf-32";
+                const bool text = likely() == "utf-16" || likely() == "utf-32";
                 if (!text) {
                     out_.errors.clear();  // a binary file's bytes are no mistakes of a text
                 }
@@ -137,8 +136,7 @@ class Converter {
             return {};
         }
         if (hint_.empty()) {
-            const std::string likely = likelyEncoding(raw_);
-            hint_ = "the file looks like " + likely + ": try --encoding " + likely;
+            hint_ = "the file looks like " + likely() + ": try --encoding " + likely();
         }
         return {AdviceKind::Encoding, hint_};
     }
@@ -304,6 +302,14 @@ class Converter {
                                           ansiAdvice()));
     }
 
+    // What the whole file's bytes look like, read once.
+    const std::string& likely() {
+        if (likely_.empty()) {
+            likely_ = likelyEncoding(raw_);
+        }
+        return likely_;
+    }
+
     static Advice ansiAdvice() {
         return {AdviceKind::FromAnsi, "looks like ANSI colour codes: try --from ansi"};
     }
@@ -312,6 +318,7 @@ class Converter {
     const ConversionOptions& options_;
     ConvertedText out_;
     std::string hint_;
+    std::string likely_;
     std::string markedCharset_;  // what the file's byte order mark says it is
     std::size_t line_ = 1;       // place in the file, for messages
     std::size_t column_ = 1;

@@ -207,7 +207,7 @@
     // The ISO key types what Backslash types; Ctrl and Alt give nothing with it.
     K.main.IntlBackslash = {scan: isoBackslash, us: K.main.Backslash.us, ctrl: NONE,
                             alt: isoBackslash};
-    Object.assign(KEY, {Escape: K.esc, Enter: K.enter, Backspace: K.backspace});
+    Object.assign(KEY, {Enter: K.enter, Backspace: K.backspace});
     for (const name of NAMED_KEYS) KEY[name] = pc(0, K.edit[name].plain);
     K.commands = [];
     for (let row = 0, w; (w = module._selfdocCommand(row) >> 2) !== 0; ++row) {

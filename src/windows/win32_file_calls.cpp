@@ -161,6 +161,7 @@ FileError Win32FileCalls::writePrintJob(Native job, const std::uint8_t* text, st
                                               sizeof ansi, nullptr, nullptr);
         DWORD written = 0;
         if (bytes <= 0) {
+            lastCode_ = GetLastError();  // told as the system's code, not an earlier one
             return FileError::Other;
         }
         if (spooler.writePrinter(reinterpret_cast<HANDLE>(job), ansi, static_cast<DWORD>(bytes),

@@ -124,8 +124,6 @@ _start:
     addl $4, %esi
     jmp 5b
 6:  calll dosMain
-    .globl dosExit
-dosExit:
     movb $0x4C, %ah
     int $0x21
 
@@ -184,7 +182,6 @@ gdt:
     .word 0xFFFF, 0x0000
     .byte 0x00, 0x92, 0x8F, 0x00
 
-    .section .data.start,"aw",@progbits
     .balign 4
 gdt_pointer:
     .word 15
